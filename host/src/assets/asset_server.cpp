@@ -1,0 +1,52 @@
+#define G_LOG_DOMAIN "tavimek-assets"
+#include "assets/asset_server.h"
+
+#include <brotli/decode.h>
+#include <glib.h>
+
+#include <array>
+
+#include "assets/content_type.h"
+#include "assets/request_path.h"
+
+namespace tavimek::assets {
+
+const AssetEntry* lookup_with_fallbacks(const AssetTable& table, std::string_view url) {
+  const std::string path = normalize_asset_path(extract_request_path(url));
+  const std::array<std::string, 4> candidates{
+      "/" + path,
+      "/" + path + ".html",
+      "/" + path + "/index.html",
+      std::string("/index.html"),
+  };
+  for (size_t i = 0; i < candidates.size(); ++i) {
+    if (const AssetEntry* entry = table.find(candidates[i])) return entry;
+    if (i + 1 < candidates.size()) {
+      g_debug("asset %s not found; trying %s", candidates[i].c_str(), candidates[i + 1].c_str());
+    }
+  }
+  return nullptr;
+}
+
+Result<std::string> decompress_entry(const AssetEntry& entry) {
+  std::string body(entry.size, '\0');
+  size_t decoded = body.size();
+  const auto status = BrotliDecoderDecompress(
+      entry.brotli.size(), entry.brotli.data(), &decoded, reinterpret_cast<uint8_t*>(body.data()));
+  if (status != BROTLI_DECODER_RESULT_SUCCESS || decoded != entry.size) {
+    return Error{"asset_corrupt", std::string(entry.key)};
+  }
+  return body;
+}
+
+AssetResponse serve_asset(const AssetTable& table, std::string_view url) {
+  const AssetEntry* entry = lookup_with_fallbacks(table, url);
+  if (entry == nullptr) {
+    return {500, "text/plain", "asset_not_found: index.html is missing from the asset table", {}};
+  }
+  Result<std::string> body = decompress_entry(*entry);
+  if (!body.ok()) return {500, "text/plain", body.error().message(), {}};
+  return {200, std::string(content_type_for(entry->key)), std::move(body).value(), std::string(entry->key)};
+}
+
+}  // namespace tavimek::assets

@@ -1,0 +1,46 @@
+#include "lib/app_config.h"
+
+namespace tavimek {
+
+std::vector<shell::Grant> main_window_grants() {
+  return {{"main",
+           {
+               "plugin:app|name",
+               "plugin:app|version",
+               "plugin:app|identifier",
+               "plugin:opener|open_url",
+               "plugin:opener|reveal_item_in_dir",
+               // exit is deliberately absent: the page may restart, never end, the process.
+               "plugin:process|restart",
+               "plugin:updater|check",
+               "plugin:updater|download",
+               "plugin:updater|install",
+               "plugin:updater|download_and_install",
+           }}};
+}
+
+AppContext make_app_context() {
+  AppContext context;
+  shell::ShellConfig& shell = context.shell;
+  shell.product_name = kIdentity.product_name;
+  shell.application_id = kIdentity.bundle_identifier;
+  shell.program_name = kIdentity.executable;
+  shell.window = {
+      .label = "main",
+      .title = "Tavimek",
+      .width = 1440,
+      .height = 940,
+      .min_width = 1180,
+      .min_height = 780,
+      .resizable = true,
+      .decorated = true,
+  };
+  shell.assets = &assets::embedded_assets();
+  shell.permissions = shell::PermissionTable(main_window_grants());
+#ifdef TAVIMEK_DEVELOPER_TOOLS
+  shell.developer_tools = true;
+#endif
+  return context;
+}
+
+}  // namespace tavimek

@@ -1,0 +1,91 @@
+#include "lib/run.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <optional>
+#include <string>
+
+#include "lib/own_commands.h"
+#include "shell/app_builder.h"
+#include "shell/services/opener.h"
+#include "shell/services/process_control.h"
+#include "shell/services/updater_service.h"
+
+namespace tavimek {
+namespace {
+
+[[noreturn]] void abandon_start(const std::string& message) {
+  std::string line = message;
+  for (char& c : line) {
+    if (c == '\n' || c == '\r') c = ' ';
+  }
+  std::fprintf(stderr, "%s\n", line.c_str());
+  std::fflush(stderr);
+  std::exit(kStartFailureExitCode);
+}
+
+struct ContextJob {
+  const StartupHooks* hooks;
+  std::optional<AppContext> context;
+  std::string failure;
+};
+
+void* build_context(void* arg) {
+  auto* job = static_cast<ContextJob*>(arg);
+  pthread_setname_np(pthread_self(), "gen-context");
+  try {
+    job->context = job->hooks->make_context();
+  } catch (const std::exception& e) {
+    job->failure = e.what();
+  } catch (...) {
+    job->failure = "unknown error";
+  }
+  return nullptr;
+}
+
+// The context is built by one large routine; its own thread gives it an
+// 8 MiB stack whatever the main thread's limit is.
+AppContext create_context(const StartupHooks& hooks) {
+  ContextJob job{&hooks, std::nullopt, {}};
+  pthread_attr_t attr;
+  pthread_attr_init(&attr);
+  pthread_attr_setstacksize(&attr, kContextThreadStack);
+  pthread_t thread{};
+  const int started = hooks.start_thread(&thread, &attr, build_context, &job);
+  pthread_attr_destroy(&attr);
+  if (started != 0) {
+    abandon_start(std::string("unable to create thread with 8MiB stack: ") + std::strerror(started));
+  }
+  pthread_join(thread, nullptr);
+  if (!job.context) {
+    abandon_start("the generated context failed during its creation: " + job.failure);
+  }
+  return std::move(*job.context);
+}
+
+}  // namespace
+
+int run_with(const StartupHooks& hooks) {
+  shell::AppBuilder builder;
+  builder.add_service(shell::opener_service({.open_links_from_page = true, .open = {}}));
+  builder.add_service(shell::process_service(builder.lifecycle()));
+  builder.add_service(shell::updater_service());
+  builder.set_command_handler(handle_own_command);
+
+  const AppContext context = create_context(hooks);
+  builder.add_service(shell::app_info_service(std::string(context.identity.product_name),
+                                              std::string(context.identity.version),
+                                              std::string(context.identity.bundle_identifier)));
+  Result<int> status = builder.run(context.shell);
+  if (!status.ok()) {
+    abandon_start("error while running " + std::string(context.identity.product_name) + ": " +
+                  status.error().message());
+  }
+  return status.value();
+}
+
+int run() { return run_with(StartupHooks{}); }
+
+}  // namespace tavimek

@@ -1,0 +1,38 @@
+// The host's run operation: starts the application and returns its exit
+// code when the event loop has ended.
+//
+// Start-up order: the application builder; the link-opening service (with
+// page links opened in the system browser), the process-control service and
+// the updater service; the own command handler; the application context,
+// built on a separate thread with an 8 MiB stack and joined; then the event
+// loop on the calling (main) thread.
+//
+// A failed start never returns: it writes one line to standard error and
+// exits with code 101 — when the context thread cannot be started, when
+// building the context fails, or when the window shell cannot run.
+#pragma once
+
+#include <pthread.h>
+
+#include <cstddef>
+#include <functional>
+
+#include "lib/app_config.h"
+
+namespace tavimek {
+
+inline constexpr std::size_t kContextThreadStack = 8 * 1024 * 1024;
+inline constexpr int kStartFailureExitCode = 101;
+
+// Seams for tests: how the context thread is started and how the context is
+// built. Defaults are the real ones.
+struct StartupHooks {
+  std::function<int(pthread_t*, const pthread_attr_t*, void* (*)(void*), void*)> start_thread =
+      pthread_create;
+  std::function<AppContext()> make_context = make_app_context;
+};
+
+int run();
+int run_with(const StartupHooks& hooks);
+
+}  // namespace tavimek

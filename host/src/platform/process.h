@@ -1,0 +1,24 @@
+// What differs per OS about this process and starting others.
+//
+// current_executable / current_arguments: the running program and its
+// argument vector (argv[0] included). open_with_default_handler hands a URL
+// to the desktop's default handler without a shell and without waiting.
+// replace_process execs the program in place of this one; it returns only
+// on failure.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "common/result.h"
+
+namespace tavimek::platform {
+
+[[nodiscard]] std::filesystem::path current_executable();
+[[nodiscard]] std::vector<std::string> current_arguments();
+[[nodiscard]] Result<bool> open_with_default_handler(const std::string& url);
+[[nodiscard]] Error replace_process(const std::filesystem::path& program,
+                                    const std::vector<std::string>& arguments);
+
+}  // namespace tavimek::platform

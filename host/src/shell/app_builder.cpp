@@ -1,0 +1,42 @@
+#include "shell/app_builder.h"
+
+#include <cstdio>
+
+#include "platform/process.h"
+#include "shell/services/bundle.h"
+#include "shell/window_shell.h"
+
+namespace tavimek::shell {
+
+AppBuilder& AppBuilder::add_service(Service service) {
+  dispatcher_.add_service(std::move(service));
+  return *this;
+}
+
+AppBuilder& AppBuilder::set_command_handler(CommandHandler handler) {
+  dispatcher_.set_handler(std::move(handler));
+  return *this;
+}
+
+Result<int> AppBuilder::run(const ShellConfig& config) {
+  dispatcher_.set_permissions(config.permissions);
+  Result<int> status = run_window_shell(config, dispatcher_, lifecycle_);
+  if (!status.ok() || !lifecycle_.relaunch_requested()) return status;
+
+  const Error failure = platform::replace_process(relaunch_target(platform::current_executable()),
+                                                  platform::current_arguments());
+  std::fprintf(stderr, "relaunch failed: %s\n", failure.message().c_str());
+  return 0;
+}
+
+Service app_info_service(std::string name, std::string version, std::string identifier) {
+  Service service{"app", {}, ""};
+  for (auto& [command, value] : {std::pair{"name", std::move(name)},
+                                 std::pair{"version", std::move(version)},
+                                 std::pair{"identifier", std::move(identifier)}}) {
+    service.commands.emplace(command, [value](const CommandCall&) -> CommandResult { return Json(value); });
+  }
+  return service;
+}
+
+}  // namespace tavimek::shell

@@ -1,0 +1,34 @@
+// The application builder of the window shell.
+//
+// Services and the application's own command handler are registered first,
+// then run() opens the main window of the configuration and runs the event
+// loop. When a service asked for a relaunch, run() starts the new program in
+// place of this process once the loop has ended; if that fails it notes the
+// failure on standard error and returns 0.
+// Main thread only.
+#pragma once
+
+#include "shell/dispatcher.h"
+#include "shell/lifecycle.h"
+#include "shell/shell_config.h"
+
+namespace tavimek::shell {
+
+class AppBuilder {
+ public:
+  AppBuilder& add_service(Service service);
+  AppBuilder& set_command_handler(CommandHandler handler);
+  [[nodiscard]] Lifecycle& lifecycle() { return lifecycle_; }
+
+  // The exit code of the application, or the error that kept it from running.
+  [[nodiscard]] Result<int> run(const ShellConfig& config);
+
+ private:
+  Dispatcher dispatcher_;
+  Lifecycle lifecycle_;
+};
+
+// The shell's own "app" service: name, version and identifier of the application.
+[[nodiscard]] Service app_info_service(std::string name, std::string version, std::string identifier);
+
+}  // namespace tavimek::shell

@@ -1,0 +1,111 @@
+#include "shell/bridge_protocol.h"
+
+#include <sys/random.h>
+
+#include <array>
+#include <cstdio>
+
+namespace tavimek::shell {
+namespace {
+
+bool same_key(std::string_view a, std::string_view b) {
+  // Constant time in the key's length: the page cannot time its guesses.
+  if (a.size() != b.size()) return false;
+  unsigned char diff = 0;
+  for (size_t i = 0; i < a.size(); ++i) diff |= static_cast<unsigned char>(a[i] ^ b[i]);
+  return diff == 0;
+}
+
+constexpr std::string_view kRelayTemplate = R"JS((() => {
+  const KEY = "@KEY@";
+  const handler = window.webkit.messageHandlers.@HANDLER@;
+  const invoke = (cmd, args) =>
+    handler.postMessage(JSON.stringify({ key: KEY, cmd, args: args ?? {} })).then((text) => {
+      const reply = JSON.parse(text);
+      return reply.ok ? reply.value : Promise.reject(reply.error);
+    });
+  globalThis.__tavimekBridge = Object.freeze({ invoke });
+  document.addEventListener("tavimek:ipc-request", (event) => {
+    if (typeof event.detail !== "string") return;
+    let request;
+    try {
+      request = JSON.parse(event.detail);
+    } catch {
+      return;
+    }
+    if (!request || typeof request.id !== "number" || typeof request.cmd !== "string") return;
+    event.preventDefault();
+    const respond = (body) =>
+      document.dispatchEvent(
+        new CustomEvent("tavimek:ipc-response", {
+          detail: JSON.stringify(Object.assign({ id: request.id }, body)),
+        }),
+      );
+    invoke(request.cmd, request.args).then(
+      (value) => respond({ ok: true, value: value ?? null }),
+      (error) => respond({ ok: false, error: String(error && error.message ? error.message : error) }),
+    );
+  });
+})();
+)JS";
+
+void replace_all(std::string& text, std::string_view from, std::string_view to) {
+  for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+    text.replace(at, from.size(), to);
+  }
+}
+
+}  // namespace
+
+std::string make_bridge_key() {
+  std::array<unsigned char, 32> bytes{};
+  size_t filled = 0;
+  while (filled < bytes.size()) {
+    const ssize_t n = getrandom(bytes.data() + filled, bytes.size() - filled, 0);
+    if (n > 0) filled += static_cast<size_t>(n);
+  }
+  std::string key;
+  for (const unsigned char b : bytes) {
+    char hex[3];
+    std::snprintf(hex, sizeof hex, "%02x", b);
+    key += hex;
+  }
+  return key;
+}
+
+std::string relay_script(std::string_view key) {
+  std::string script(kRelayTemplate);
+  replace_all(script, "@KEY@", key);
+  replace_all(script, "@HANDLER@", kBridgeHandler);
+  return script;
+}
+
+Result<CommandCall> parse_bridge_message(std::string_view text, std::string_view expected_key,
+                                         std::string_view window_label) {
+  const Json message = Json::parse(text, nullptr, /*allow_exceptions=*/false);
+  if (!message.is_object()) return Error{"malformed_message", "not a JSON object"};
+  const auto key = message.find("key");
+  if (key == message.end() || !key->is_string() ||
+      !same_key(key->get_ref<const std::string&>(), expected_key)) {
+    return Error{"bridge_key_mismatch", ""};
+  }
+  const auto cmd = message.find("cmd");
+  if (cmd == message.end() || !cmd->is_string() || cmd->get_ref<const std::string&>().empty()) {
+    return Error{"malformed_message", "cmd must be a non-empty string"};
+  }
+  CommandCall call{std::string(window_label), cmd->get<std::string>(), Json::object()};
+  if (const auto args = message.find("args"); args != message.end() && !args->is_null()) {
+    if (!args->is_object()) return Error{"malformed_message", "args must be an object"};
+    call.args = *args;
+  }
+  return call;
+}
+
+std::string encode_reply(const CommandResult& result) {
+  Json reply = result.ok() ? Json{{"ok", true}, {"value", result.value()}}
+                           : Json{{"ok", false}, {"error", result.error().message()}};
+  // Invalid UTF-8 in a value must not abort the reply.
+  return reply.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+}  // namespace tavimek::shell

@@ -1,0 +1,43 @@
+// The wire format between the page and the host.
+//
+// The page never sees a host object. A relay script runs in an isolated
+// script world of the main window's top frame (page scripts and iframes
+// cannot reach it) and turns the page's `tavimek:ipc-request` events into
+// messages for the host; each message carries a key made at every start
+// that only the relay knows. The host answers with a JSON reply that the
+// relay hands back to the page as a `tavimek:ipc-response` event.
+//
+//   page -> relay   CustomEvent detail: {"id": N, "cmd": "...", "args": {...}}
+//   relay -> host   {"key": "<start key>", "cmd": "...", "args": {...}}
+//   host -> relay   {"ok": true, "value": ...} | {"ok": false, "error": "code"}
+//
+// Pure functions; they never throw.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "shell/command.h"
+
+namespace tavimek::shell {
+
+inline constexpr std::string_view kBridgeWorld = "tavimek-bridge";
+inline constexpr std::string_view kBridgeHandler = "tavimek_ipc";
+
+// A fresh random key (64 hex characters) for this start.
+[[nodiscard]] std::string make_bridge_key();
+
+// The relay script for the isolated world, with the key built in.
+[[nodiscard]] std::string relay_script(std::string_view key);
+
+// Reads a relay message. Errors: "malformed_message" (not a JSON object
+// with a string "cmd" and an object or absent "args"), "bridge_key_mismatch".
+[[nodiscard]] Result<CommandCall> parse_bridge_message(std::string_view text,
+                                                      std::string_view expected_key,
+                                                      std::string_view window_label);
+
+// The reply text for a command result; an error travels as its message
+// ("code" or "code: detail").
+[[nodiscard]] std::string encode_reply(const CommandResult& result);
+
+}  // namespace tavimek::shell

@@ -1,0 +1,30 @@
+// Link opening: the "opener" service.
+//
+// open_url { url } hands an http, https, mailto or tel address to the
+// desktop's default handler ("url_not_allowed" for any other scheme or an
+// unparsable address). With open_links_from_page, a click listener runs in
+// the page's top frame: a primary-button click not cancelled by the page,
+// without Meta or Alt, inside an <a href> whose target is "_blank" (or with
+// Ctrl or Shift held) and whose URL has one of those schemes, is cancelled
+// and sent to open_url. Other clicks behave as in a browser.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "shell/service.h"
+
+namespace tavimek::shell {
+
+struct OpenerOptions {
+  bool open_links_from_page = false;
+  // How a URL is opened; the desktop's default handler unless a test says otherwise.
+  std::function<Result<bool>(const std::string&)> open;
+};
+
+[[nodiscard]] Service opener_service(OpenerOptions options);
+
+// True for absolute http, https, mailto and tel URLs (scheme case-insensitive).
+[[nodiscard]] bool is_openable_url(std::string_view url);
+
+}  // namespace tavimek::shell

@@ -1,0 +1,26 @@
+#include "shell/services/process_control.h"
+
+#include <limits>
+
+namespace tavimek::shell {
+
+Service process_service(Lifecycle& lifecycle) {
+  Service service{"process", {}, ""};
+  service.commands.emplace("restart", [&lifecycle](const CommandCall&) -> CommandResult {
+    lifecycle.request_relaunch();
+    return Json(nullptr);
+  });
+  service.commands.emplace("exit", [&lifecycle](const CommandCall& call) -> CommandResult {
+    const auto code = call.args.is_object() ? call.args.find("code") : call.args.end();
+    if (code == call.args.end() || !code->is_number_integer() ||
+        code->get<long long>() < std::numeric_limits<int>::min() ||
+        code->get<long long>() > std::numeric_limits<int>::max()) {
+      return Error{"invalid_arguments", call.name + ": code must be an integer"};
+    }
+    lifecycle.request_exit(static_cast<int>(code->get<long long>()));
+    return Json(nullptr);
+  });
+  return service;
+}
+
+}  // namespace tavimek::shell

@@ -1,0 +1,42 @@
+// What the window shell needs to open the application: identity, the one
+// main window, the assets it serves and the grants of its page.
+// Plain data, filled once at start-up. Files dropped on the page reach it
+// through the web view's own drag-and-drop handling, which stays on.
+#pragma once
+
+#include <string>
+
+#include "assets/asset_table.h"
+#include "shell/permissions.h"
+
+namespace tavimek::shell {
+
+struct WindowConfig {
+  std::string label = "main";
+  std::string title;
+  int width = 800;        // initial inner size, logical pixels
+  int height = 600;
+  int min_width = 0;      // minimum inner size; no maximum
+  int min_height = 0;
+  bool resizable = true;
+  bool decorated = true;
+};
+
+struct ShellConfig {
+  std::string product_name;
+  std::string application_id;  // also names the web view's data directories
+  std::string program_name;    // the executable's name (window class)
+  WindowConfig window;
+  const assets::AssetTable* assets = nullptr;
+  PermissionTable permissions;
+  bool developer_tools = false;
+  // Composite the page in software rather than through GL. Without a GPU,
+  // GL runs on Mesa's llvmpipe and costs about a third more memory.
+  bool software_rendering = true;
+};
+
+// The scheme and host the page is served from ("tavimek://localhost/").
+inline constexpr const char* kAssetScheme = "tavimek";
+inline constexpr const char* kAssetOrigin = "tavimek://localhost";
+
+}  // namespace tavimek::shell

@@ -1,0 +1,23 @@
+// The window shell over GTK 4 and WebKitGTK 6.0.
+//
+// run() opens the main window of the configuration, serves the asset table
+// under tavimek://localhost through a custom scheme (nothing is read from
+// disk), injects the bridge relay and the services' scripts into an
+// isolated world of the top frame, answers relay messages through the
+// dispatcher, and runs the GTK main loop on the calling (main) thread until
+// the application quits. Returns the exit code, or an Error when the display,
+// the window or the loop cannot be brought up.
+// Not thread-safe: call once, from the main thread.
+#pragma once
+
+#include "common/result.h"
+#include "shell/dispatcher.h"
+#include "shell/lifecycle.h"
+#include "shell/shell_config.h"
+
+namespace tavimek::shell {
+
+[[nodiscard]] Result<int> run_window_shell(const ShellConfig& config, const Dispatcher& dispatcher,
+                                           Lifecycle& lifecycle);
+
+}  // namespace tavimek::shell
