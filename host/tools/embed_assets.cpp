@@ -2,8 +2,10 @@
 // and writes a C++ source that defines embedded_assets(), a perfect-hash
 // table keyed by "/relative/path".
 //
-//   embed_assets <input-dir> <output.cpp>
+//   embed_assets <input-dir> <output.cpp> [function-name]
 //
+// The function is `embedded_assets` unless named (test shells embed pages of
+// their own beside the application's).
 // The output is rewritten only when its text changes, so an unchanged front
 // end does not relink the host. Exit status 1 with a message on any error
 // (missing directory, no files, unreadable file).
@@ -79,12 +81,13 @@ std::string escape_key(const std::string& key) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: embed_assets <input-dir> <output.cpp>\n");
+  if (argc != 3 && argc != 4) {
+    std::fprintf(stderr, "usage: embed_assets <input-dir> <output.cpp> [function-name]\n");
     return 1;
   }
   const fs::path input = argv[1];
   const fs::path output = argv[2];
+  const std::string function = argc == 4 ? argv[3] : "embedded_assets";
   std::error_code ec;
   if (!fs::is_directory(input, ec)) {
     std::fprintf(stderr, "embed_assets: %s is not a directory (build the front end first)\n",
@@ -151,7 +154,7 @@ int main(int argc, char** argv) {
     }
   }
   src << "};\n\nconstexpr AssetTable kTable{kSlots, " << layout.seed << "ULL};\n\n}  // namespace\n\n"
-      << "const AssetTable& embedded_assets() { return kTable; }\n\n"
+      << "const AssetTable& " << function << "() { return kTable; }\n\n"
       << "// " << files.size() << " files, " << raw_total << " bytes served, " << compressed_total
       << " bytes stored\n}  // namespace tavimek::assets\n";
 

@@ -1,0 +1,39 @@
+# Tavimek Desktop: the two everyday commands are `make run` and `make test`.
+# Both install what is missing, then build only what changed.
+
+SHELL := /bin/bash
+BUILD := build
+HOST_BUILD := $(BUILD)/host
+APP := $(HOST_BUILD)/Tavimek Desktop Shell P0.app/Contents/MacOS/tavimek-desktop-shell
+WEB_SOURCES := $(shell find web/src web/index.html web/vite.config.ts web/tsconfig.json web/package-lock.json -type f 2>/dev/null)
+
+.PHONY: run test bench fuzz clean setup web host
+
+run: setup host
+	scripts/run-app
+
+test: setup host
+	scripts/run-tests
+
+bench: setup host
+	scripts/bench
+
+fuzz: setup
+	scripts/fuzz
+
+setup:
+	@scripts/bootstrap
+
+web: setup web/dist/index.html
+
+web/dist/index.html: $(WEB_SOURCES)
+	cd web && npm run build --silent
+	@touch $@
+
+host: web
+	@[ -f $(HOST_BUILD)/build.ninja ] || cmake -S host -B $(HOST_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+	@ninja -C $(HOST_BUILD) | grep -v '^ninja: no work to do' || true
+	@[ -x "$(APP)" ]
+
+clean:
+	rm -rf $(BUILD) web/dist web/dist-bench

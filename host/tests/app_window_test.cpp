@@ -1,0 +1,173 @@
+// The built application under a real X server (Xvfb): its window, its page
+// and its end. Window facts are read from the X server, as a window manager
+// or a user would see them.
+// gtest first: Xlib's macros (None, Bool, Status) would otherwise clash with it.
+#include <gtest/gtest.h>
+// clang-format off
+#include <X11/Xlib.h>
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+// clang-format on
+
+#include <chrono>
+#include <cstring>
+#include <set>
+#include <thread>
+
+#include "child_process.h"
+
+namespace tavimek {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::ChildProcess;
+
+class Display {
+ public:
+  Display() : display_(XOpenDisplay(nullptr)) {}
+  ~Display() {
+    if (display_ != nullptr) XCloseDisplay(display_);
+  }
+  ::Display* get() const { return display_; }
+
+ private:
+  ::Display* display_;
+};
+
+std::optional<long> window_pid(::Display* d, Window w) {
+  const Atom pid_atom = XInternAtom(d, "_NET_WM_PID", True);
+  if (pid_atom == None) return std::nullopt;
+  Atom type;
+  int format;
+  unsigned long count, after;
+  unsigned char* data = nullptr;
+  std::optional<long> pid;
+  if (XGetWindowProperty(d, w, pid_atom, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after,
+                         &data) == Success && data != nullptr && count == 1) {
+    pid = *reinterpret_cast<long*>(data);
+  }
+  if (data != nullptr) XFree(data);
+  return pid;
+}
+
+// The mapped top-level window of `pid`, waiting for it to appear.
+Window find_window(::Display* d, pid_t pid, std::chrono::milliseconds limit) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  while (std::chrono::steady_clock::now() < deadline) {
+    Window root_return, parent;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    XSync(d, False);
+    if (XQueryTree(d, DefaultRootWindow(d), &root_return, &parent, &children, &count)) {
+      for (unsigned int i = 0; i < count; ++i) {
+        XWindowAttributes attrs;
+        if (window_pid(d, children[i]) == pid && XGetWindowAttributes(d, children[i], &attrs) &&
+            attrs.map_state == IsViewable) {
+          const Window found = children[i];
+          XFree(children);
+          return found;
+        }
+      }
+      if (children != nullptr) XFree(children);
+    }
+    std::this_thread::sleep_for(50ms);
+  }
+  return None;
+}
+
+std::string window_title(::Display* d, Window w) {
+  XTextProperty text{};
+  std::string title;
+  if (XGetWMName(d, w, &text) && text.value != nullptr) {
+    title.assign(reinterpret_cast<char*>(text.value), text.nitems);
+    XFree(text.value);
+  }
+  return title;
+}
+
+// Number of distinct colours in the window: a blank web view has one.
+size_t distinct_colours(::Display* d, Window w) {
+  XWindowAttributes attrs;
+  XGetWindowAttributes(d, w, &attrs);
+  XImage* image = XGetImage(d, w, 0, 0, attrs.width, attrs.height, AllPlanes, ZPixmap);
+  if (image == nullptr) return 0;
+  std::set<unsigned long> colours;
+  for (int y = 0; y < attrs.height && colours.size() < 64; y += 4) {
+    for (int x = 0; x < attrs.width; x += 4) colours.insert(XGetPixel(image, x, y));
+  }
+  XDestroyImage(image);
+  return colours.size();
+}
+
+void request_close(::Display* d, Window w) {
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = w;
+  event.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
+  event.xclient.data.l[1] = CurrentTime;
+  XSendEvent(d, w, False, NoEventMask, &event);
+  XFlush(d);
+}
+
+class AppWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_NE(display_.get(), nullptr) << "needs an X server (run under xvfb-run)";
+    window_ = find_window(display_.get(), app_.pid(), 30s);
+    ASSERT_NE(window_, None) << app_.errors();
+  }
+
+  Display display_;
+  ChildProcess app_{TAVIMEK_APP_PATH};
+  Window window_ = None;
+};
+
+TEST_F(AppWindowTest, OpensTitledWindowAtItsInnerSizeWithAMinimum) {
+  ::Display* d = display_.get();
+  EXPECT_EQ(window_title(d, window_), "Tavimek");
+  XWindowAttributes attrs;
+  ASSERT_TRUE(XGetWindowAttributes(d, window_, &attrs));
+  EXPECT_EQ(attrs.width, 1440);
+  EXPECT_EQ(attrs.height, 940);
+
+  XSizeHints hints{};
+  long supplied = 0;
+  ASSERT_TRUE(XGetWMNormalHints(d, window_, &hints, &supplied));
+  ASSERT_TRUE(hints.flags & PMinSize);
+  EXPECT_EQ(hints.min_width, 1180);
+  EXPECT_EQ(hints.min_height, 780);
+  EXPECT_FALSE(hints.flags & PMaxSize) << "no maximum size";
+  EXPECT_FALSE(hints.flags & (USPosition | PPosition)) << "the system places the window";
+}
+
+TEST_F(AppWindowTest, RendersThePageAndExitsCleanlyWhenClosed) {
+  ::Display* d = display_.get();
+  // A blank web view is one colour; the rendered page is many. Wait for it.
+  const auto deadline = std::chrono::steady_clock::now() + 30s;
+  size_t colours = 0;
+  while ((colours = distinct_colours(d, window_)) < 3 && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(100ms);
+  }
+  EXPECT_GE(colours, 3u) << "the page did not paint";
+
+  request_close(d, window_);
+  const auto status = app_.wait_for_exit(20s);
+  ASSERT_TRUE(status.has_value()) << "still running after the window was closed";
+  EXPECT_TRUE(WIFEXITED(*status));
+  EXPECT_EQ(WEXITSTATUS(*status), 0) << app_.errors();
+}
+
+TEST(AppStartFailureTest, WithoutADisplayItWritesOneLineAndExits101) {
+  ChildProcess app(TAVIMEK_APP_PATH, {"DISPLAY", "WAYLAND_DISPLAY"});
+  const auto status = app.wait_for_exit(20s);
+  ASSERT_TRUE(status.has_value());
+  ASSERT_TRUE(WIFEXITED(*status));
+  EXPECT_EQ(WEXITSTATUS(*status), 101);
+  EXPECT_EQ(app.errors(),
+            "error while running Tavimek Desktop Shell P0: display_unavailable: cannot open the display\n");
+}
+
+}  // namespace
+}  // namespace tavimek

@@ -1,0 +1,146 @@
+#include "shell/dispatcher.h"
+
+#include <gtest/gtest.h>
+
+#include "lib/app_config.h"
+#include "lib/own_commands.h"
+#include "shell/lifecycle.h"
+#include "shell/services/opener.h"
+#include "shell/services/process_control.h"
+#include "shell/services/updater_service.h"
+
+namespace tavimek::shell {
+namespace {
+
+// The application's dispatcher as run() assembles it, with link opening
+// recorded instead of performed.
+struct AppDispatcher {
+  Lifecycle lifecycle;
+  std::vector<std::string> opened;
+  Dispatcher dispatcher;
+
+  AppDispatcher() {
+    dispatcher.add_service(opener_service({.open_links_from_page = true,
+                                           .open = [this](const std::string& url) -> Result<bool> {
+                                             opened.push_back(url);
+                                             return true;
+                                           }}));
+    dispatcher.add_service(process_service(lifecycle));
+    dispatcher.add_service(updater_service());
+    dispatcher.set_handler(handle_own_command);
+    dispatcher.set_permissions(PermissionTable(main_window_grants()));
+  }
+
+  CommandResult call(const std::string& name, Json args = Json::object(),
+                     const std::string& window = "main") {
+    return dispatcher.dispatch({window, name, std::move(args)});
+  }
+};
+
+std::string error_of(const CommandResult& result) {
+  return result.ok() ? "(ok)" : result.error().code;
+}
+
+TEST(DispatcherTest, ProcessExitIsRefusedAndRestartIsGranted) {
+  AppDispatcher app;
+  EXPECT_EQ(error_of(app.call("plugin:process|exit", {{"code", 3}})), "command_not_allowed");
+  EXPECT_EQ(app.lifecycle.exit_code(), 0);
+  EXPECT_FALSE(app.lifecycle.relaunch_requested());
+
+  const CommandResult restart = app.call("plugin:process|restart");
+  ASSERT_TRUE(restart.ok());
+  EXPECT_TRUE(restart.value().is_null());
+  EXPECT_TRUE(app.lifecycle.relaunch_requested());
+}
+
+TEST(DispatcherTest, GrantsApplyToTheMainWindowOnly) {
+  AppDispatcher app;
+  EXPECT_EQ(error_of(app.call("plugin:process|restart", {}, "other")), "command_not_allowed");
+  EXPECT_FALSE(app.lifecycle.relaunch_requested());
+}
+
+TEST(DispatcherTest, UnknownNamesAreUnknownCommands) {
+  AppDispatcher app;
+  for (const char* name : {"tavimek_list_session_secrets", "plugin:process|fork",
+                           "plugin:nothing|here", "plugin:process", "plugin:", "TAVIMEK_GET_SESSION_SECRET"}) {
+    const CommandResult result = app.call(name, {{"key", "authToken"}});
+    EXPECT_EQ(error_of(result), "unknown_command") << name;
+    EXPECT_EQ(result.error().detail, name);
+  }
+}
+
+TEST(DispatcherTest, OwnCommandsNeedNoGrant) {
+  AppDispatcher app;
+  // Reaches the own handler from any window label (the keychain is not
+  // there yet, so the store reads as unreachable).
+  EXPECT_EQ(error_of(app.call("tavimek_get_session_secret", {{"key", "authToken"}}, "main")),
+            "session_secret_keychain_unavailable");
+}
+
+struct OwnCommandCase {
+  const char* name;
+  Json args;
+  const char* error;
+};
+
+TEST(DispatcherTest, OwnCommandsCheckArgumentsAndKeys) {
+  AppDispatcher app;
+  const std::vector<OwnCommandCase> cases = {
+      {"tavimek_get_session_secret", Json::object(), "invalid_arguments"},
+      {"tavimek_get_session_secret", {{"key", 7}}, "invalid_arguments"},
+      {"tavimek_set_session_secret", {{"key", "authToken"}}, "invalid_arguments"},
+      {"tavimek_get_session_secret", {{"key", "AuthToken"}}, "session_secret_key_not_allowed"},
+      {"tavimek_delete_session_secret", {{"key", "authToken "}}, "session_secret_key_not_allowed"},
+      {"tavimek_set_session_secret", {{"key", "password"}, {"value", "x"}},
+       "session_secret_key_not_allowed"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(error_of(app.call(c.name, c.args)), c.error) << c.name << " " << c.args.dump();
+  }
+}
+
+TEST(DispatcherTest, OpenUrlOpensOnlyWebMailAndPhoneAddresses) {
+  AppDispatcher app;
+  EXPECT_TRUE(app.call("plugin:opener|open_url", {{"url", "https://tavimek.mx/ayuda"}}).ok());
+  EXPECT_TRUE(app.call("plugin:opener|open_url", {{"url", "mailto:ops@tavimek.mx"}}).ok());
+  EXPECT_EQ(error_of(app.call("plugin:opener|open_url", {{"url", "file:///etc/passwd"}})),
+            "url_not_allowed");
+  EXPECT_EQ(error_of(app.call("plugin:opener|open_url", {{"url", 42}})), "invalid_arguments");
+  EXPECT_EQ(app.opened, (std::vector<std::string>{"https://tavimek.mx/ayuda", "mailto:ops@tavimek.mx"}));
+}
+
+TEST(DispatcherTest, UpdaterCommandsAnswerUnavailableUntilTheUpdaterIsBuilt) {
+  AppDispatcher app;
+  EXPECT_EQ(error_of(app.call("plugin:updater|check")), "updater_unavailable");
+}
+
+TEST(DispatcherTest, ThrowingCommandBecomesAnError) {
+  Dispatcher dispatcher;
+  Service service{"boom", {}, ""};
+  service.commands.emplace("now", [](const CommandCall&) -> CommandResult {
+    throw std::runtime_error("exploded");
+  });
+  dispatcher.add_service(std::move(service));
+  dispatcher.set_permissions(PermissionTable(std::vector<Grant>{{"main", {"plugin:boom|now"}}}));
+  const CommandResult result = dispatcher.dispatch({"main", "plugin:boom|now", Json::object()});
+  EXPECT_EQ(error_of(result), "command_failed");
+}
+
+struct UrlCase {
+  const char* url;
+  bool openable;
+};
+
+TEST(OpenerTest, OpenableUrls) {
+  const std::vector<UrlCase> cases = {
+      {"https://tavimek.mx", true},  {"HTTP://tavimek.mx/x?y#z", true}, {"tel:+525512345678", true},
+      {"mailto:a@b.mx", true},       {"https:", false},                 {"https:tavimek.mx", false},
+      {"javascript:alert(1)", false}, {"file:///tmp", false},           {"tavimek://localhost/", false},
+      {"", false},                   {":x", false},                     {"https://a b", false},
+      {"https://a\nb", false},       {"mailto:", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(is_openable_url(c.url), c.openable) << c.url;
+}
+
+}  // namespace
+}  // namespace tavimek::shell

@@ -1,0 +1,83 @@
+// Runs the shell's checks from inside the page and reports them to the host.
+let nextId = 1;
+const pending = new Map();
+document.addEventListener("tavimek:ipc-response", (event) => {
+  const reply = JSON.parse(event.detail);
+  const call = pending.get(reply.id);
+  if (!call) return;
+  pending.delete(reply.id);
+  if (reply.ok) call.resolve(reply.value);
+  else call.reject(reply.error);
+});
+
+function invoke(cmd, args = {}, doc = document) {
+  return new Promise((resolve, reject) => {
+    const id = nextId++;
+    pending.set(id, { resolve, reject });
+    const request = new CustomEvent("tavimek:ipc-request", {
+      detail: JSON.stringify({ id, cmd, args }),
+      cancelable: true,
+    });
+    if (doc.dispatchEvent(request)) {
+      pending.delete(id);
+      reject("bridge_unavailable");
+    }
+  });
+}
+
+const settle = (promise) =>
+  promise.then(
+    (value) => ({ ok: true, value }),
+    (error) => ({ ok: false, error: String(error) }),
+  );
+
+async function describe(path) {
+  const response = await fetch(path);
+  const body = await response.text();
+  return {
+    status: response.status,
+    type: response.headers.get("content-type"),
+    csp: response.headers.get("content-security-policy"),
+    body,
+  };
+}
+
+async function main() {
+  const report = {};
+  report.origin = location.origin;
+  report.mainWorldHasWebkit = typeof window.webkit !== "undefined";
+  report.mainWorldHasBridge = typeof globalThis.__tavimekBridge !== "undefined";
+  report.root = await describe("/");
+  report.script = await describe("/probe.js?cache=1#frag");
+  report.deepLink = await describe("/modules/field-core/7");
+  report.frameFallback = await describe("/frame");
+  report.echo = await settle(invoke("plugin:probe|echo", { a: 1, s: "ñ" }));
+  report.unknown = await settle(invoke("tavimek_nothing", {}));
+  report.exit = await settle(invoke("plugin:process|exit", { code: 4 }));
+  report.secretKey = await settle(invoke("tavimek_get_session_secret", { key: "AUTHTOKEN" }));
+
+  const frame = document.getElementById("child");
+  if (!frame.contentDocument || frame.contentDocument.readyState !== "complete") {
+    await new Promise((resolve) => frame.addEventListener("load", resolve, { once: true }));
+  }
+  report.frameBridge = await settle(invoke("plugin:probe|echo", {}, frame.contentDocument));
+
+  document.getElementById("blank-cancelled").addEventListener("click", (e) => e.preventDefault());
+  for (const [id, init] of [
+    ["blank-https", {}],
+    ["blank-file", {}],
+    ["same-window", {}],
+    ["ctrl-mailto", { ctrlKey: true }],
+    ["blank-cancelled", {}],
+    ["blank-https", { metaKey: true }],
+  ]) {
+    const click = new MouseEvent("click", { bubbles: true, cancelable: true, button: 0, ...init });
+    document.getElementById(id).dispatchEvent(click);
+  }
+  report.hashAfterClicks = location.hash;
+  // Let the opener's calls land before reporting.
+  await settle(invoke("plugin:probe|echo", {}));
+  await invoke("plugin:probe|report", report);
+}
+
+main().catch((error) => invoke("plugin:probe|report", { failure: String(error) }));

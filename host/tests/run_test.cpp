@@ -1,0 +1,42 @@
+#include "lib/run.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <stdexcept>
+
+namespace tavimek {
+namespace {
+
+// A failed start prints exactly one line and exits with 101; death tests run
+// run_with() in a child process and check its standard error and status.
+TEST(RunDeathTest, ContextThreadThatCannotStartEndsTheStart) {
+  StartupHooks hooks;
+  hooks.start_thread = [](pthread_t*, const pthread_attr_t*, void* (*)(void*), void*) { return EAGAIN; };
+  EXPECT_EXIT(run_with(hooks), ::testing::ExitedWithCode(101),
+              "^unable to create thread with 8MiB stack: Resource temporarily unavailable\n$");
+}
+
+TEST(RunDeathTest, FailingContextCreationWritesOneLine) {
+  StartupHooks hooks;
+  hooks.make_context = []() -> AppContext { throw std::runtime_error("bad\nconfiguration"); };
+  EXPECT_EXIT(run_with(hooks), ::testing::ExitedWithCode(101),
+              "^the generated context failed during its creation: bad configuration\n$");
+}
+
+TEST(RunDeathTest, ContextIsBuiltOnAThreadWithAnEightMebibyteStack) {
+  StartupHooks hooks;
+  hooks.start_thread = [](pthread_t* thread, const pthread_attr_t* attr, void* (*fn)(void*), void* arg) {
+    size_t stack = 0;
+    pthread_attr_getstacksize(attr, &stack);
+    if (stack != 8u * 1024 * 1024) return EINVAL;
+    return pthread_create(thread, attr, fn, arg);
+  };
+  // With a good thread the context builds, and the start only fails later
+  // because this test has no display.
+  hooks.make_context = []() -> AppContext { throw std::runtime_error("reached"); };
+  EXPECT_EXIT(run_with(hooks), ::testing::ExitedWithCode(101), "creation: reached\n$");
+}
+
+}  // namespace
+}  // namespace tavimek

@@ -1,0 +1,64 @@
+// Checks on the built output itself: the shape the host relies on when it
+// compiles dist into the executable, and the size budget.
+
+import { readdirSync, readFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { brotliCompressSync, constants } from 'node:zlib';
+import { defaultDistDir } from './serve-dist';
+import { expect, test } from './fixtures';
+
+const html = () => readFileSync(join(defaultDistDir, 'index.html'), 'utf8');
+const assets = () => readdirSync(join(defaultDistDir, 'assets'));
+
+test('index.html loads one module script and one stylesheet, nothing inline', () => {
+  const page = html();
+  expect(page).toMatch(/^<!doctype html>\s*<html lang="es">/i);
+  expect(page.match(/<script\b[^>]*>/g)).toEqual([
+    expect.stringMatching(/^<script type="module" crossorigin src="\/assets\/index-[\w-]+\.js">$/),
+  ]);
+  expect(page).not.toMatch(/<script\b[^>]*>[^<]/);
+  expect(page.match(/<link\b[^>]*rel="stylesheet"[^>]*>/g)).toEqual([
+    expect.stringMatching(
+      /^<link rel="stylesheet" crossorigin href="\/assets\/index-[\w-]+\.css">$/,
+    ),
+  ]);
+  expect(page).not.toMatch(/<style\b/);
+  expect(page).not.toMatch(/\sstyle=/);
+  expect(page).not.toMatch(/modulepreload/);
+  expect(page).toMatch(/<body>\s*<div id="root"><\/div>\s*<\/body>/);
+  expect(page).toMatch(
+    /<link\s+rel="icon"\s+type="image\/svg\+xml"\s+href="data:image\/svg\+xml,%3Csvg/,
+  );
+});
+
+test('ships the bridge as core, updater and process chunks', () => {
+  const chunks = assets()
+    .filter((f) => f.endsWith('.js'))
+    .map((f) => f.replace(/-[\w-]+\.js$/, ''))
+    .sort();
+  expect(chunks).toEqual(['core', 'index', 'process', 'updater']);
+  const entry = assets().find((f) => /^index-[\w-]+\.js$/.test(f))!;
+  expect(readFileSync(join(defaultDistDir, 'assets', entry), 'utf8')).not.toMatch(
+    /(core|updater|process)-[\w-]+\.js/,
+  );
+});
+
+test('the shipped build carries no start-up benchmark code', () => {
+  for (const file of assets().filter((f) => f.endsWith('.js'))) {
+    const source = readFileSync(join(defaultDistDir, 'assets', file), 'utf8');
+    expect(source, file).not.toMatch(/BENCH|no-cors|performance\.now/);
+  }
+});
+
+test('the whole dist stays within the size budget once Brotli-compressed', () => {
+  const files = ['index.html', ...assets().map((f) => `assets/${f}`)];
+  const compressed = files.reduce(
+    (total, file) =>
+      total +
+      brotliCompressSync(readFileSync(join(defaultDistDir, file)), {
+        params: { [constants.BROTLI_PARAM_QUALITY]: 11 },
+      }).length,
+    0,
+  );
+  expect(compressed).toBeLessThan(62 * 1024);
+});

@@ -1,0 +1,201 @@
+import { afterEach, describe, expect, it } from 'vitest';
+import { loadCore, loadProcess, loadUpdater } from './loader';
+
+const { invoke, REQUEST_EVENT, RESPONSE_EVENT } = await loadCore();
+const { exit, relaunch } = await loadProcess();
+const { check, downloadAndInstall } = await loadUpdater();
+
+interface Request {
+  id: number;
+  cmd: string;
+  args: Record<string, unknown>;
+}
+
+const respond = (detail: unknown) =>
+  document.dispatchEvent(new CustomEvent(RESPONSE_EVENT, { detail }));
+
+const answer = (id: number, outcome: { value: unknown } | { error: unknown }) =>
+  respond(
+    JSON.stringify({ id, ...('value' in outcome ? { ok: true } : { ok: false }), ...outcome }),
+  );
+
+// Stands in for the host's relay: takes each request (preventDefault) and
+// records it; `reply`, when given, answers synchronously from the listener.
+let removeRelay: (() => void) | undefined;
+function installRelay(reply?: (request: Request) => void): Request[] {
+  const requests: Request[] = [];
+  const listener = (event: Event) => {
+    event.preventDefault();
+    const request = JSON.parse((event as CustomEvent<string>).detail) as Request;
+    requests.push(request);
+    reply?.(request);
+  };
+  document.addEventListener(REQUEST_EVENT, listener);
+  removeRelay = () => document.removeEventListener(REQUEST_EVENT, listener);
+  return requests;
+}
+
+afterEach(() => {
+  removeRelay?.();
+  removeRelay = undefined;
+});
+
+// Resolves to what the promise settled with, marking rejections.
+const outcome = (promise: Promise<unknown>) =>
+  promise.then(
+    (value: unknown) => ({ value }),
+    (error: unknown) => ({ error }),
+  );
+
+describe('invoke without a host', () => {
+  it.each([
+    ['nobody listens', () => undefined],
+    ['a listener looks but does not take the request', () => installRelayThatDeclines()],
+  ])('rejects with bridge_unavailable when %s', async (_case, setup) => {
+    setup();
+    await expect(outcome(invoke('plugin:process|restart'))).resolves.toEqual({
+      error: 'bridge_unavailable',
+    });
+  });
+});
+
+function installRelayThatDeclines() {
+  const listener = () => undefined;
+  document.addEventListener(REQUEST_EVENT, listener);
+  removeRelay = () => document.removeEventListener(REQUEST_EVENT, listener);
+}
+
+describe('invoke with a relay', () => {
+  it('sends the command, its arguments and a fresh numeric id as JSON text', async () => {
+    const requests = installRelay((request) => answer(request.id, { value: null }));
+    await invoke('plugin:process|exit', { code: 2 });
+    await invoke('plugin:process|restart');
+    expect(requests).toEqual([
+      { id: expect.any(Number), cmd: 'plugin:process|exit', args: { code: 2 } },
+      { id: expect.any(Number), cmd: 'plugin:process|restart', args: {} },
+    ]);
+    expect(requests[0]!.id).not.toBe(requests[1]!.id);
+  });
+
+  it.each([
+    ['a bigint', { n: 1n }],
+    [
+      'a cycle',
+      (() => {
+        const args: Record<string, unknown> = {};
+        args.self = args;
+        return args;
+      })(),
+    ],
+  ])('rejects with invalid_arguments for %s and sends nothing', async (_case, args) => {
+    const requests = installRelay();
+    await expect(outcome(invoke('plugin:any|cmd', args))).resolves.toEqual({
+      error: 'invalid_arguments',
+    });
+    expect(requests).toEqual([]);
+  });
+
+  it.each<[string, { value: unknown } | { error: string }]>([
+    ['a number', { value: 42 }],
+    ['an object', { value: { version: '1.2.0', notes: ['a', 'b'] } }],
+    ['null', { value: null }],
+    ['an empty string', { value: '' }],
+    ['an error string', { error: 'permission_denied' }],
+  ])('settles with %s the relay answers synchronously', async (_case, result) => {
+    installRelay((request) => answer(request.id, result));
+    await expect(outcome(invoke('plugin:any|cmd'))).resolves.toEqual(result);
+  });
+
+  it('rejects with the error string itself, not an Error', async () => {
+    installRelay((request) => answer(request.id, { error: 'update_failed' }));
+    const error = await invoke('plugin:updater|check').catch((e: unknown) => e);
+    expect(error).toBe('update_failed');
+  });
+
+  it('matches interleaved answers to their calls by id', async () => {
+    const requests = installRelay();
+    const calls = ['a', 'b', 'c'].map((name) => outcome(invoke(`plugin:test|${name}`)));
+    const [a, b, c] = requests;
+    answer(c!.id, { value: 'answer c' });
+    answer(a!.id, { error: 'failed a' });
+    answer(b!.id, { value: 'answer b' });
+    await expect(Promise.all(calls)).resolves.toEqual([
+      { error: 'failed a' },
+      { value: 'answer b' },
+      { value: 'answer c' },
+    ]);
+  });
+
+  it.each<[string, (id: number) => void]>([
+    ['a detail that is not a string', (id) => respond({ id, ok: true, value: 'object' })],
+    ['a missing detail', () => document.dispatchEvent(new Event(RESPONSE_EVENT))],
+    ['text that is not JSON', () => respond('{"id":')],
+    ['JSON that is not an object', () => respond('"ok"')],
+    ['JSON null', () => respond('null')],
+    ['a string id', (id) => respond(JSON.stringify({ id: String(id), ok: true, value: 1 }))],
+    ['a fractional id', (id) => respond(JSON.stringify({ id: id + 0.5, ok: true, value: 1 }))],
+    ['no ok flag', (id) => respond(JSON.stringify({ id, value: 1 }))],
+    ['ok given as a string', (id) => respond(JSON.stringify({ id, ok: 'true', value: 1 }))],
+    ['a failure without an error string', (id) => respond(JSON.stringify({ id, ok: false }))],
+    ['a failure with an error object', (id) => answer(id, { error: { code: 1 } })],
+    ['an id nobody waits for', (id) => answer(id + 1000, { value: 'stray' })],
+  ])('ignores a response with %s', async (_case, sendBadResponse) => {
+    const requests = installRelay();
+    const call = outcome(invoke('plugin:test|cmd'));
+    const { id } = requests[0]!;
+    expect(() => sendBadResponse(id)).not.toThrow();
+    answer(id, { value: 'the real answer' });
+    answer(id, { value: 'a second answer' });
+    await expect(call).resolves.toEqual({ value: 'the real answer' });
+  });
+});
+
+describe('bridge commands', () => {
+  it.each<[string, () => Promise<unknown>, string, Record<string, unknown>]>([
+    ['exit', () => exit(3), 'plugin:process|exit', { code: 3 }],
+    ['relaunch', () => relaunch(), 'plugin:process|restart', {}],
+    ['check', () => check(), 'plugin:updater|check', {}],
+    [
+      'check with options',
+      () => check({ headers: { 'X-Tenant': 't1' }, timeoutMs: 5000 }),
+      'plugin:updater|check',
+      { headers: { 'X-Tenant': 't1' }, timeoutMs: 5000 },
+    ],
+    ['downloadAndInstall', () => downloadAndInstall(), 'plugin:updater|download_and_install', {}],
+  ])('%s sends %s', async (_case, call, cmd, args) => {
+    const requests = installRelay((request) => answer(request.id, { value: null }));
+    await call();
+    expect(requests).toEqual([{ id: expect.any(Number), cmd, args }]);
+  });
+
+  it.each<[string, unknown, { value: unknown } | { error: unknown }]>([
+    ['no update', null, { value: null }],
+    [
+      'an update',
+      { version: '1.4.0', currentVersion: '1.3.2', date: '2025-03-01T10:00:00Z', body: 'Notas' },
+      {
+        value: {
+          version: '1.4.0',
+          currentVersion: '1.3.2',
+          date: '2025-03-01T10:00:00Z',
+          body: 'Notas',
+        },
+      },
+    ],
+    [
+      'an update without notes',
+      { version: '1.4.0', currentVersion: '1.3.2', extra: true },
+      { value: { version: '1.4.0', currentVersion: '1.3.2' } },
+    ],
+    ['an update without a version', { currentVersion: '1.3.2' }, { error: 'invalid_response' }],
+    ['a bare string', '1.4.0', { error: 'invalid_response' }],
+  ])('check reports %s', async (_case, hostValue, expected) => {
+    installRelay((request) => answer(request.id, { value: hostValue }));
+    await expect(outcome(check())).resolves.toEqual(expected);
+  });
+
+  it('passes host errors through unchanged', async () => {
+    installRelay((request) => answer(request.id, { error: 'network_unreachable' }));
+    await expect(outcome(check())).resolves.toEqual({ error: 'network_unreachable' });
+  });
+});

@@ -1,0 +1,26 @@
+import { render } from 'preact';
+import { AppFrame } from './app/AppFrame';
+import './styles/tokens.css';
+import './styles/base.css';
+import './styles/frame.css';
+import './styles/mark.css';
+
+const root = document.getElementById('root');
+if (root) render(<AppFrame />, root);
+
+// Start-up benchmark: bench builds set VITE_TAVIMEK_BENCH_PAINT_URL and get a
+// POST carrying performance.now() once the first frame has been painted. In
+// every other build the variable is unset and this block is removed.
+const benchPaintUrl = import.meta.env.VITE_TAVIMEK_BENCH_PAINT_URL;
+if (benchPaintUrl) {
+  // A task queued from a frame callback runs after that frame is painted.
+  requestAnimationFrame(() => {
+    setTimeout(() => {
+      fetch(benchPaintUrl, {
+        method: 'POST',
+        mode: 'no-cors',
+        body: String(performance.now()),
+      }).catch(() => undefined);
+    }, 0);
+  });
+}

@@ -1,0 +1,15 @@
+/// <reference types="vite/client" />
+
+interface ImportMetaEnv {
+  readonly VITE_TAVIMEK_BACKEND_URL?: string;
+  readonly VITE_TAVIMEK_AUTH_TOKEN?: string;
+  readonly VITE_TAVIMEK_TENANT_ID?: string;
+  readonly VITE_TAVIMEK_ACTOR_ID?: string;
+  readonly VITE_TAVIMEK_BACKEND_MODE?: string;
+  readonly VITE_TAVIMEK_SOURCE_HEALTH?: string;
+  readonly VITE_TAVIMEK_BACKEND_TIMEOUT_MS?: string;
+  readonly VITE_TAVIMEK_SUPABASE_URL?: string;
+  readonly VITE_TAVIMEK_SUPABASE_ANON_KEY?: string;
+  /** Set only by start-up benchmark builds: where to report the first paint. */
+  readonly VITE_TAVIMEK_BENCH_PAINT_URL?: string;
+}

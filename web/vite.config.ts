@@ -1,0 +1,30 @@
+import preact from '@preact/preset-vite';
+import { fileURLToPath } from 'node:url';
+import { defineConfig } from 'vite';
+
+const src = (path: string) => fileURLToPath(new URL(`./src/${path}`, import.meta.url));
+
+export default defineConfig({
+  // The host serves dist at the root of its origin; chunk preloads use root paths.
+  base: '/',
+  plugins: [preact()],
+  build: {
+    rollupOptions: {
+      // The bridge modules are entries of their own so that each ships as a
+      // separate chunk with stable export names, whether or not the frame
+      // reaches them yet. The frame only ever loads them with import().
+      input: {
+        index: fileURLToPath(new URL('./index.html', import.meta.url)),
+        core: src('bridge/core.ts'),
+        updater: src('bridge/updater.ts'),
+        process: src('bridge/process.ts'),
+      },
+      preserveEntrySignatures: 'exports-only',
+      output: {
+        entryFileNames: 'assets/[name]-[hash].js',
+        chunkFileNames: 'assets/[name]-[hash].js',
+        assetFileNames: 'assets/[name]-[hash][extname]',
+      },
+    },
+  },
+});
