@@ -132,9 +132,15 @@ TEST_F(AppWindowTest, OpensTitledWindowAtItsInnerSizeWithAMinimum) {
   EXPECT_EQ(attrs.width, 1440);
   EXPECT_EQ(attrs.height, 940);
 
+  // GTK publishes the size hints once it has measured the content, which
+  // may come just after the window is mapped.
   XSizeHints hints{};
   long supplied = 0;
-  ASSERT_TRUE(XGetWMNormalHints(d, window_, &hints, &supplied));
+  const auto deadline = std::chrono::steady_clock::now() + 10s;
+  while (!(XGetWMNormalHints(d, window_, &hints, &supplied) && (hints.flags & PMinSize)) &&
+         std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(50ms);
+  }
   ASSERT_TRUE(hints.flags & PMinSize);
   EXPECT_EQ(hints.min_width, 1180);
   EXPECT_EQ(hints.min_height, 780);
