@@ -25,8 +25,11 @@ namespace tavimek::testing {
 
 class ChildProcess {
  public:
-  // `unset` names environment variables the child must not see.
-  explicit ChildProcess(const std::string& program, std::vector<std::string> unset = {}) {
+  // `unset` names environment variables the child must not see; `set` adds
+  // or replaces "NAME=value" entries.
+  explicit ChildProcess(const std::string& program, std::vector<std::string> unset = {},
+                        const std::vector<std::string>& set = {}) {
+    for (const auto& entry : set) unset.push_back(entry.substr(0, entry.find('=')));
     char pattern[] = "/tmp/tavimek-child-XXXXXX";
     dir_ = mkdtemp(pattern);
     std::vector<std::string> env_storage;
@@ -37,6 +40,7 @@ class ChildProcess {
       for (const auto& u : unset) drop = drop || u == name;
       if (!drop) env_storage.push_back(entry);
     }
+    env_storage.insert(env_storage.end(), set.begin(), set.end());
     std::vector<char*> envp;
     for (auto& e : env_storage) envp.push_back(e.data());
     envp.push_back(nullptr);

@@ -5,6 +5,8 @@
 #include <nlohmann/json.hpp>
 
 #include <chrono>
+#include <filesystem>
+#include <functional>
 
 #include "child_process.h"
 
@@ -16,22 +18,42 @@ using namespace std::chrono_literals;
 
 class ShellProbeTest : public ::testing::Test {
  protected:
+  // Two runs over the same data directory: the second shows what the
+  // first left in the page's storage.
   static void SetUpTestSuite() {
-    testing::ChildProcess shell(TAVIMEK_PROBE_SHELL_PATH);
-    const auto status = shell.wait_for_exit(60s);
-    ASSERT_TRUE(status.has_value()) << "the probe did not report";
-    ASSERT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << shell.errors();
-    report_ = new Json(Json::parse(shell.output(), nullptr, false));
-    ASSERT_TRUE(report_->is_object()) << shell.output();
-    ASSERT_FALSE(report_->contains("failure")) << report_->dump();
+    char pattern[] = "/tmp/tavimek-probe-data-XXXXXX";
+    data_dir_ = mkdtemp(pattern);
+    for (Json*& report : {std::ref(first_), std::ref(report_)}) {
+      testing::ChildProcess shell(TAVIMEK_PROBE_SHELL_PATH, {}, {"XDG_DATA_HOME=" + data_dir_});
+      const auto status = shell.wait_for_exit(60s);
+      ASSERT_TRUE(status.has_value()) << "the probe did not report";
+      ASSERT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << shell.errors();
+      report = new Json(Json::parse(shell.output(), nullptr, false));
+      ASSERT_TRUE(report->is_object()) << shell.output();
+      ASSERT_FALSE(report->contains("failure")) << report->dump();
+    }
   }
-  static void TearDownTestSuite() { delete report_; }
+  static void TearDownTestSuite() {
+    delete first_;
+    delete report_;
+    std::filesystem::remove_all(data_dir_);
+  }
   static const Json& report() { return *report_; }
 
+  static std::string data_dir_;
+  static Json* first_;
   static Json* report_;
 };
 
+std::string ShellProbeTest::data_dir_;
+Json* ShellProbeTest::first_ = nullptr;
 Json* ShellProbeTest::report_ = nullptr;
+
+TEST_F(ShellProbeTest, PageStoragePersistsBetweenRuns) {
+  EXPECT_TRUE((*first_)["storedBefore"].is_null());
+  EXPECT_EQ(report()["storedBefore"], (*first_)["storedNow"]);
+  EXPECT_TRUE(std::filesystem::exists(data_dir_ + "/mx.tavimek.desktop-shell-p0"));
+}
 
 TEST_F(ShellProbeTest, ServesTheAssetOriginWithTypesAndNoPolicyHeader) {
   EXPECT_EQ(report()["origin"], "tavimek://localhost");

@@ -31,11 +31,12 @@ Result<int> AppBuilder::run(const ShellConfig& config) {
 
 Service app_info_service(std::string name, std::string version, std::string identifier) {
   Service service{"app", {}, ""};
-  for (auto& [command, value] : {std::pair{"name", std::move(name)},
-                                 std::pair{"version", std::move(version)},
-                                 std::pair{"identifier", std::move(identifier)}}) {
-    service.commands.emplace(command, [value](const CommandCall&) -> CommandResult { return Json(value); });
-  }
+  const auto answer = [](std::string value) {
+    return [value = std::move(value)](const CommandCall&) -> CommandResult { return Json(value); };
+  };
+  service.commands.emplace("name", answer(std::move(name)));
+  service.commands.emplace("version", answer(std::move(version)));
+  service.commands.emplace("identifier", answer(std::move(identifier)));
   return service;
 }
 

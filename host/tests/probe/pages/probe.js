@@ -45,6 +45,9 @@ async function describe(path) {
 async function main() {
   const report = {};
   report.origin = location.origin;
+  report.storedBefore = localStorage.getItem("probe-run");
+  report.storedNow = crypto.randomUUID();
+  localStorage.setItem("probe-run", report.storedNow);
   report.mainWorldHasWebkit = typeof window.webkit !== "undefined";
   report.mainWorldHasBridge = typeof globalThis.__tavimekBridge !== "undefined";
   report.root = await describe("/");
