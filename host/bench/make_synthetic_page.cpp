@@ -51,16 +51,20 @@ std::string make_name(Random& r, std::size_t min_len, std::size_t max_len) {
 std::string make_script(std::size_t target) {
   Random r;
   std::vector<std::string> locals, members, words;
-  for (int i = 0; i < 600; ++i) locals.push_back(make_name(r, 1, 3));
-  for (int i = 0; i < 1500; ++i) members.push_back(make_name(r, 3, 14));
-  for (int i = 0; i < 2500; ++i) words.push_back(make_name(r, 2, 10));
+  for (int i = 0; i < 300; ++i) locals.push_back(make_name(r, 1, 3));
+  for (int i = 0; i < 600; ++i) members.push_back(make_name(r, 3, 14));
+  for (int i = 0; i < 800; ++i) words.push_back(make_name(r, 2, 10));
   auto local = [&] { return locals[r.skewed(locals.size())]; };
   auto member = [&] { return members[r.skewed(members.size())]; };
   auto text = [&] {
-    std::string s = "\"";
+    std::string s(1, '"');
     const std::size_t n = 1 + r.below(6);
-    for (std::size_t i = 0; i < n; ++i) s += (i ? " " : "") + words[r.skewed(words.size())];
-    return s + "\"";
+    for (std::size_t i = 0; i < n; ++i) {
+      if (i > 0) s += ' ';
+      s += words[r.skewed(words.size())];
+    }
+    s += '"';
+    return s;
   };
   auto number = [&] { return std::to_string(r.below(4) == 0 ? r.below(100000) : r.below(64)); };
   auto expr = [&] {
@@ -76,32 +80,40 @@ std::string make_script(std::size_t target) {
   };
 
   std::string out = "/* synthetic bundle for benchmarks */\n";
+  std::vector<std::string> seen;  // earlier statements, some of which recur
   while (out.size() < target) {
+    if (!seen.empty() && r.below(100) < 35) {
+      out += seen[r.skewed(seen.size())];
+      continue;
+    }
+    std::string stmt;
     switch (r.below(6)) {
       case 0:
-        out += "function " + member() + "(" + local() + "," + local() + "){const " + local() +
+        stmt += "function " + member() + "(" + local() + "," + local() + "){const " + local() +
                "=" + expr() + ";if(" + expr() + ")return " + expr() + ";return " + local() + "}";
         break;
       case 1:
-        out += "const " + member() + "=" + expr() + ";";
+        stmt += "const " + member() + "=" + expr() + ";";
         break;
       case 2:
-        out += "class " + member() + " extends " + member() + "{constructor(" + local() +
+        stmt += "class " + member() + " extends " + member() + "{constructor(" + local() +
                "){super(" + local() + ");this." + member() + "=" + expr() + "}" + member() +
                "(){return this." + member() + "}}";
         break;
       case 3:
-        out += "for(let " + local() + "=0;" + local() + "<" + number() + ";" + local() + "++)" +
+        stmt += "for(let " + local() + "=0;" + local() + "<" + number() + ";" + local() + "++)" +
                local() + "." + member() + "(" + expr() + ");";
         break;
       case 4:
-        out += "export{" + member() + " as " + local() + "};";
+        stmt += "export{" + member() + " as " + local() + "};";
         break;
       default:
-        out += local() + "." + member() + "=" + expr() + ";";
+        stmt += local() + "." + member() + "=" + expr() + ";";
         break;
     }
-    if (r.below(8) == 0) out += "\n";
+    if (r.below(8) == 0) stmt += "\n";
+    out += stmt;
+    seen.push_back(std::move(stmt));
   }
   out.resize(target);
   out += "\n";

@@ -1,0 +1,67 @@
+// The shared vocabulary of every contract: UUID and date-time strings,
+// texts with a minimum length, numbers with ranges, and the field shapes
+// "nullable, default null" and "list, default empty".
+import * as v from 'valibot';
+
+// Five groups of hex digits, either case; version and variant not checked.
+const UUID_PATTERN = /^[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}$/i;
+
+export const UuidString = v.pipe(v.string(), v.regex(UUID_PATTERN, 'expected a UUID string'));
+
+// UTC only: minutes required, seconds optional, then any fraction, then Z.
+const DATE_TIME_PATTERN =
+  /^(\d{4})-(\d{2})-(\d{2})T([01]\d|2[0-3]):([0-5]\d)(?::([0-5]\d)(?:\.\d+)?)?Z$/;
+
+function daysInMonth(year: number, month: number): number {
+  if (month === 2) {
+    const leap = (year % 4 === 0 && year % 100 !== 0) || year % 400 === 0;
+    return leap ? 29 : 28;
+  }
+  return [4, 6, 9, 11].includes(month) ? 30 : 31;
+}
+
+export function isDateTime(text: string): boolean {
+  const match = DATE_TIME_PATTERN.exec(text);
+  if (!match) return false;
+  const year = Number(match[1]);
+  const month = Number(match[2]);
+  const day = Number(match[3]);
+  return month >= 1 && month <= 12 && day >= 1 && day <= daysInMonth(year, month);
+}
+
+export const DateTime = v.pipe(
+  v.string(),
+  v.check(isDateTime, 'expected a UTC date-time ending in Z'),
+);
+
+/** A string of at least one character. */
+export const Text1 = v.pipe(v.string(), v.minLength(1, 'expected at least 1 character'));
+
+export const Integer = v.pipe(v.number(), v.integer('expected an integer'));
+export const NonNegativeInteger = v.pipe(Integer, v.minValue(0, 'expected a value ≥ 0'));
+export const PositiveInteger = v.pipe(Integer, v.minValue(1, 'expected a value > 0'));
+export const NonNegativeNumber = v.pipe(v.number(), v.minValue(0, 'expected a value ≥ 0'));
+
+export function numberBetween(min: number, max: number) {
+  return v.pipe(
+    v.number(),
+    v.minValue(min, `expected a value ≥ ${min}`),
+    v.maxValue(max, `expected a value ≤ ${max}`),
+  );
+}
+
+/** Any JSON value (the key may also be absent). */
+export const JsonValue = v.unknown();
+
+/** An object with string keys and values of any JSON kind. */
+export const JsonObject = v.record(v.string(), v.unknown());
+
+/** Nullable; an absent key becomes null. */
+export function nullableField<const S extends v.GenericSchema>(schema: S) {
+  return v.optional(v.nullable(schema), null);
+}
+
+/** A list; an absent key becomes a new empty list. */
+export function listField<const S extends v.GenericSchema>(schema: S) {
+  return v.optional(v.array(schema), () => []);
+}
