@@ -65,3 +65,13 @@ export function nullableField<const S extends v.GenericSchema>(schema: S) {
 export function listField<const S extends v.GenericSchema>(schema: S) {
   return v.optional(v.array(schema), () => []);
 }
+
+// An e-mail address: no leading dot and no two dots in a row; a local part
+// of letters, digits, _ ' + - and dots that ends in a letter, digit, _, + or
+// -; then domain labels (letters, digits, hyphens, not starting with a
+// hyphen) each followed by a dot; then a top-level label of two or more
+// letters. Letter case is ignored.
+const EMAIL_PATTERN =
+  /^(?!\.)(?!.*\.\.)[a-z0-9_'+.-]*[a-z0-9_+-]@(?:[a-z0-9][a-z0-9-]*\.)+[a-z]{2,}$/i;
+
+export const Email = v.pipe(v.string(), v.regex(EMAIL_PATTERN, 'expected an e-mail address'));
