@@ -2,6 +2,7 @@
 // texts with a minimum length, numbers with ranges, and the field shapes
 // "nullable, default null" and "list, default empty".
 import * as v from 'valibot';
+import { plainObject } from './plain-object';
 
 // Five groups of hex digits, either case; version and variant not checked.
 const UUID_PATTERN = /^[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}$/i;
@@ -37,14 +38,17 @@ export const DateTime = v.pipe(
 /** A string of at least one character. */
 export const Text1 = v.pipe(v.string(), v.minLength(1, 'expected at least 1 character'));
 
+/** A JSON number: finite (records built in code could otherwise carry Infinity or NaN). */
+export const FiniteNumber = v.pipe(v.number(), v.finite('expected a finite number'));
+
 export const Integer = v.pipe(v.number(), v.integer('expected an integer'));
 export const NonNegativeInteger = v.pipe(Integer, v.minValue(0, 'expected a value ≥ 0'));
 export const PositiveInteger = v.pipe(Integer, v.minValue(1, 'expected a value > 0'));
-export const NonNegativeNumber = v.pipe(v.number(), v.minValue(0, 'expected a value ≥ 0'));
+export const NonNegativeNumber = v.pipe(FiniteNumber, v.minValue(0, 'expected a value ≥ 0'));
 
 export function numberBetween(min: number, max: number) {
   return v.pipe(
-    v.number(),
+    FiniteNumber,
     v.minValue(min, `expected a value ≥ ${min}`),
     v.maxValue(max, `expected a value ≤ ${max}`),
   );
@@ -54,7 +58,7 @@ export function numberBetween(min: number, max: number) {
 export const JsonValue = v.unknown();
 
 /** An object with string keys and values of any JSON kind. */
-export const JsonObject = v.record(v.string(), v.unknown());
+export const JsonObject = plainObject(v.record(v.string(), v.unknown()));
 
 /** Nullable; an absent key becomes null. */
 export function nullableField<const S extends v.GenericSchema>(schema: S) {
