@@ -22,8 +22,10 @@ const readJson = (name) =>
 
 const targets = { asset: 1.05, bare: 1.05, chromium: 0.75, memory: 0.55, assetsKb: 62 };
 const verdict = (value, limit) => (value === null ? 'n/a' : value <= limit ? 'PASS' : 'MISS');
-const fmt = (value, digits = 0) => (value === null || value === undefined ? 'n/a' : value.toFixed(digits));
-const ratio = (a, b) => (a === null || b === null || a === undefined || b === undefined || b === 0 ? null : a / b);
+const fmt = (value, digits = 0) =>
+  value === null || value === undefined ? 'n/a' : value.toFixed(digits);
+const ratio = (a, b) =>
+  a === null || b === null || a === undefined || b === undefined || b === 0 ? null : a / b;
 const median = (values) => {
   const sorted = [...values].sort((a, b) => a - b);
   if (sorted.length === 0) return null;
@@ -112,6 +114,7 @@ function startupRows(host, bare, suffix) {
   if (!s[host]) return;
   const rHost = ratio(get(host, 'paintMs'), get(bare, 'paintMs'));
   const rChromium = ratio(get(host, 'paintMs'), get('chromium', 'paintMs'));
+  const rUnique = ratio(get(host, 'uniqueKb'), get('chromium', 'uniqueKb'));
   const rPss = ratio(get(host, 'pssKb'), get('chromium', 'pssKb'));
   const rRss = ratio(get(host, 'rssKb'), get('chromium', 'rssKb'));
   const ms = (name) => `${fmt(get(name, 'paintMs'))} ms`;
@@ -130,13 +133,13 @@ function startupRows(host, bare, suffix) {
       verdict(rChromium, targets.chromium),
     ],
     [
-      `Memory after first paint, host / Chromium app, PSS${suffix}`,
-      `${fmt(rPss, 2)} (${mem(host, 'pssKb')} / ${mem('chromium', 'pssKb')})`,
+      `Memory after first paint, host / Chromium app, resident pages of the tree${suffix}`,
+      `${fmt(rUnique, 2)} (${mem(host, 'uniqueKb')} / ${mem('chromium', 'uniqueKb')}; PSS ${fmt(rPss, 2)})`,
       `≤ ${targets.memory}`,
-      verdict(rPss, targets.memory),
+      verdict(rUnique, targets.memory),
     ],
     [
-      `Memory after first paint, host / Chromium app, RSS sum${suffix}`,
+      `Memory after first paint, host / Chromium app, RSS summed per process${suffix}`,
       `${fmt(rRss, 2)} (${mem(host, 'rssKb')} / ${mem('chromium', 'rssKb')})`,
       `≤ ${targets.memory}`,
       verdict(rRss, targets.memory),
@@ -152,10 +155,22 @@ const contenderRows = Object.entries(s).map(([name, c]) => [
   fmt(c.paintMs),
   c.paintRangeMs ? `${fmt(c.paintRangeMs[0])}–${fmt(c.paintRangeMs[1])}` : 'n/a',
   fmt(c.pageNowMs),
+  fmt(mb(c.uniqueKb)),
   fmt(mb(c.pssKb)),
   fmt(mb(c.rssKb)),
   `${c.succeeded}/${c.runs}`,
 ]);
+
+// The rendering choices, on the bare window: WebKit's hardware-acceleration
+// policy against GTK's renderer.
+const cell = (name) =>
+  s[name]
+    ? `${fmt(get(name, 'paintMs'))} ms (page ${fmt(get(name, 'pageNowMs'))}), ${fmt(mb(get(name, 'uniqueKb')))} MB`
+    : 'n/a';
+const renderingRows = [
+  ['WebKit default (GL, llvmpipe)', cell('bare-gl'), cell('bare-gl-cairo')],
+  ['NEVER (what the host sets)', cell('bare'), cell('bare-cairo')],
+];
 
 const processRows = [];
 for (const [name, c] of Object.entries(s)) {
@@ -196,6 +211,7 @@ const contenderHeader = [
   'first paint ms',
   'range ms',
   'page performance.now() ms',
+  'resident pages MB',
   'PSS MB',
   'RSS sum MB',
   'painted',
@@ -215,9 +231,23 @@ const markdown = [
   '',
   markdownTable(contenderHeader, contenderRows),
   '',
+  '#### Rendering choices (bare window: first paint, page clock, resident pages of the tree)',
+  '',
+  markdownTable(
+    ['WebKit hardware-acceleration policy', 'GTK renderer default (GL)', 'GSK_RENDERER=cairo'],
+    renderingRows,
+  ),
+  '',
   '#### Memory by process (medians)',
   '',
   markdownTable(processHeader, processRows),
+  '',
+  'First paint: from just before the process is started to the arrival of the page’s',
+  'report, sent after its first painted frame; “page performance.now()” is the page’s own',
+  'clock at that moment. Memory 1 s after first paint over the whole process tree:',
+  '“resident pages” counts every physical page mapped by any process of the tree once',
+  '(from /proc/PID/pagemap), PSS shares pages with every process on the machine, “RSS sum”',
+  'counts shared libraries once per process.',
   '',
 ].join('\n');
 writeFileSync(join(dir, 'results.md'), markdown);
@@ -226,6 +256,10 @@ console.log(`\nBenchmarks (${runs} interleaved cold runs per contender, medians)
 console.log(textTable(budgetHeader, rows));
 console.log('\nAsset serving (µs)\n');
 console.log(textTable(microHeader, microRows));
+console.log('\nRendering choices (bare window: first paint, page clock, resident pages)\n');
+console.log(
+  textTable(['WebKit policy', 'GTK renderer default (GL)', 'GSK_RENDERER=cairo'], renderingRows),
+);
 console.log('\nStart-up and memory\n');
 console.log(textTable(contenderHeader, contenderRows));
 console.log(`\nMarkdown: ${join(dir, 'results.md')}`);

@@ -26,6 +26,7 @@ import {
   mkdirSync,
   mkdtempSync,
   openSync,
+  readSync,
   closeSync,
   readdirSync,
   readFileSync,
@@ -87,7 +88,17 @@ function processTree(root) {
       }
     }
   }
-  return [...members].map((pid) => ({ pid, comm: table.get(pid).comm }));
+  return [...members].map((pid) => ({ pid, comm: describe(pid, table.get(pid).comm) }));
+}
+
+/** The process name, with the role of a browser's helper processes ("--type=renderer"). */
+function describe(pid, comm) {
+  try {
+    const type = /\0--type=([^\0]+)/.exec(readFileSync(`/proc/${pid}/cmdline`, 'latin1'));
+    return type ? `${comm} ${type[1]}` : comm;
+  } catch {
+    return comm;
+  }
 }
 
 function kilobytes(text, field) {
@@ -111,6 +122,55 @@ function memoryOf(tree) {
     }
   }
   return { rssKb: rss, pssKb: pss, processes };
+}
+
+/**
+ * Resident memory of the tree with every physical page counted once, however
+ * many of the tree's processes map it: unlike PSS it does not shrink when
+ * unrelated processes share the same libraries, and unlike summed RSS it does
+ * not count a library once per process. Reads the page frame numbers from
+ * /proc/PID/pagemap (root only; null when they are hidden).
+ */
+function uniqueKb(tree) {
+  const pages = new Set();
+  const buffer = Buffer.alloc(1 << 20);
+  let hidden = false;
+  for (const { pid } of tree) {
+    let smaps;
+    let fd;
+    try {
+      smaps = readFileSync(`/proc/${pid}/smaps`, 'utf8');
+      fd = openSync(`/proc/${pid}/pagemap`, 'r');
+    } catch {
+      continue; // ended meanwhile
+    }
+    try {
+      for (const block of smaps.split(/\n(?=[0-9a-f]+-[0-9a-f]+ )/)) {
+        const range = /^([0-9a-f]+)-([0-9a-f]+) /.exec(block);
+        if (!range || kilobytes(block, 'Rss') === 0) continue;
+        let page = parseInt(range[1], 16) / 4096;
+        const end = parseInt(range[2], 16) / 4096;
+        while (page < end) {
+          const count = Math.min(end - page, buffer.length / 8);
+          const read = readSync(fd, buffer, 0, count * 8, page * 8);
+          for (let i = 0; i + 8 <= read; i += 8) {
+            const high = buffer.readUInt32LE(i + 4);
+            if ((high & 0x80000000) === 0) continue; // not present
+            const frame = (high & 0x7fffff) * 4294967296 + buffer.readUInt32LE(i);
+            if (frame === 0) hidden = true;
+            else pages.add(frame);
+          }
+          if (read < count * 8) break;
+          page += count;
+        }
+      }
+    } catch {
+      // ended while being read: what was read still counts
+    } finally {
+      closeSync(fd);
+    }
+  }
+  return hidden ? null : pages.size * 4;
 }
 
 async function killTree(root) {
@@ -262,6 +322,9 @@ async function runOnce(contender, config, label, paints) {
       result.error = 'ended before its memory was read';
     } else {
       Object.assign(result, memoryOf(tree));
+      const t = performance.now();
+      result.uniqueKb = uniqueKb(tree);
+      result.uniqueReadMs = performance.now() - t;
     }
   } else if (first.timedOut) {
     result.error = `no first paint within ${config.timeoutMs} ms`;
@@ -354,6 +417,8 @@ async function main() {
       const shown = r.ok
         ? `paint ${r.paintMs.toFixed(0)} ms (page ${r.pageNowMs.toFixed(0)} ms), ` +
           `PSS ${(r.pssKb / 1024).toFixed(0)} MB, RSS ${(r.rssKb / 1024).toFixed(0)} MB, ` +
+          `unique ${r.uniqueKb === null ? 'n/a' : (r.uniqueKb / 1024).toFixed(0)} MB ` +
+          `(${r.uniqueReadMs.toFixed(0)} ms), ` +
           `${r.processes.length} processes`
         : `FAILED: ${r.error}`;
       console.log(`  ${label.padEnd(8)} ${contender.name.padEnd(14)} ${shown}`);
@@ -377,13 +442,17 @@ async function main() {
       pageNowMs: median(ok.map((r) => r.pageNowMs)),
       pssKb: median(ok.map((r) => r.pssKb)),
       rssKb: median(ok.map((r) => r.rssKb)),
-      paintRangeMs: ok.length ? [Math.min(...ok.map((r) => r.paintMs)), Math.max(...ok.map((r) => r.paintMs))] : null,
+      uniqueKb: median(ok.map((r) => r.uniqueKb ?? NaN)),
+      paintRangeMs: ok.length
+        ? [Math.min(...ok.map((r) => r.paintMs)), Math.max(...ok.map((r) => r.paintMs))]
+        : null,
       processes: breakdown(ok),
       errors: results[c.name].filter((r) => !r.ok).map((r) => r.error),
     };
   }
   writeFileSync(args.out, JSON.stringify({ config, summary, results, stragglers }, null, 2));
-  if (stragglers.length) console.log(`bench-startup: processes survived killing after: ${stragglers.join(', ')}`);
+  if (stragglers.length)
+    console.log(`bench-startup: processes survived killing after: ${stragglers.join(', ')}`);
   const silent = config.contenders.filter((c) => summary[c.name].succeeded === 0);
   if (silent.length) {
     console.error(`bench-startup: never painted: ${silent.map((c) => c.name).join(', ')}`);

@@ -16,7 +16,6 @@
 #include <webkit/webkit.h>
 
 #include <cstdio>
-#include <cstring>
 #include <string>
 
 namespace {

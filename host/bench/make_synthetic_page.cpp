@@ -72,10 +72,10 @@ std::string make_script(std::size_t target) {
       case 0: return local() + "." + member() + "(" + local() + "," + number() + ")";
       case 1: return local() + "[" + text() + "]";
       case 2: return local() + "&&" + local() + "." + member();
-      case 3: return "(" + local() + "+" + number() + ")*" + local();
+      case 3: return std::string("(") + local() + "+" + number() + ")*" + local();
       case 4: return text();
-      case 5: return "{" + member() + ":" + local() + "," + member() + ":" + text() + "}";
-      default: return "new " + member() + "(" + local() + ")";
+      case 5: return std::string("{") + member() + ":" + local() + "," + member() + ":" + text() + "}";
+      default: return std::string("new ") + member() + "(" + local() + ")";
     }
   };
 
