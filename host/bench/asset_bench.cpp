@@ -105,6 +105,8 @@ bool same_bytes(TableFn table_fn) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The host tunes its allocator the same way before serving.
+  tavimek::assets::tune_allocator_for_serving();
   const struct {
     const char* name;
     TableFn table;

@@ -124,23 +124,28 @@ class AppWindowTest : public ::testing::Test {
   Window window_ = None;
 };
 
+// Waits until `ready` holds: GTK may finish sizing the window and publish
+// its hints just after mapping it.
+template <typename Predicate>
+void settle(Predicate ready) {
+  const auto deadline = std::chrono::steady_clock::now() + 10s;
+  while (!ready() && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(50ms);
+}
+
 TEST_F(AppWindowTest, OpensTitledWindowAtItsInnerSizeWithAMinimum) {
   ::Display* d = display_.get();
-  EXPECT_EQ(window_title(d, window_), "Tavimek");
-  XWindowAttributes attrs;
-  ASSERT_TRUE(XGetWindowAttributes(d, window_, &attrs));
-  EXPECT_EQ(attrs.width, 1440);
-  EXPECT_EQ(attrs.height, 940);
-
-  // GTK publishes the size hints once it has measured the content, which
-  // may come just after the window is mapped.
+  XWindowAttributes attrs{};
   XSizeHints hints{};
   long supplied = 0;
-  const auto deadline = std::chrono::steady_clock::now() + 10s;
-  while (!(XGetWMNormalHints(d, window_, &hints, &supplied) && (hints.flags & PMinSize)) &&
-         std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::sleep_for(50ms);
-  }
+  settle([&] {
+    XSync(d, False);
+    return window_title(d, window_) == "Tavimek" && XGetWindowAttributes(d, window_, &attrs) &&
+           attrs.width == 1440 && attrs.height == 940 &&
+           XGetWMNormalHints(d, window_, &hints, &supplied) && (hints.flags & PMinSize);
+  });
+  EXPECT_EQ(window_title(d, window_), "Tavimek");
+  EXPECT_EQ(attrs.width, 1440);
+  EXPECT_EQ(attrs.height, 940);
   ASSERT_TRUE(hints.flags & PMinSize);
   EXPECT_EQ(hints.min_width, 1180);
   EXPECT_EQ(hints.min_height, 780);

@@ -32,6 +32,8 @@ struct ServeCase {
   std::string content_type;
 };
 
+void PrintTo(const ServeCase& c, std::ostream* out) { *out << c.name; }
+
 class ServeAssetTest : public ::testing::TestWithParam<ServeCase> {};
 
 TEST_P(ServeAssetTest, ServesTheExpectedEntry) {

@@ -10,21 +10,28 @@ namespace {
 
 // A failed start prints exactly one line and exits with 101; death tests run
 // run_with() in a child process and check its standard error and status.
-TEST(RunDeathTest, ContextThreadThatCannotStartEndsTheStart) {
+// "threadsafe" re-executes the test binary for each death test, since GLib
+// may already have started threads in this one.
+class RunDeathTest : public ::testing::Test {
+ protected:
+  void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
+};
+
+TEST_F(RunDeathTest, ContextThreadThatCannotStartEndsTheStart) {
   StartupHooks hooks;
   hooks.start_thread = [](pthread_t*, const pthread_attr_t*, void* (*)(void*), void*) { return EAGAIN; };
   EXPECT_EXIT(run_with(hooks), ::testing::ExitedWithCode(101),
               "^unable to create thread with 8MiB stack: Resource temporarily unavailable\n$");
 }
 
-TEST(RunDeathTest, FailingContextCreationWritesOneLine) {
+TEST_F(RunDeathTest, FailingContextCreationWritesOneLine) {
   StartupHooks hooks;
   hooks.make_context = []() -> AppContext { throw std::runtime_error("bad\nconfiguration"); };
   EXPECT_EXIT(run_with(hooks), ::testing::ExitedWithCode(101),
               "^the generated context failed during its creation: bad configuration\n$");
 }
 
-TEST(RunDeathTest, ContextIsBuiltOnAThreadWithAnEightMebibyteStack) {
+TEST_F(RunDeathTest, ContextIsBuiltOnAThreadWithAnEightMebibyteStack) {
   StartupHooks hooks;
   hooks.start_thread = [](pthread_t* thread, const pthread_attr_t* attr, void* (*fn)(void*), void* arg) {
     size_t stack = 0;

@@ -4,6 +4,10 @@
 #include <brotli/decode.h>
 #include <glib.h>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <array>
 
 #include "assets/content_type.h"
@@ -12,18 +16,16 @@
 namespace tavimek::assets {
 
 const AssetEntry* lookup_with_fallbacks(const AssetTable& table, std::string_view url) {
-  const std::string path = normalize_asset_path(extract_request_path(url));
-  const std::array<std::string, 4> candidates{
-      "/" + path,
-      "/" + path + ".html",
-      "/" + path + "/index.html",
-      std::string("/index.html"),
-  };
-  for (size_t i = 0; i < candidates.size(); ++i) {
-    if (const AssetEntry* entry = table.find(candidates[i])) return entry;
-    if (i + 1 < candidates.size()) {
-      g_debug("asset %s not found; trying %s", candidates[i].c_str(), candidates[i + 1].c_str());
-    }
+  const std::string path = "/" + normalize_asset_path(extract_request_path(url));
+  if (const AssetEntry* entry = table.find(path)) return entry;
+  // Fallbacks are built only once the path itself has missed.
+  const std::array<std::string, 3> fallbacks{path + ".html", path + "/index.html", "/index.html"};
+  std::string_view missed = path;
+  for (const std::string& candidate : fallbacks) {
+    g_debug("asset %.*s not found; trying %s", static_cast<int>(missed.size()), missed.data(),
+            candidate.c_str());
+    if (const AssetEntry* entry = table.find(candidate)) return entry;
+    missed = candidate;
   }
   return nullptr;
 }
@@ -37,6 +39,14 @@ Result<std::string> decompress_entry(const AssetEntry& entry) {
     return Error{"asset_corrupt", std::string(entry.key)};
   }
   return body;
+}
+
+void tune_allocator_for_serving() {
+#if defined(__GLIBC__)
+  constexpr int kKeep = 4 << 20;
+  mallopt(M_MMAP_THRESHOLD, kKeep);
+  mallopt(M_TRIM_THRESHOLD, kKeep);
+#endif
 }
 
 AssetResponse serve_asset(const AssetTable& table, std::string_view url) {

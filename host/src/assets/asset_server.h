@@ -36,6 +36,13 @@ struct AssetResponse {
 // "index.html" is missing.
 [[nodiscard]] const AssetEntry* lookup_with_fallbacks(const AssetTable& table, std::string_view url);
 
+// Lets the allocator keep and reuse freed blocks of up to 4 MiB instead of
+// mapping fresh pages for every response: with glibc's defaults each
+// response of a few hundred KB faulted its pages in anew, which cost four
+// times the decoding itself in a VM (measured with make bench). Call once at
+// start-up; does nothing where the C library has no such setting.
+void tune_allocator_for_serving();
+
 // Decompresses one entry; fails with "asset_corrupt" when the bytes do not
 // decode to exactly the recorded size.
 [[nodiscard]] Result<std::string> decompress_entry(const AssetEntry& entry);

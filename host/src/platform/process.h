@@ -4,7 +4,9 @@
 // argument vector (argv[0] included). open_with_default_handler hands a URL
 // to the desktop's default handler without a shell and without waiting.
 // replace_process execs the program in place of this one; it returns only
-// on failure.
+// on failure. set_own_environment sets a variable for this process alone:
+// programs it starts (links opened, a relaunch) get the environment it was
+// started with.
 #pragma once
 
 #include <filesystem>
@@ -18,6 +20,9 @@ namespace tavimek::platform {
 [[nodiscard]] std::filesystem::path current_executable();
 [[nodiscard]] std::vector<std::string> current_arguments();
 [[nodiscard]] Result<bool> open_with_default_handler(const std::string& url);
+void set_own_environment(const char* name, const char* value);
+[[nodiscard]] std::vector<std::string> child_environment();
+
 [[nodiscard]] Error replace_process(const std::filesystem::path& program,
                                     const std::vector<std::string>& arguments);
 

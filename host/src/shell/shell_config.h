@@ -30,8 +30,10 @@ struct ShellConfig {
   const assets::AssetTable* assets = nullptr;
   PermissionTable permissions;
   bool developer_tools = false;
-  // Composite the page in software rather than through GL. Without a GPU,
-  // GL runs on Mesa's llvmpipe and costs about a third more memory.
+  // Draw the window and composite the page in software (GTK's cairo
+  // renderer, WebKit's acceleration policy "never") rather than through GL.
+  // Without a GPU, GL runs on Mesa's llvmpipe: measured here, the app's
+  // processes use about 240 MB instead of 365 MB after the first paint.
   bool software_rendering = true;
 };
 

@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "assets/asset_server.h"
+#include "platform/process.h"
 #include "shell/asset_scheme.h"
 #include "shell/bridge_host.h"
 
@@ -70,7 +72,14 @@ Result<int> run_window_shell(const ShellConfig& config, const Dispatcher& dispat
   g_set_prgname(config.program_name.c_str());
   g_set_application_name(config.product_name.c_str());
   if (config.assets == nullptr) return Error{"no_assets", "the asset table is missing"};
+  if (config.software_rendering) {
+    // Without a GPU, GTK's GL renderer runs on Mesa's llvmpipe: about 120 MB
+    // more resident memory and a slower first frame than cairo for a window
+    // that only shows one web view (measured with make bench, WebKitGTK 2.50).
+    platform::set_own_environment("GSK_RENDERER", "cairo");
+  }
   if (!gtk_init_check()) return Error{"display_unavailable", "cannot open the display"};
+  assets::tune_allocator_for_serving();
 
   // Not unique: a relaunch must not hand its start over to the instance that
   // is about to end.
