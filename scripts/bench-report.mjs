@@ -6,7 +6,7 @@
 //   node scripts/bench-report.mjs --dir build/bench
 //
 // Reads from the directory: assets.txt (the generator's summary line for the
-// shipped table), micro/default/*.json and micro/tuned/*.json (Google
+// shipped table), micro/default/*.json (Google
 // Benchmark JSON, one file per process), startup.json (bench-startup.mjs);
 // writes results.md.
 import { existsSync, readdirSync, readFileSync, writeFileSync } from 'node:fs';
@@ -76,7 +76,6 @@ function medians(sub) {
   return out;
 }
 const micro = medians('default');
-const tuned = medians('tuned');
 const microRows = [];
 for (const [table, title] of [
   ['page', 'the page’s main script'],
@@ -101,7 +100,6 @@ for (const [table, title] of [
     fmt(entry?.us, 1),
     fmt(r, 2),
     fmt(ratio(serve?.us, entry?.us), 2),
-    fmt(ratio(tuned[`serve/${table}`]?.us, tuned[`decompress/${table}`]?.us), 2),
   ]);
 }
 
@@ -147,7 +145,6 @@ function startupRows(host, bare, suffix) {
   );
 }
 startupRows('host', 'bare', '');
-startupRows('host-cairo', 'bare-cairo', ' — with GSK_RENDERER=cairo');
 
 const contenderRows = Object.entries(s).map(([name, c]) => [
   name,
@@ -169,7 +166,7 @@ const cell = (name) =>
     : 'n/a';
 const renderingRows = [
   ['WebKit default (GL, llvmpipe)', cell('bare-gl'), cell('bare-gl-cairo')],
-  ['NEVER (what the host sets)', cell('bare'), cell('bare-cairo')],
+  ['NEVER (what the host sets)', cell('bare-never-gl'), cell('bare')],
 ];
 
 const processRows = [];
@@ -203,7 +200,6 @@ const microHeader = [
   'decompress_entry µs',
   'serve/decompress',
   'serve/decompress_entry',
-  'serve/decompress, malloc thresholds 4 MiB',
 ];
 const contenderHeader = [
   'contender',
