@@ -20,6 +20,13 @@ export default defineConfig({
         process: src('bridge/process.ts'),
       },
       preserveEntrySignatures: 'exports-only',
+      // The contracts only declare schemas and constants: a contract module
+      // whose exports go unused can be dropped even when it is reached
+      // through the contracts index (measured: without this the page carried
+      // the event catalogue and the domain events it never reads).
+      treeshake: {
+        moduleSideEffects: (id) => !/[\\/]src[\\/]contracts[\\/]/.test(id),
+      },
       output: {
         entryFileNames: 'assets/[name]-[hash].js',
         chunkFileNames: 'assets/[name]-[hash].js',

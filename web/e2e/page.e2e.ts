@@ -26,6 +26,8 @@ for (const path of ['/', '/some/deep/path?x=1#frag', '/index.html']) {
     await expect(frame).toHaveAttribute('data-fixture-mode', 'true');
     await expect(frame.getByRole('img', { name: 'Tavimek logo' })).toBeVisible();
     await expect(frame.getByRole('main')).toContainText('Datos de muestra');
+    // The sample day was built and validated in the browser before the first render.
+    await expect(frame.getByRole('main')).toContainText('Fixture contractual · snapshot · 11:12');
     await page.waitForLoadState('load');
 
     expect(problems).toEqual([]);

@@ -1,12 +1,13 @@
-import { render } from 'preact';
-import { AppFrame } from './app/AppFrame';
+import { startApp } from './app/start';
 import './styles/tokens.css';
 import './styles/base.css';
 import './styles/frame.css';
 import './styles/mark.css';
 
+// The sample day is built and validated before the first render; if it
+// fails, the root shows why instead of the frame.
 const root = document.getElementById('root');
-if (root) render(<AppFrame />, root);
+if (root) startApp(root);
 
 // Start-up benchmark: bench builds set VITE_TAVIMEK_BENCH_PAINT_URL and get a
 // POST carrying performance.now() once the first frame has been painted. In

@@ -4,8 +4,8 @@ import { AppFrame } from './AppFrame';
 
 afterEach(cleanup);
 
-it('renders the frame in sample-data mode with the logo and product name', () => {
-  const { container } = render(<AppFrame />);
+it('renders the frame in sample-data mode with the logo, product name and data source', () => {
+  const { container } = render(<AppFrame sourceBadge="Fixture contractual · snapshot · 11:12" />);
   const frame = container.firstElementChild as HTMLElement;
   expect(frame.className).toBe('app-frame');
   expect(frame.dataset).toMatchObject({ fixtureMode: 'true', theme: 'day' });
@@ -23,4 +23,5 @@ it('renders the frame in sample-data mode with the logo and product name', () =>
 
   expect(screen.getByText('Tavimek Desktop Shell P0')).toBeTruthy();
   expect(screen.getByRole('main').textContent).toContain('Datos de muestra');
+  expect(screen.getByText('Fixture contractual · snapshot · 11:12')).toBeTruthy();
 });

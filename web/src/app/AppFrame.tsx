@@ -1,7 +1,12 @@
 import { LogoMark } from './LogoMark';
 
+export interface AppFrameProps {
+  /** Where the shown data comes from ("Fixture contractual · snapshot · 11:12"). */
+  readonly sourceBadge: string;
+}
+
 /** First frame of the application: top bar and an empty canvas. */
-export function AppFrame() {
+export function AppFrame({ sourceBadge }: AppFrameProps) {
   return (
     <div class="app-frame" data-fixture-mode="true" data-theme="day">
       <header class="app-topbar">
@@ -14,6 +19,7 @@ export function AppFrame() {
           Los módulos de operación llegan en la próxima entrega. Por ahora la aplicación funciona
           con el día de muestra integrado (Datos de muestra).
         </p>
+        <p class="app-canvas__source">{sourceBadge}</p>
       </main>
     </div>
   );

@@ -1,0 +1,283 @@
+// Benchmark (not a test) of the sample day, printed as a Markdown table:
+//
+//   - building and validating the whole sample day in Chromium: the first
+//     loadSampleDay() of a fresh page, timed inside the page with
+//     performance.now(), median over BENCH_RUNS (default 30) cold page loads,
+//     each in a new browser context; target under 5 ms. The page's first
+//     time formatting (the web view's one-off ICU set-up, paid by whichever
+//     code formats a time first) is timed on its own before it; a second
+//     series, interleaved with the first, leaves it inside loadSampleDay()
+//     as on the real page;
+//   - the import of the sample-day chunk (fetch, parse, evaluate), for context;
+//   - the sample day's share (fixtures, contracts, Valibot) of the main
+//     bundle, Brotli quality 11: the shipped build against the same build
+//     with the sample day stubbed out, split by Rollup's module sizes;
+//   - that the shipped build carries none of the bench code.
+//
+// The bench page (bench/sample-day.html) is built into a temporary folder and
+// served on loopback; the shipped configuration is built into another one.
+// Nothing in web/dist is touched. Exits non-zero only when something could
+// not be measured; a missed target is reported as MISS.
+//
+//   npm run bench            (BENCH_RUNS=50 npm run bench for more loads)
+import { mkdtempSync, readdirSync, readFileSync, rmSync } from 'node:fs';
+import { createServer } from 'node:http';
+import { cpus, loadavg, tmpdir } from 'node:os';
+import { extname, join, relative, sep } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { brotliCompressSync, constants } from 'node:zlib';
+import { chromium } from '@playwright/test';
+import { build, loadConfigFromFile } from 'vite';
+
+const webDir = fileURLToPath(new URL('..', import.meta.url));
+const runs = Number(process.env.BENCH_RUNS ?? 30);
+const targetMs = 5;
+const fixturesIndex = join(webDir, 'src', 'fixtures', 'index.ts');
+const benchMarkers = /sampleDayBench|performance\.now/;
+
+const scratch = mkdtempSync(join(tmpdir(), 'tavimek-sample-day-bench-'));
+const out = (line = '') => process.stdout.write(`${line}\n`);
+
+const median = (values) => {
+  const sorted = [...values].sort((a, b) => a - b);
+  const mid = Math.floor(sorted.length / 2);
+  return sorted.length % 2 ? sorted[mid] : (sorted[mid - 1] + sorted[mid]) / 2;
+};
+const quantile = (values, q) => {
+  const sorted = [...values].sort((a, b) => a - b);
+  return sorted[Math.min(sorted.length - 1, Math.ceil(q * sorted.length) - 1)];
+};
+const brotli = (bytes) =>
+  brotliCompressSync(bytes, { params: { [constants.BROTLI_PARAM_QUALITY]: 11 } }).length;
+const kb = (bytes) => `${(bytes / 1024).toFixed(1)} KB`;
+
+function filesUnder(dir) {
+  const files = new Map();
+  const walk = (abs) => {
+    for (const entry of readdirSync(abs, { withFileTypes: true })) {
+      const child = join(abs, entry.name);
+      if (entry.isDirectory()) walk(child);
+      else files.set(`/${relative(dir, child).split(sep).join('/')}`, readFileSync(child));
+    }
+  };
+  walk(dir);
+  return files;
+}
+
+// ------------------------------------------------------------ timing
+async function buildBenchPage() {
+  const outDir = join(scratch, 'page');
+  // Tree-shaken as the shipped build is, so that the page evaluates (and
+  // warms up) no contract code that the shipped page would not carry.
+  const shipped = await loadConfigFromFile(
+    { command: 'build', mode: 'production' },
+    join(webDir, 'vite.config.ts'),
+    webDir,
+    'silent',
+  );
+  await build({
+    root: webDir,
+    configFile: false,
+    base: '/',
+    logLevel: 'silent',
+    build: {
+      outDir,
+      emptyOutDir: true,
+      rollupOptions: {
+        input: join(webDir, 'bench', 'sample-day.html'),
+        treeshake: shipped?.config.build?.rollupOptions?.treeshake,
+      },
+    },
+  });
+  return filesUnder(outDir);
+}
+
+const contentTypes = { '.html': 'text/html', '.js': 'text/javascript' };
+
+function serve(files) {
+  const server = createServer((req, res) => {
+    const path = new URL(req.url ?? '/', 'http://localhost').pathname;
+    const body = files.get(path);
+    if (!body) return void res.writeHead(404).end();
+    res.writeHead(200, {
+      'Content-Type': contentTypes[extname(path)] ?? 'application/octet-stream',
+      'Cache-Control': 'no-store',
+    });
+    res.end(body);
+  });
+  return new Promise((resolve) =>
+    server.listen(0, '127.0.0.1', () => resolve({ server, port: server.address().port })),
+  );
+}
+
+async function timeLoads(port) {
+  const browser = await chromium.launch({
+    executablePath: process.env.TAVIMEK_CHROMIUM ?? '/usr/bin/chromium',
+    headless: true,
+    args: [
+      '--no-sandbox',
+      '--disable-gpu',
+      '--disable-quic',
+      '--no-first-run',
+      '--disable-background-networking',
+      '--disable-component-update',
+      '--disable-sync',
+    ],
+  });
+  const base = `http://127.0.0.1:${port}/bench/sample-day.html`;
+  const load = async (query) => {
+    const context = await browser.newContext();
+    try {
+      const page = await context.newPage();
+      const errors = [];
+      page.on('pageerror', (error) => errors.push(error.message));
+      await page.goto(`${base}${query}`);
+      const figures = await page
+        .waitForFunction(() => window.sampleDayBench, null, { timeout: 30_000 })
+        .then((handle) => handle.jsonValue());
+      if (figures.error || errors.length) {
+        throw new Error(`the bench page failed: ${figures.error ?? errors.join('; ')}`);
+      }
+      return figures;
+    } finally {
+      await context.close();
+    }
+  };
+  const warm = [];
+  const cold = [];
+  try {
+    // One load of each kind first to get the browser itself going; not counted.
+    await load('');
+    await load('?intl=cold');
+    for (let run = 0; run < runs; run += 1) {
+      warm.push(await load(''));
+      cold.push(await load('?intl=cold'));
+    }
+  } finally {
+    await browser.close();
+  }
+  return { warm, cold };
+}
+
+// ------------------------------------------------------------ bundle share
+// Builds the page with the shipped configuration; with `stubbed`, the sample
+// day is replaced by a module that returns an empty badge and imports
+// nothing, so that neither the fixtures nor the contracts nor Valibot are
+// reached from it.
+async function buildMain(stubbed) {
+  const outDir = join(scratch, stubbed ? 'main-stubbed' : 'main');
+  const modules = new Map();
+  const plugins = [
+    {
+      name: 'bench-module-sizes',
+      generateBundle(_, bundle) {
+        for (const chunk of Object.values(bundle)) {
+          if (chunk.type !== 'chunk' || chunk.name !== 'index') continue;
+          for (const [id, info] of Object.entries(chunk.modules)) {
+            modules.set(id, info.renderedLength);
+          }
+        }
+      },
+    },
+  ];
+  if (stubbed) {
+    plugins.unshift({
+      name: 'bench-stub-sample-day',
+      enforce: 'pre',
+      load: (id) =>
+        id === fixturesIndex
+          ? "export function loadSampleDay() { return { displayModel: { sourceBadge: '' } }; }"
+          : null,
+    });
+  }
+  await build({
+    root: webDir,
+    configFile: join(webDir, 'vite.config.ts'),
+    logLevel: 'silent',
+    build: { outDir, emptyOutDir: true },
+    plugins,
+  });
+  const files = filesUnder(outDir);
+  const entry = [...files.keys()].find((p) => /^\/assets\/index-[\w-]+\.js$/.test(p));
+  if (!entry) throw new Error('no main bundle (assets/index-*.js) in the build');
+  const scripts = [...files].filter(([p]) => p.endsWith('.js'));
+  return {
+    compressed: brotli(files.get(entry)),
+    modules,
+    benchCodeIn: scripts.filter(([, body]) => benchMarkers.test(body.toString())).map(([p]) => p),
+  };
+}
+
+function groupOf(id) {
+  if (id.includes(`${sep}src${sep}fixtures${sep}`)) return 'fixtures';
+  if (id.includes(`${sep}src${sep}contracts${sep}`)) return 'contracts';
+  if (id.includes(`${sep}node_modules${sep}valibot${sep}`)) return 'Valibot';
+  return 'rest';
+}
+
+// ------------------------------------------------------------ report
+try {
+  const page = await buildBenchPage();
+  const { server, port } = await serve(page);
+  let samples;
+  const loadBefore = loadavg()[0];
+  try {
+    samples = await timeLoads(port);
+  } finally {
+    server.close();
+  }
+  const loadAfter = loadavg()[0];
+  const shipped = await buildMain(false);
+  const stubbed = await buildMain(true);
+
+  const built = samples.warm.map((s) => s.loadMs);
+  const builtMedian = median(built);
+  const share = shipped.compressed - stubbed.compressed;
+  const rendered = { fixtures: 0, contracts: 0, Valibot: 0, rest: 0 };
+  for (const [id, length] of shipped.modules) rendered[groupOf(id)] += length;
+  const sampleDayRendered = rendered.fixtures + rendered.contracts + rendered.Valibot;
+  const split = ['fixtures', 'contracts', 'Valibot']
+    .map((g) => `${g} ${kb((share * rendered[g]) / sampleDayRendered)}`)
+    .join(', ');
+  const badge = samples.warm[0]?.sourceBadge ?? 'n/a';
+  const ms = (value) => `${value.toFixed(2)} ms`;
+  const spread = (values) =>
+    `${ms(median(values))} (min ${ms(Math.min(...values))}, p90 ${ms(quantile(values, 0.9))})`;
+
+  out(`## Sample day (${runs} cold page loads per series in Chromium, Brotli q11)`);
+  out();
+  out('| measure | value | target | result |');
+  out('|---|---|---|---|');
+  out(
+    `| build + validate the sample day: first loadSampleDay() of a fresh page, median | ${spread(built)} | < ${targetMs} ms | ${builtMedian < targetMs ? 'PASS' : 'MISS'} |`,
+  );
+  out(
+    `| the page's first time formatting (Intl es-MX set-up), timed before it | ${spread(samples.warm.map((s) => s.intlMs))} | | |`,
+  );
+  out(
+    `| first loadSampleDay() with that set-up inside, as on the real page | ${spread(samples.cold.map((s) => s.loadMs))} | | |`,
+  );
+  out(
+    `| import of the sample-day chunk: fetch, parse, evaluate | ${spread(samples.warm.map((s) => s.importMs))} | | |`,
+  );
+  out(`| main bundle (assets/index-*.js), compressed | ${kb(shipped.compressed)} | | |`);
+  out(`| the same with the sample day stubbed out | ${kb(stubbed.compressed)} | | |`);
+  out(
+    `| share of the sample day (fixtures + contracts + Valibot) | ${kb(share)} (${((100 * share) / shipped.compressed).toFixed(0)} %) | | |`,
+  );
+  out(`| of which, by Rollup module size | ${split} | | |`);
+  out(
+    `| shipped build free of bench code | ${shipped.benchCodeIn.length ? `no: ${shipped.benchCodeIn.join(', ')}` : 'yes'} | yes | ${shipped.benchCodeIn.length ? 'MISS' : 'PASS'} |`,
+  );
+  out();
+  out(
+    `Load average (1 min) ${loadBefore.toFixed(2)} before and ${loadAfter.toFixed(2)} after the page loads, on ${cpus().length} cores.`,
+  );
+  out();
+  out(`Source badge read back from the bench page: "${badge}".`);
+} catch (error) {
+  process.stderr.write(`bench: ${error instanceof Error ? error.message : String(error)}\n`);
+  process.exitCode = 1;
+} finally {
+  rmSync(scratch, { recursive: true, force: true });
+}

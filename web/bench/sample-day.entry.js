@@ -1,0 +1,27 @@
+// Bench page only (never part of the shipped build). On a fresh page it times
+// the import of the sample-day chunk, the page's first time formatting (the
+// web view initialises its ICU date data on first use, whoever asks first)
+// and the first loadSampleDay(), which builds and validates everything, and
+// leaves the figures on window for the bench script. With ?intl=cold the
+// first time formatting happens inside loadSampleDay(), as on the real page.
+async function measure() {
+  const warmIntl = new URLSearchParams(location.search).get('intl') !== 'cold';
+  const started = performance.now();
+  const { loadSampleDay, formatFixtureTime } = await import('../src/fixtures/index.ts');
+  const imported = performance.now();
+  if (warmIntl) formatFixtureTime('2026-06-08T00:00:00.000Z');
+  const formatted = performance.now();
+  const day = loadSampleDay();
+  const loaded = performance.now();
+  return {
+    importMs: imported - started,
+    intlMs: warmIntl ? formatted - imported : null,
+    loadMs: loaded - formatted,
+    sourceBadge: day.displayModel.sourceBadge,
+  };
+}
+
+measure().then(
+  (figures) => (window.sampleDayBench = figures),
+  (error) => (window.sampleDayBench = { error: String(error) }),
+);

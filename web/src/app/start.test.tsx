@@ -1,0 +1,58 @@
+import { cleanup, screen } from '@testing-library/preact';
+import { render } from 'preact';
+import { afterEach, describe, expect, it } from 'vitest';
+import { ContractValidationError } from '../contracts';
+import { startApp } from './start';
+
+let root: HTMLElement;
+
+afterEach(() => {
+  render(null, root);
+  root.remove();
+  cleanup();
+});
+
+function mount(load?: Parameters<typeof startApp>[1]) {
+  root = document.body.appendChild(document.createElement('div'));
+  return startApp(root, load);
+}
+
+describe('startApp', () => {
+  it('draws the frame with the sample day source once it has loaded', () => {
+    expect(mount()).toBe(true);
+    expect(root.querySelector('.app-frame')?.getAttribute('data-fixture-mode')).toBe('true');
+    expect(screen.getByText('Fixture contractual · snapshot · 11:12')).toBeTruthy();
+  });
+
+  it('shows why instead of a blank window when a sample record breaks its contract', () => {
+    const failure = new ContractValidationError('Goal', [
+      { path: 'title', message: 'expected at least 1 character' },
+      { path: '', message: '<b>not markup</b>' },
+    ]);
+    const drawn = mount(() => {
+      throw failure;
+    });
+
+    expect(drawn).toBe(false);
+    expect(root.querySelector('[data-fixture-mode]')).toBeNull();
+    const alert = screen.getByRole('alert');
+    expect(alert.textContent).toContain('No se pudo cargar el día de muestra');
+    const issues = screen.getByRole('list', { name: 'Problemas de validación' });
+    expect(Array.from(issues.children, (li) => li.textContent)).toEqual([
+      'title: expected at least 1 character',
+      '<b>not markup</b>',
+    ]);
+    expect(alert.querySelector('b')).toBeNull();
+    expect(alert.textContent).toContain(failure.message);
+  });
+
+  it('shows the message of any other start-up failure', () => {
+    mount(() => {
+      throw new RangeError('fixture_time_hour_out_of_range:24');
+    });
+    const alert = screen.getByRole('alert');
+    expect(alert.textContent).toContain('No se pudo cargar el día de muestra');
+    expect(alert.textContent).toContain('fixture_time_hour_out_of_range:24');
+    expect(screen.queryByRole('list')).toBeNull();
+  });
+});
