@@ -29,12 +29,11 @@ const char* content_type_for(const std::string& path) {
   static const struct {
     const char* suffix;
     const char* type;
-  } kTypes[] = {{".html", "text/html"},         {".js", "text/javascript"},
-                {".mjs", "text/javascript"},    {".css", "text/css"},
-                {".json", "application/json"},  {".svg", "image/svg+xml"},
-                {".png", "image/png"},          {".ico", "image/x-icon"},
-                {".webp", "image/webp"},        {".woff2", "font/woff2"},
-                {".wasm", "application/wasm"},  {".txt", "text/plain"}};
+  } kTypes[] = {
+      {".html", "text/html"},   {".js", "text/javascript"},    {".mjs", "text/javascript"},
+      {".css", "text/css"},     {".json", "application/json"}, {".svg", "image/svg+xml"},
+      {".png", "image/png"},    {".ico", "image/x-icon"},      {".webp", "image/webp"},
+      {".woff2", "font/woff2"}, {".wasm", "application/wasm"}, {".txt", "text/plain"}};
   for (const auto& t : kTypes) {
     if (g_str_has_suffix(path.c_str(), t.suffix)) return t.type;
   }
@@ -102,9 +101,9 @@ void on_activate(GtkApplication* app, gpointer user_data) {
   GtkWidget* window = gtk_application_window_new(app);
   gtk_window_set_title(GTK_WINDOW(window), "Bare WebView");
   gtk_window_set_default_size(GTK_WINDOW(window), 1440, 940);
-  auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context,
-                                            "network-session", session, "settings", settings,
-                                            nullptr));
+  auto* view =
+      WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "network-session",
+                                   session, "settings", settings, nullptr));
   gtk_widget_set_size_request(GTK_WIDGET(view), 1180, 780);
   gtk_window_set_child(GTK_WINDOW(window), GTK_WIDGET(view));
   webkit_web_view_load_uri(view, "bare://localhost/");

@@ -69,13 +69,20 @@ std::string make_script(std::size_t target) {
   auto number = [&] { return std::to_string(r.below(4) == 0 ? r.below(100000) : r.below(64)); };
   auto expr = [&] {
     switch (r.below(7)) {
-      case 0: return local() + "." + member() + "(" + local() + "," + number() + ")";
-      case 1: return local() + "[" + text() + "]";
-      case 2: return local() + "&&" + local() + "." + member();
-      case 3: return std::string("(") + local() + "+" + number() + ")*" + local();
-      case 4: return text();
-      case 5: return std::string("{") + member() + ":" + local() + "," + member() + ":" + text() + "}";
-      default: return std::string("new ") + member() + "(" + local() + ")";
+      case 0:
+        return local() + "." + member() + "(" + local() + "," + number() + ")";
+      case 1:
+        return local() + "[" + text() + "]";
+      case 2:
+        return local() + "&&" + local() + "." + member();
+      case 3:
+        return std::string("(") + local() + "+" + number() + ")*" + local();
+      case 4:
+        return text();
+      case 5:
+        return std::string("{") + member() + ":" + local() + "," + member() + ":" + text() + "}";
+      default:
+        return std::string("new ") + member() + "(" + local() + ")";
     }
   };
 
@@ -90,19 +97,19 @@ std::string make_script(std::size_t target) {
     switch (r.below(6)) {
       case 0:
         stmt += "function " + member() + "(" + local() + "," + local() + "){const " + local() +
-               "=" + expr() + ";if(" + expr() + ")return " + expr() + ";return " + local() + "}";
+                "=" + expr() + ";if(" + expr() + ")return " + expr() + ";return " + local() + "}";
         break;
       case 1:
         stmt += "const " + member() + "=" + expr() + ";";
         break;
       case 2:
         stmt += "class " + member() + " extends " + member() + "{constructor(" + local() +
-               "){super(" + local() + ");this." + member() + "=" + expr() + "}" + member() +
-               "(){return this." + member() + "}}";
+                "){super(" + local() + ");this." + member() + "=" + expr() + "}" + member() +
+                "(){return this." + member() + "}}";
         break;
       case 3:
         stmt += "for(let " + local() + "=0;" + local() + "<" + number() + ";" + local() + "++)" +
-               local() + "." + member() + "(" + expr() + ");";
+                local() + "." + member() + "(" + expr() + ");";
         break;
       case 4:
         stmt += "export{" + member() + " as " + local() + "};";

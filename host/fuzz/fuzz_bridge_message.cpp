@@ -13,7 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (call.value().name.empty() || !call.value().args.is_object()) std::abort();
     const std::string reply = tavimek::shell::encode_reply(call.value().args);
     if (reply.empty()) std::abort();
-  } else if (call.error().code != "malformed_message" && call.error().code != "bridge_key_mismatch") {
+  } else if (call.error().code != "malformed_message" &&
+             call.error().code != "bridge_key_mismatch") {
     std::abort();
   }
   return 0;

@@ -43,7 +43,8 @@ std::optional<long> window_pid(::Display* d, Window w) {
   unsigned char* data = nullptr;
   std::optional<long> pid;
   if (XGetWindowProperty(d, w, pid_atom, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after,
-                         &data) == Success && data != nullptr && count == 1) {
+                         &data) == Success &&
+      data != nullptr && count == 1) {
     pid = *reinterpret_cast<long*>(data);
   }
   if (data != nullptr) XFree(data);
@@ -158,7 +159,8 @@ TEST_F(AppWindowTest, RendersThePageAndExitsCleanlyWhenClosed) {
   // A blank web view is one colour; the rendered page is many. Wait for it.
   const auto deadline = std::chrono::steady_clock::now() + 30s;
   size_t colours = 0;
-  while ((colours = distinct_colours(d, window_)) < 3 && std::chrono::steady_clock::now() < deadline) {
+  while ((colours = distinct_colours(d, window_)) < 3 &&
+         std::chrono::steady_clock::now() < deadline) {
     std::this_thread::sleep_for(100ms);
   }
   EXPECT_GE(colours, 3u) << "the page did not paint";
@@ -177,7 +179,8 @@ TEST(AppStartFailureTest, WithoutADisplayItWritesOneLineAndExits101) {
   ASSERT_TRUE(WIFEXITED(*status));
   EXPECT_EQ(WEXITSTATUS(*status), 101);
   EXPECT_EQ(app.errors(),
-            "error while running Tavimek Desktop Shell P0: display_unavailable: cannot open the display\n");
+            "error while running Tavimek Desktop Shell P0: display_unavailable: cannot open the "
+            "display\n");
 }
 
 }  // namespace

@@ -19,7 +19,9 @@ const std::map<std::string, std::string> kSite = {
     {"/assets/index-AbC123.css", ".app-frame{}"},
     {"/docs.html", "docs page"},
     {"/guide/index.html", "guide page"},
-    {"/se\xC3\xB1" "al.txt", "n with tilde"},
+    {"/se\xC3\xB1"
+     "al.txt",
+     "n with tilde"},
     {"/\xEF\xBF\xBD.txt", "replacement character"},
     {"/logo.svg", "<svg/>"},
     {"/data.bin", "\x01\x02"},
@@ -62,11 +64,14 @@ INSTANTIATE_TEST_SUITE_P(
         ServeCase{"IndexFallback", "tavimek://localhost/guide", "/guide/index.html", "text/html"},
         ServeCase{"TrailingSlashRemovedOnce", "tavimek://localhost/guide/", "/guide/index.html",
                   "text/html"},
-        ServeCase{"DeepLinkServesPage", "tavimek://localhost/workspace/plan/7?tab=1",
-                  "/index.html", "text/html"},
+        ServeCase{"DeepLinkServesPage", "tavimek://localhost/workspace/plan/7?tab=1", "/index.html",
+                  "text/html"},
         ServeCase{"PercentEncodedPath", "/assets/%69ndex-AbC123%2Ejs", "/assets/index-AbC123.js",
                   "text/javascript"},
-        ServeCase{"PercentEncodedUtf8", "/se%C3%B1al.txt", "/se\xC3\xB1" "al.txt", "text/plain"},
+        ServeCase{"PercentEncodedUtf8", "/se%C3%B1al.txt",
+                  "/se\xC3\xB1"
+                  "al.txt",
+                  "text/plain"},
         ServeCase{"InvalidUtf8BecomesReplacement", "/%FF.txt", "/\xEF\xBF\xBD.txt", "text/plain"},
         ServeCase{"TruncatedSequenceBecomesReplacement", "/%E2%82.txt", "/\xEF\xBF\xBD.txt",
                   "text/plain"},
@@ -141,7 +146,8 @@ TEST(RequestPathTest, NormalisesAnyBytesWithoutFailing) {
   EXPECT_EQ(normalize_asset_path("/%4"), "%4");
   EXPECT_EQ(normalize_asset_path("/%2f"), "/");  // decoded after the one trailing '/' was removed
   EXPECT_EQ(normalize_asset_path("/%C0%AF"), "\xEF\xBF\xBD\xEF\xBF\xBD");  // overlong '/'
-  EXPECT_EQ(normalize_asset_path("/%ED%A0%80"), "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD");  // surrogate
+  EXPECT_EQ(normalize_asset_path("/%ED%A0%80"),
+            "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD");  // surrogate
   const std::string overlong(1 << 20, 'a');
   EXPECT_EQ(normalize_asset_path("/" + overlong), overlong);
 }

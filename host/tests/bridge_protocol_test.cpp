@@ -9,7 +9,8 @@ constexpr std::string_view kKey = "4f1e";
 
 TEST(BridgeProtocolTest, ParsesAKeyedMessage) {
   const auto call = parse_bridge_message(
-      R"({"key":"4f1e","cmd":"tavimek_get_session_secret","args":{"key":"authToken"}})", kKey, "main");
+      R"({"key":"4f1e","cmd":"tavimek_get_session_secret","args":{"key":"authToken"}})", kKey,
+      "main");
   ASSERT_TRUE(call.ok());
   EXPECT_EQ(call.value().window_label, "main");
   EXPECT_EQ(call.value().name, "tavimek_get_session_secret");
@@ -17,7 +18,8 @@ TEST(BridgeProtocolTest, ParsesAKeyedMessage) {
 }
 
 TEST(BridgeProtocolTest, MissingOrNullArgsBecomeAnEmptyObject) {
-  for (const char* text : {R"({"key":"4f1e","cmd":"x"})", R"({"key":"4f1e","cmd":"x","args":null})"}) {
+  for (const char* text :
+       {R"({"key":"4f1e","cmd":"x"})", R"({"key":"4f1e","cmd":"x","args":null})"}) {
     const auto call = parse_bridge_message(text, kKey, "main");
     ASSERT_TRUE(call.ok()) << text;
     EXPECT_EQ(call.value().args, Json::object());
@@ -58,7 +60,8 @@ TEST(BridgeProtocolTest, EncodesValuesAndErrors) {
   EXPECT_EQ(encode_reply(Json(nullptr)), R"({"ok":true,"value":null})");
   EXPECT_EQ(encode_reply(Error{"session_secret_key_not_allowed", ""}),
             R"({"error":"session_secret_key_not_allowed","ok":false})");
-  EXPECT_EQ(encode_reply(Error{"unknown_command", "nope"}), R"({"error":"unknown_command: nope","ok":false})");
+  EXPECT_EQ(encode_reply(Error{"unknown_command", "nope"}),
+            R"({"error":"unknown_command: nope","ok":false})");
   // Bytes that are not UTF-8 are replaced rather than aborting the reply.
   EXPECT_EQ(encode_reply(Json(std::string("a\xff"))), "{\"ok\":true,\"value\":\"a\xEF\xBF\xBD\"}");
 }

@@ -12,8 +12,9 @@ namespace fs = std::filesystem;
 class RelaunchTargetTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ = fs::temp_directory_path() / ("relaunch-" + std::to_string(::getpid()) + "-" +
-                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    root_ = fs::temp_directory_path() /
+            ("relaunch-" + std::to_string(::getpid()) + "-" +
+             ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::create_directories(root_ / "Tavimek.app/Contents/MacOS");
     executable_ = root_ / "Tavimek.app/Contents/MacOS/old-name";
   }
@@ -32,7 +33,8 @@ class RelaunchTargetTest : public ::testing::Test {
 
 TEST_F(RelaunchTargetTest, StartsTheProgramTheBundleNames) {
   write_plist("<string>tavimek-desktop-shell</string>");
-  EXPECT_EQ(relaunch_target(executable_), root_ / "Tavimek.app/Contents/MacOS/tavimek-desktop-shell");
+  EXPECT_EQ(relaunch_target(executable_),
+            root_ / "Tavimek.app/Contents/MacOS/tavimek-desktop-shell");
 }
 
 TEST_F(RelaunchTargetTest, FallsBackToItselfWhenThePlistIsMissingOrUnsafe) {

@@ -20,11 +20,11 @@ struct AppDispatcher {
   Dispatcher dispatcher;
 
   AppDispatcher() {
-    dispatcher.add_service(opener_service({.open_links_from_page = true,
-                                           .open = [this](const std::string& url) -> Result<bool> {
-                                             opened.push_back(url);
-                                             return true;
-                                           }}));
+    dispatcher.add_service(opener_service(
+        {.open_links_from_page = true, .open = [this](const std::string& url) -> Result<bool> {
+           opened.push_back(url);
+           return true;
+         }}));
     dispatcher.add_service(process_service(lifecycle));
     dispatcher.add_service(updater_service());
     dispatcher.set_handler(handle_own_command);
@@ -61,8 +61,9 @@ TEST(DispatcherTest, GrantsApplyToTheMainWindowOnly) {
 
 TEST(DispatcherTest, UnknownNamesAreUnknownCommands) {
   AppDispatcher app;
-  for (const char* name : {"tavimek_list_session_secrets", "plugin:process|fork",
-                           "plugin:nothing|here", "plugin:process", "plugin:", "TAVIMEK_GET_SESSION_SECRET"}) {
+  for (const char* name :
+       {"tavimek_list_session_secrets", "plugin:process|fork", "plugin:nothing|here",
+        "plugin:process", "plugin:", "TAVIMEK_GET_SESSION_SECRET"}) {
     const CommandResult result = app.call(name, {{"key", "authToken"}});
     EXPECT_EQ(error_of(result), "unknown_command") << name;
     EXPECT_EQ(result.error().detail, name);
@@ -91,7 +92,8 @@ TEST(DispatcherTest, OwnCommandsCheckArgumentsAndKeys) {
       {"tavimek_set_session_secret", {{"key", "authToken"}}, "invalid_arguments"},
       {"tavimek_get_session_secret", {{"key", "AuthToken"}}, "session_secret_key_not_allowed"},
       {"tavimek_delete_session_secret", {{"key", "authToken "}}, "session_secret_key_not_allowed"},
-      {"tavimek_set_session_secret", {{"key", "password"}, {"value", "x"}},
+      {"tavimek_set_session_secret",
+       {{"key", "password"}, {"value", "x"}},
        "session_secret_key_not_allowed"},
   };
   for (const auto& c : cases) {
@@ -106,7 +108,8 @@ TEST(DispatcherTest, OpenUrlOpensOnlyWebMailAndPhoneAddresses) {
   EXPECT_EQ(error_of(app.call("plugin:opener|open_url", {{"url", "file:///etc/passwd"}})),
             "url_not_allowed");
   EXPECT_EQ(error_of(app.call("plugin:opener|open_url", {{"url", 42}})), "invalid_arguments");
-  EXPECT_EQ(app.opened, (std::vector<std::string>{"https://tavimek.mx/ayuda", "mailto:ops@tavimek.mx"}));
+  EXPECT_EQ(app.opened,
+            (std::vector<std::string>{"https://tavimek.mx/ayuda", "mailto:ops@tavimek.mx"}));
 }
 
 TEST(DispatcherTest, UpdaterCommandsAnswerUnavailableUntilTheUpdaterIsBuilt) {
@@ -117,9 +120,8 @@ TEST(DispatcherTest, UpdaterCommandsAnswerUnavailableUntilTheUpdaterIsBuilt) {
 TEST(DispatcherTest, ThrowingCommandBecomesAnError) {
   Dispatcher dispatcher;
   Service service{"boom", {}, ""};
-  service.commands.emplace("now", [](const CommandCall&) -> CommandResult {
-    throw std::runtime_error("exploded");
-  });
+  service.commands.emplace(
+      "now", [](const CommandCall&) -> CommandResult { throw std::runtime_error("exploded"); });
   dispatcher.add_service(std::move(service));
   dispatcher.set_permissions(PermissionTable(std::vector<Grant>{{"main", {"plugin:boom|now"}}}));
   const CommandResult result = dispatcher.dispatch({"main", "plugin:boom|now", Json::object()});
@@ -133,11 +135,20 @@ struct UrlCase {
 
 TEST(OpenerTest, OpenableUrls) {
   const std::vector<UrlCase> cases = {
-      {"https://tavimek.mx", true},  {"HTTP://tavimek.mx/x?y#z", true}, {"tel:+525512345678", true},
-      {"mailto:a@b.mx", true},       {"https:", false},                 {"https:tavimek.mx", false},
-      {"javascript:alert(1)", false}, {"file:///tmp", false},           {"tavimek://localhost/", false},
-      {"", false},                   {":x", false},                     {"https://a b", false},
-      {"https://a\nb", false},       {"mailto:", false},
+      {"https://tavimek.mx", true},
+      {"HTTP://tavimek.mx/x?y#z", true},
+      {"tel:+525512345678", true},
+      {"mailto:a@b.mx", true},
+      {"https:", false},
+      {"https:tavimek.mx", false},
+      {"javascript:alert(1)", false},
+      {"file:///tmp", false},
+      {"tavimek://localhost/", false},
+      {"", false},
+      {":x", false},
+      {"https://a b", false},
+      {"https://a\nb", false},
+      {"mailto:", false},
   };
   for (const auto& c : cases) EXPECT_EQ(is_openable_url(c.url), c.openable) << c.url;
 }

@@ -19,7 +19,9 @@ class RunDeathTest : public ::testing::Test {
 
 TEST_F(RunDeathTest, ContextThreadThatCannotStartEndsTheStart) {
   StartupHooks hooks;
-  hooks.start_thread = [](pthread_t*, const pthread_attr_t*, void* (*)(void*), void*) { return EAGAIN; };
+  hooks.start_thread = [](pthread_t*, const pthread_attr_t*, void* (*)(void*), void*) {
+    return EAGAIN;
+  };
   EXPECT_EXIT(run_with(hooks), ::testing::ExitedWithCode(101),
               "^unable to create thread with 8MiB stack: Resource temporarily unavailable\n$");
 }
@@ -33,7 +35,8 @@ TEST_F(RunDeathTest, FailingContextCreationWritesOneLine) {
 
 TEST_F(RunDeathTest, ContextIsBuiltOnAThreadWithAnEightMebibyteStack) {
   StartupHooks hooks;
-  hooks.start_thread = [](pthread_t* thread, const pthread_attr_t* attr, void* (*fn)(void*), void* arg) {
+  hooks.start_thread = [](pthread_t* thread, const pthread_attr_t* attr, void* (*fn)(void*),
+                          void* arg) {
     size_t stack = 0;
     pthread_attr_getstacksize(attr, &stack);
     if (stack != 8u * 1024 * 1024) return EINVAL;

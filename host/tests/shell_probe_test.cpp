@@ -2,11 +2,11 @@
 // the custom scheme, the page checks serving and the bridge from inside
 // WebKit and reports back over the bridge itself.
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <nlohmann/json.hpp>
 
 #include "child_process.h"
 
@@ -61,13 +61,15 @@ TEST_F(ShellProbeTest, ServesTheAssetOriginWithTypesAndNoPolicyHeader) {
   EXPECT_EQ(report()["root"]["type"], "text/html");
   EXPECT_TRUE(report()["root"]["csp"].is_null());
   EXPECT_EQ(report()["script"]["type"], "text/javascript");
-  EXPECT_NE(report()["script"]["body"].get<std::string>().find("tavimek:ipc-request"), std::string::npos);
+  EXPECT_NE(report()["script"]["body"].get<std::string>().find("tavimek:ipc-request"),
+            std::string::npos);
 }
 
 TEST_F(ShellProbeTest, UnknownPathsServeTheApplicationPage) {
   EXPECT_EQ(report()["deepLink"]["status"], 200);
   EXPECT_EQ(report()["deepLink"]["body"], report()["root"]["body"]);
-  EXPECT_EQ(report()["frameFallback"]["body"], "<!doctype html>\n<html><body>frame</body></html>\n");
+  EXPECT_EQ(report()["frameFallback"]["body"],
+            "<!doctype html>\n<html><body>frame</body></html>\n");
 }
 
 TEST_F(ShellProbeTest, BridgeAnswersTheTopFrameOnly) {
@@ -78,10 +80,12 @@ TEST_F(ShellProbeTest, BridgeAnswersTheTopFrameOnly) {
 }
 
 TEST_F(ShellProbeTest, CommandErrorsReachThePageAsStrings) {
-  EXPECT_EQ(report()["unknown"], Json({{"ok", false}, {"error", "unknown_command: tavimek_nothing"}}));
+  EXPECT_EQ(report()["unknown"],
+            Json({{"ok", false}, {"error", "unknown_command: tavimek_nothing"}}));
   EXPECT_EQ(report()["exit"],
             Json({{"ok", false}, {"error", "command_not_allowed: plugin:process|exit"}}));
-  EXPECT_EQ(report()["secretKey"], Json({{"ok", false}, {"error", "session_secret_key_not_allowed"}}));
+  EXPECT_EQ(report()["secretKey"],
+            Json({{"ok", false}, {"error", "session_secret_key_not_allowed"}}));
 }
 
 TEST_F(ShellProbeTest, NewWindowLinksOpenInTheSystemBrowser) {

@@ -142,7 +142,8 @@ int main(int argc, char** argv) {
     compressed_total += bytes.size();
   }
   std::vector<long> file_in_slot(layout.slot_count, -1);
-  for (size_t i = 0; i < files.size(); ++i) file_in_slot[layout.slot_of_key[i]] = static_cast<long>(i);
+  for (size_t i = 0; i < files.size(); ++i)
+    file_in_slot[layout.slot_of_key[i]] = static_cast<long>(i);
   src << "constexpr AssetEntry kSlots[" << layout.slot_count << "] = {\n";
   for (const long i : file_in_slot) {
     if (i < 0) {
@@ -153,7 +154,8 @@ int main(int argc, char** argv) {
           << "}, " << f.raw.size() << "},\n";
     }
   }
-  src << "};\n\nconstexpr AssetTable kTable{kSlots, " << layout.seed << "ULL};\n\n}  // namespace\n\n"
+  src << "};\n\nconstexpr AssetTable kTable{kSlots, " << layout.seed
+      << "ULL};\n\n}  // namespace\n\n"
       << "const AssetTable& " << function << "() { return kTable; }\n\n"
       << "// " << files.size() << " files, " << raw_total << " bytes served, " << compressed_total
       << " bytes stored\n}  // namespace tavimek::assets\n";

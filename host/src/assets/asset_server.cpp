@@ -16,7 +16,10 @@
 namespace tavimek::assets {
 
 const AssetEntry* lookup_with_fallbacks(const AssetTable& table, std::string_view url) {
-  const std::string path = "/" + normalize_asset_path(extract_request_path(url));
+  // The key keeps its leading '/' (built by insert: GCC 12 misreports "/" + a
+  // temporary under -Wrestrict).
+  std::string path = normalize_asset_path(extract_request_path(url));
+  path.insert(path.begin(), '/');
   if (const AssetEntry* entry = table.find(path)) return entry;
   // Fallbacks are built only once the path itself has missed.
   const std::array<std::string, 3> fallbacks{path + ".html", path + "/index.html", "/index.html"};
@@ -33,8 +36,8 @@ const AssetEntry* lookup_with_fallbacks(const AssetTable& table, std::string_vie
 Result<std::string> decompress_entry(const AssetEntry& entry) {
   std::string body(entry.size, '\0');
   size_t decoded = body.size();
-  const auto status = BrotliDecoderDecompress(
-      entry.brotli.size(), entry.brotli.data(), &decoded, reinterpret_cast<uint8_t*>(body.data()));
+  const auto status = BrotliDecoderDecompress(entry.brotli.size(), entry.brotli.data(), &decoded,
+                                              reinterpret_cast<uint8_t*>(body.data()));
   if (status != BROTLI_DECODER_RESULT_SUCCESS || decoded != entry.size) {
     return Error{"asset_corrupt", std::string(entry.key)};
   }
@@ -56,7 +59,8 @@ AssetResponse serve_asset(const AssetTable& table, std::string_view url) {
   }
   Result<std::string> body = decompress_entry(*entry);
   if (!body.ok()) return {500, "text/plain", body.error().message(), {}};
-  return {200, std::string(content_type_for(entry->key)), std::move(body).value(), std::string(entry->key)};
+  return {200, std::string(content_type_for(entry->key)), std::move(body).value(),
+          std::string(entry->key)};
 }
 
 }  // namespace tavimek::assets

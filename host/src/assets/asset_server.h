@@ -34,7 +34,8 @@ struct AssetResponse {
 
 // The entry that serve_asset would answer with, or nullptr when even
 // "index.html" is missing.
-[[nodiscard]] const AssetEntry* lookup_with_fallbacks(const AssetTable& table, std::string_view url);
+[[nodiscard]] const AssetEntry* lookup_with_fallbacks(const AssetTable& table,
+                                                      std::string_view url);
 
 // Lets the allocator keep and reuse freed blocks of up to 4 MiB instead of
 // mapping fresh pages for every response: with glibc's defaults each

@@ -16,9 +16,9 @@
 namespace tavimek::assets {
 
 struct AssetEntry {
-  std::string_view key;                  // empty in unused slots
-  std::span<const unsigned char> brotli; // compressed bytes
-  std::size_t size = 0;                  // uncompressed size
+  std::string_view key;                   // empty in unused slots
+  std::span<const unsigned char> brotli;  // compressed bytes
+  std::size_t size = 0;                   // uncompressed size
 };
 
 class AssetTable {

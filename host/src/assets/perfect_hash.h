@@ -31,7 +31,7 @@ namespace tavimek::assets {
 
 struct PerfectHashLayout {
   std::uint64_t seed = 0;
-  std::size_t slot_count = 1;          // a power of two
+  std::size_t slot_count = 1;            // a power of two
   std::vector<std::size_t> slot_of_key;  // parallel to the input keys
 };
 

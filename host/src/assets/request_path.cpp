@@ -14,77 +14,55 @@ int hex_value(char c) {
 
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
 
-// Length of the valid UTF-8 sequence at the start of `s`, or 0 when the
-// first bytes are not one. Follows the well-formed table of Unicode 15
-// (table 3-7): no overlongs, no surrogates, nothing above U+10FFFF.
-size_t valid_sequence_length(std::string_view s) {
-  const auto b = [&](size_t i) { return static_cast<std::uint8_t>(s[i]); };
-  const std::uint8_t lead = b(0);
-  if (lead < 0x80) return 1;
+// What a lead byte announces: the sequence length and the range of the
+// byte after it (Unicode 15, table 3-7: no overlongs, no surrogates,
+// nothing above U+10FFFF). Length 0 for a byte that cannot start a sequence.
+struct Lead {
   size_t length = 0;
   std::uint8_t lo = 0x80, hi = 0xBF;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    if (lead == 0xE0) lo = 0xA0;
-    if (lead == 0xED) hi = 0x9F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    if (lead == 0xF0) lo = 0x90;
-    if (lead == 0xF4) hi = 0x8F;
-  } else {
-    return 0;
-  }
-  if (s.size() < length) return 0;
-  if (b(1) < lo || b(1) > hi) return 0;
-  for (size_t i = 2; i < length; ++i) {
-    if (b(i) < 0x80 || b(i) > 0xBF) return 0;
-  }
-  return length;
+};
+
+Lead classify_lead(std::uint8_t b) {
+  if (b < 0x80) return {1};
+  if (b >= 0xC2 && b <= 0xDF) return {2};
+  if (b >= 0xE0 && b <= 0xEF)
+    return {3, std::uint8_t(b == 0xE0 ? 0xA0 : 0x80), std::uint8_t(b == 0xED ? 0x9F : 0xBF)};
+  if (b >= 0xF0 && b <= 0xF4)
+    return {4, std::uint8_t(b == 0xF0 ? 0x90 : 0x80), std::uint8_t(b == 0xF4 ? 0x8F : 0xBF)};
+  return {0};
 }
 
-// How many bytes of an invalid sequence one U+FFFD stands for: the maximal
-// prefix of a well-formed sequence, at least one byte ("substitution of
-// maximal subparts", the practice of the Encoding standard).
-size_t invalid_prefix_length(std::string_view s) {
-  const auto lead = static_cast<std::uint8_t>(s[0]);
-  size_t expected = 0;
-  std::uint8_t lo = 0x80, hi = 0xBF;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    expected = 2;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    expected = 3;
-    if (lead == 0xE0) lo = 0xA0;
-    if (lead == 0xED) hi = 0x9F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    expected = 4;
-    if (lead == 0xF0) lo = 0x90;
-    if (lead == 0xF4) hi = 0x8F;
-  } else {
-    return 1;
-  }
+// How many bytes at the start of `s` form one well-formed sequence (`valid`
+// true), or else how many one U+FFFD stands for: the maximal prefix of a
+// well-formed sequence, at least one byte ("substitution of maximal
+// subparts", the practice of the Encoding standard).
+struct Step {
+  size_t length;
+  bool valid;
+};
+
+Step next_step(std::string_view s) {
+  const Lead lead = classify_lead(static_cast<std::uint8_t>(s[0]));
+  if (lead.length == 0) return {1, false};
   size_t i = 1;
-  for (; i < expected && i < s.size(); ++i) {
+  for (; i < lead.length && i < s.size(); ++i) {
     const auto c = static_cast<std::uint8_t>(s[i]);
-    const std::uint8_t l = i == 1 ? lo : 0x80;
-    const std::uint8_t h = i == 1 ? hi : 0xBF;
-    if (c < l || c > h) break;
+    if (c < (i == 1 ? lead.lo : 0x80) || c > (i == 1 ? lead.hi : 0xBF)) break;
   }
-  return i;
+  return {i, i == lead.length};
 }
 
 std::string to_valid_utf8(std::string_view bytes) {
   std::string out;
   out.reserve(bytes.size());
   while (!bytes.empty()) {
-    if (const size_t n = valid_sequence_length(bytes); n > 0) {
-      out.append(bytes.substr(0, n));
-      bytes.remove_prefix(n);
+    const Step step = next_step(bytes);
+    if (step.valid) {
+      out.append(bytes.substr(0, step.length));
     } else {
       out.append(kReplacement);
-      bytes.remove_prefix(invalid_prefix_length(bytes));
     }
+    bytes.remove_prefix(step.length);
   }
   return out;
 }

@@ -16,15 +16,13 @@ struct Error {
   std::string detail;
 
   // "code" or "code: detail", the form shown to callers that take one string.
-  [[nodiscard]] std::string message() const {
-    return detail.empty() ? code : code + ": " + detail;
-  }
+  [[nodiscard]] std::string message() const { return detail.empty() ? code : code + ": " + detail; }
 };
 
 template <typename T>
 class [[nodiscard]] Result {
  public:
-  Result(T value) : state_(std::move(value)) {}  // NOLINT: implicit by design
+  Result(T value) : state_(std::move(value)) {}      // NOLINT: implicit by design
   Result(Error error) : state_(std::move(error)) {}  // NOLINT
 
   [[nodiscard]] bool ok() const { return state_.index() == 0; }

@@ -6,7 +6,7 @@ namespace tavimek {
 namespace {
 
 constexpr std::array<std::string_view, 8> kSessionSecretKeys{
-    "tenantId",   "authEmail",       "authToken", "backendUrl",
+    "tenantId",    "authEmail",       "authToken", "backendUrl",
     "supabaseUrl", "supabaseAnonKey", "llmApiKey", "githubReleaseToken",
 };
 

@@ -18,6 +18,7 @@ namespace tavimek {
 
 [[nodiscard]] bool is_session_secret_key(std::string_view key);
 
-[[nodiscard]] std::optional<shell::CommandResult> handle_own_command(const shell::CommandCall& call);
+[[nodiscard]] std::optional<shell::CommandResult> handle_own_command(
+    const shell::CommandCall& call);
 
 }  // namespace tavimek

@@ -56,7 +56,8 @@ AppContext create_context(const StartupHooks& hooks) {
   const int started = hooks.start_thread(&thread, &attr, build_context, &job);
   pthread_attr_destroy(&attr);
   if (started != 0) {
-    abandon_start(std::string("unable to create thread with 8MiB stack: ") + std::strerror(started));
+    abandon_start(std::string("unable to create thread with 8MiB stack: ") +
+                  std::strerror(started));
   }
   pthread_join(thread, nullptr);
   if (!job.context) {

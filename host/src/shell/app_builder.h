@@ -29,6 +29,7 @@ class AppBuilder {
 };
 
 // The shell's own "app" service: name, version and identifier of the application.
-[[nodiscard]] Service app_info_service(std::string name, std::string version, std::string identifier);
+[[nodiscard]] Service app_info_service(std::string name, std::string version,
+                                       std::string identifier);
 
 }  // namespace tavimek::shell

@@ -42,8 +42,8 @@ gboolean on_message(WebKitUserContentManager*, JSCValue* message, WebKitScriptMe
     return TRUE;
   }
   g_autofree char* text = jsc_value_to_string(message);
-  Result<CommandCall> call = parse_bridge_message(text != nullptr ? text : "", state->key,
-                                                  state->window_label);
+  Result<CommandCall> call =
+      parse_bridge_message(text != nullptr ? text : "", state->key, state->window_label);
   if (!call.ok()) {
     reply_with(reply, context, call.error());
     return TRUE;
@@ -53,9 +53,10 @@ gboolean on_message(WebKitUserContentManager*, JSCValue* message, WebKitScriptMe
 }
 
 void add_isolated_script(WebKitUserContentManager* content, const std::string& source) {
-  g_autoptr(WebKitUserScript) script = webkit_user_script_new_for_world(
-      source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START,
-      std::string(kBridgeWorld).c_str(), nullptr, nullptr);
+  g_autoptr(WebKitUserScript) script =
+      webkit_user_script_new_for_world(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                       WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START,
+                                       std::string(kBridgeWorld).c_str(), nullptr, nullptr);
   webkit_user_content_manager_add_script(content, script);
 }
 
@@ -67,11 +68,11 @@ void install_bridge(WebKitWebView* view, WebKitUserContentManager* content,
   const std::string world(kBridgeWorld);
   const std::string handler(kBridgeHandler);
   webkit_user_content_manager_register_script_message_handler_with_reply(content, handler.c_str(),
-                                                                          world.c_str());
+                                                                         world.c_str());
   const std::string signal = "script-message-with-reply-received::" + handler;
-  g_signal_connect_data(content, signal.c_str(), G_CALLBACK(on_message), state,
-                        [](gpointer data, GClosure*) { delete static_cast<BridgeState*>(data); },
-                        GConnectFlags{});
+  g_signal_connect_data(
+      content, signal.c_str(), G_CALLBACK(on_message), state,
+      [](gpointer data, GClosure*) { delete static_cast<BridgeState*>(data); }, GConnectFlags{});
 
   add_isolated_script(content, relay_script(state->key));
   for (const std::string& script : dispatcher.init_scripts()) add_isolated_script(content, script);

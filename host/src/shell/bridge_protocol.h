@@ -33,8 +33,8 @@ inline constexpr std::string_view kBridgeHandler = "tavimek_ipc";
 // Reads a relay message. Errors: "malformed_message" (not a JSON object
 // with a string "cmd" and an object or absent "args"), "bridge_key_mismatch".
 [[nodiscard]] Result<CommandCall> parse_bridge_message(std::string_view text,
-                                                      std::string_view expected_key,
-                                                      std::string_view window_label);
+                                                       std::string_view expected_key,
+                                                       std::string_view window_label);
 
 // The reply text for a command result; an error travels as its message
 // ("code" or "code: detail").

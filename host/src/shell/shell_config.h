@@ -14,9 +14,9 @@ namespace tavimek::shell {
 struct WindowConfig {
   std::string label = "main";
   std::string title;
-  int width = 800;        // initial inner size, logical pixels
+  int width = 800;  // initial inner size, logical pixels
   int height = 600;
-  int min_width = 0;      // minimum inner size; no maximum
+  int min_width = 0;  // minimum inner size; no maximum
   int min_height = 0;
   bool resizable = true;
   bool decorated = true;

@@ -30,17 +30,18 @@ int main() {
   builder.set_command_handler(handle_own_command);
 
   shell::Service probe{"probe", {}, ""};
-  probe.commands.emplace("echo", [](const shell::CommandCall& call) -> shell::CommandResult {
-    return call.args;
-  });
-  probe.commands.emplace("report", [&builder, opened](const shell::CommandCall& call) -> shell::CommandResult {
-    shell::Json report = call.args;
-    report["opened"] = *opened;
-    std::printf("%s\n", report.dump(-1, ' ', false, shell::Json::error_handler_t::replace).c_str());
-    std::fflush(stdout);
-    builder.lifecycle().request_exit(0);
-    return shell::Json(nullptr);
-  });
+  probe.commands.emplace(
+      "echo", [](const shell::CommandCall& call) -> shell::CommandResult { return call.args; });
+  probe.commands.emplace(
+      "report", [&builder, opened](const shell::CommandCall& call) -> shell::CommandResult {
+        shell::Json report = call.args;
+        report["opened"] = *opened;
+        std::printf("%s\n",
+                    report.dump(-1, ' ', false, shell::Json::error_handler_t::replace).c_str());
+        std::fflush(stdout);
+        builder.lifecycle().request_exit(0);
+        return shell::Json(nullptr);
+      });
   builder.add_service(std::move(probe));
 
   AppContext context = make_app_context();

@@ -76,21 +76,24 @@ Result<bool> open_with_default_handler(const std::string& url) {
   std::vector<std::string> environment = child_environment();
   std::vector<char*> envp = pointers_to(environment);
   g_autoptr(GError) error = nullptr;
-  const auto flags = static_cast<GSpawnFlags>(G_SPAWN_SEARCH_PATH | G_SPAWN_STDOUT_TO_DEV_NULL |
-                                              G_SPAWN_STDERR_TO_DEV_NULL | G_SPAWN_STDIN_FROM_DEV_NULL);
-  if (!g_spawn_async(nullptr, const_cast<char**>(argv), envp.data(), flags, nullptr, nullptr, nullptr,
-                     &error)) {
+  const auto flags =
+      static_cast<GSpawnFlags>(G_SPAWN_SEARCH_PATH | G_SPAWN_STDOUT_TO_DEV_NULL |
+                               G_SPAWN_STDERR_TO_DEV_NULL | G_SPAWN_STDIN_FROM_DEV_NULL);
+  if (!g_spawn_async(nullptr, const_cast<char**>(argv), envp.data(), flags, nullptr, nullptr,
+                     nullptr, &error)) {
     return Error{"open_failed", error != nullptr ? error->message : "xdg-open"};
   }
   return true;
 }
 
-Error replace_process(const std::filesystem::path& program, const std::vector<std::string>& arguments) {
+Error replace_process(const std::filesystem::path& program,
+                      const std::vector<std::string>& arguments) {
   std::vector<char*> argv;
   argv.reserve(arguments.size() + 2);
   std::string argv0 = program.string();
   argv.push_back(argv0.data());
-  for (size_t i = 1; i < arguments.size(); ++i) argv.push_back(const_cast<char*>(arguments[i].c_str()));
+  for (size_t i = 1; i < arguments.size(); ++i)
+    argv.push_back(const_cast<char*>(arguments[i].c_str()));
   argv.push_back(nullptr);
   std::vector<std::string> environment = child_environment();
   std::vector<char*> envp = pointers_to(environment);

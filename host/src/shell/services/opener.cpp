@@ -34,7 +34,8 @@ bool is_openable_url(std::string_view url) {
   const size_t colon = url.find(':');
   if (colon == std::string_view::npos || colon == 0) return false;
   std::string scheme;
-  for (const char c : url.substr(0, colon)) scheme += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (const char c : url.substr(0, colon))
+    scheme += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   const std::string_view rest = url.substr(colon + 1);
   for (const char c : url) {
     // Control characters and spaces never belong in an address we hand on.
