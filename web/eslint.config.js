@@ -41,4 +41,12 @@ export default defineConfig(
   layer(['src/status/**'], [...upper, 'preact', 'preact/*'], {
     ignores: ['src/status/SourceStatusStrip.tsx', 'src/status/*.test.tsx'],
   }),
+  layer(
+    ['src/components/**'],
+    upper.filter((group) => group !== '**/components/**'),
+  ),
+  layer(
+    ['src/screens/**', 'src/chat/**', 'src/identity/**', 'src/overlays/**', 'src/update/**'],
+    ['**/app/**', '**/app'],
+  ),
 );

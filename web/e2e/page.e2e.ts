@@ -25,9 +25,13 @@ for (const path of ['/', '/some/deep/path?x=1#frag', '/index.html']) {
     const frame = page.locator('#root > .app-frame');
     await expect(frame).toHaveAttribute('data-fixture-mode', 'true');
     await expect(frame.getByRole('img', { name: 'Tavimek logo' })).toBeVisible();
-    await expect(frame.getByRole('main')).toContainText('Datos de muestra');
-    // The sample day was built and validated in the browser before the first render.
-    await expect(frame.getByRole('main')).toContainText('Fixture contractual · snapshot · 11:12');
+    await expect(frame.getByRole('navigation', { name: 'Navegacion Tavimek' })).toBeVisible();
+    await expect(frame.getByRole('main', { name: 'Lienzo de contenido Tavimek' })).toBeVisible();
+    // The sample day was built and validated in the browser before the first render:
+    // its fixed status rows reach the sidebar.
+    await expect(frame.getByRole('region', { name: 'Estado operativo' })).toContainText(
+      '5 check-ins de muestra',
+    );
     await page.waitForLoadState('load');
 
     expect(problems).toEqual([]);
@@ -51,7 +55,7 @@ test('serves the entry script and stylesheet with their content types', async ({
     ['js', 'text/javascript'],
   ]);
   // The stylesheet actually applies: the top bar is painted dark.
-  await expect(page.locator('.app-topbar')).toHaveCSS('background-color', 'rgb(7, 8, 13)');
+  await expect(page.locator('.topbar')).toHaveCSS('background-color', 'rgb(7, 8, 13)');
 });
 
 // Without a host, every bridge call fails at once with bridge_unavailable.

@@ -1,13 +1,20 @@
+import './script-start';
 import { startApp } from './app/start';
 import './styles/tokens.css';
 import './styles/base.css';
 import './styles/frame.css';
 import './styles/mark.css';
+import './styles/components.css';
+import './styles/cards.css';
+import './styles/surfaces.css';
+import './styles/overlays.css';
+import './styles/night.css';
+import './styles/breakpoints.css';
 
 // The sample day is built and validated before the first render; if it
 // fails, the root shows why instead of the frame.
 const root = document.getElementById('root');
-if (root) startApp(root);
+if (root && startApp(root)) performance.mark('tavimek:first-render');
 
 // Start-up benchmark: bench builds set VITE_TAVIMEK_BENCH_PAINT_URL and get a
 // POST carrying performance.now() once the first frame has been painted. In

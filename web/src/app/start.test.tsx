@@ -18,10 +18,12 @@ function mount(load?: Parameters<typeof startApp>[1]) {
 }
 
 describe('startApp', () => {
-  it('draws the frame with the sample day source once it has loaded', () => {
+  it('draws the frame with the sample day once it has loaded', () => {
     expect(mount()).toBe(true);
     expect(root.querySelector('.app-frame')?.getAttribute('data-fixture-mode')).toBe('true');
-    expect(screen.getByText('Fixture contractual · snapshot · 11:12')).toBeTruthy();
+    expect(screen.getByRole('navigation', { name: 'Navegacion Tavimek' })).toBeTruthy();
+    // The sample day's fixed status rows reach the sidebar.
+    expect(screen.getByText('5 check-ins de muestra')).toBeTruthy();
   });
 
   it('shows why instead of a blank window when a sample record breaks its contract', () => {

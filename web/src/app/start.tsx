@@ -18,6 +18,6 @@ export function startApp(root: Element, load: () => SampleDay = loadSampleDay): 
     render(<SampleDayError error={error} />, root);
     return false;
   }
-  render(<AppFrame sourceBadge={day.displayModel.sourceBadge} />, root);
+  render(<AppFrame day={day} />, root);
   return true;
 }

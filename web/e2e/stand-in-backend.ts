@@ -1,0 +1,86 @@
+// A loopback stand-in for the platform backend: a plain Node HTTP server
+// that records every request the page sends and answers with whatever the
+// test sets. It answers CORS preflights itself (the page runs on another
+// loopback port, and its identity headers make every request preflighted),
+// recording them apart, so a test can tell "no request at all" from "no
+// answered request".
+
+import { createServer } from 'node:http';
+import type { IncomingHttpHeaders } from 'node:http';
+import type { AddressInfo } from 'node:net';
+
+export interface RecordedRequest {
+  method: string;
+  path: string;
+  headers: IncomingHttpHeaders;
+  body: string;
+}
+
+export interface StandInAnswer {
+  status: number;
+  body?: unknown;
+}
+
+export interface StandInBackend {
+  /** Base address, e.g. http://127.0.0.1:41234 */
+  url: string;
+  /** Requests other than preflights, in arrival order. */
+  requests: RecordedRequest[];
+  /** Preflight (OPTIONS) requests, in arrival order. */
+  preflights: RecordedRequest[];
+  /** Decides the answer to each recorded request; 404 with no body by default. */
+  answer: (request: RecordedRequest) => StandInAnswer;
+  close: () => Promise<void>;
+}
+
+export async function startStandInBackend(): Promise<StandInBackend> {
+  const standIn: Omit<StandInBackend, 'url' | 'close'> = {
+    requests: [],
+    preflights: [],
+    answer: () => ({ status: 404 }),
+  };
+
+  const server = createServer((req, res) => {
+    let body = '';
+    req.setEncoding('utf8');
+    req.on('data', (chunk: string) => (body += chunk));
+    req.on('end', () => {
+      const recorded: RecordedRequest = {
+        method: req.method ?? '',
+        path: req.url ?? '',
+        headers: req.headers,
+        body,
+      };
+      const cors = {
+        'Access-Control-Allow-Origin': req.headers.origin ?? '*',
+        'Access-Control-Allow-Methods': 'GET, POST, PATCH',
+        'Access-Control-Allow-Headers':
+          'accept, content-type, authorization, x-tenant-id, x-actor-id',
+      };
+      if (recorded.method === 'OPTIONS') {
+        standIn.preflights.push(recorded);
+        res.writeHead(204, cors).end();
+        return;
+      }
+      standIn.requests.push(recorded);
+      const { status, body: answerBody } = standIn.answer(recorded);
+      const text = answerBody === undefined ? '' : JSON.stringify(answerBody);
+      res.writeHead(status, { ...cors, 'Content-Type': 'application/json' }).end(text);
+    });
+  });
+
+  await new Promise<void>((resolve, reject) => {
+    server.once('error', reject);
+    server.listen(0, '127.0.0.1', () => resolve());
+  });
+  const { port } = server.address() as AddressInfo;
+
+  return Object.assign(standIn, {
+    url: `http://127.0.0.1:${port}`,
+    close: () =>
+      new Promise<void>((resolve, reject) => {
+        server.close((error) => (error ? reject(error) : resolve()));
+        server.closeAllConnections();
+      }),
+  });
+}

@@ -1,0 +1,40 @@
+// The dark sidebar: title, the nine modules and the operating status block.
+import type { ComponentChildren } from 'preact';
+import { MODULES } from './modules';
+import type { ModuleKey } from './routes';
+
+export interface SidebarProps {
+  readonly route: ModuleKey;
+  readonly onNavigate: (key: ModuleKey) => void;
+  readonly children?: ComponentChildren;
+}
+
+export function Sidebar({ route, onNavigate, children }: SidebarProps) {
+  return (
+    <nav class="sidebar" aria-label="Navegacion Tavimek">
+      <p class="rail-title">Tavimek Workspace</p>
+      <ul class="nav-list">
+        {MODULES.map(({ key, label, detail, icon: Icon }) => (
+          <li key={key}>
+            <button
+              type="button"
+              class={key === route ? 'nav-item active' : 'nav-item'}
+              aria-label={label}
+              aria-current={key === route ? 'page' : undefined}
+              onClick={() => onNavigate(key)}
+            >
+              <span class="nav-icon">
+                <Icon size={17} />
+              </span>
+              <span class="nav-text">
+                <strong class="nav-label">{label}</strong>
+                <small class="nav-detail">{detail}</small>
+              </span>
+            </button>
+          </li>
+        ))}
+      </ul>
+      {children}
+    </nav>
+  );
+}

@@ -1,0 +1,67 @@
+// The sidebar's operating status block: pilot and its status line, the
+// new-project form, the model row, the update card, the runtime row and the
+// three fixed sample rows.
+import { Plus } from 'lucide-preact';
+import type { LlmRuntime } from '../chat/llm-runtime';
+import type { StatusLine } from '../fixtures';
+import type { UpdateState } from '../update/update-state';
+import { StatusRow } from './StatusRow';
+import { UpdateCard } from './UpdateCard';
+import type { PilotControls } from './usePilot';
+
+export interface StatusBlockProps {
+  readonly pilot: PilotControls;
+  readonly llmRuntime: LlmRuntime;
+  readonly update: UpdateState;
+  readonly paused: boolean;
+  readonly fixedRows: readonly StatusLine[];
+  readonly onCheckUpdate: () => void;
+  readonly onInstallUpdate: () => void;
+}
+
+export function StatusBlock(props: StatusBlockProps) {
+  const { pilot, llmRuntime, paused } = props;
+  const tenant = pilot.selection.tenant;
+  return (
+    <section class="side-status" aria-label="Estado operativo">
+      <h2 class="side-status-title">{`Piloto · ${tenant.name}`}</h2>
+      <StatusRow tone={tenant.sourceState === 'controlled' ? 'green' : 'amber'}>
+        {pilot.statusLine}
+      </StatusRow>
+      <form
+        class="new-project"
+        onSubmit={(event) => {
+          event.preventDefault();
+          pilot.addProject();
+        }}
+      >
+        <input
+          type="text"
+          placeholder="Nuevo proyecto"
+          aria-label="Nuevo proyecto"
+          value={pilot.newProjectName}
+          onInput={(event) => pilot.setNewProjectName(event.currentTarget.value)}
+        />
+        <button type="submit" class="square-add" aria-label="Agregar proyecto">
+          <Plus size={16} />
+        </button>
+      </form>
+      <StatusRow tone={llmRuntime.hasApiKey ? 'green' : 'amber'}>
+        {llmRuntime.hasApiKey ? `LLM ${llmRuntime.provider} cargado` : 'LLM pendiente de API key'}
+      </StatusRow>
+      <UpdateCard
+        update={props.update}
+        onCheck={props.onCheckUpdate}
+        onInstall={props.onInstallUpdate}
+      />
+      <StatusRow tone={paused ? 'red' : 'green'}>
+        {paused ? 'Runtime pausado por owner' : 'Runtime operativo'}
+      </StatusRow>
+      {props.fixedRows.map((row) => (
+        <StatusRow key={row.text} tone={row.tone}>
+          {row.text}
+        </StatusRow>
+      ))}
+    </section>
+  );
+}

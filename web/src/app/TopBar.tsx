@@ -1,0 +1,91 @@
+// The dark top bar: brand lockup, pilot tenant control and the actions
+// (theme toggle, alerts, settings, stop).
+import { SlidersHorizontal } from 'lucide-preact';
+import { TriangleAlert } from 'lucide-preact';
+import type { PilotControls } from './usePilot';
+import type { Theme } from './useFrame';
+import { LogoMark } from '../components/LogoMark';
+
+export interface TopBarProps {
+  readonly pilot: PilotControls;
+  readonly theme: Theme;
+  readonly paused: boolean;
+  readonly alertCount: number;
+  readonly onToggleTheme: () => void;
+  readonly onOpenAlerts: () => void;
+  readonly onOpenSettings: () => void;
+  readonly onTogglePaused: () => void;
+}
+
+export function TopBar(props: TopBarProps) {
+  const { pilot, theme, paused } = props;
+  const tenant = pilot.selection.tenant;
+  return (
+    <header class="topbar">
+      <div class="brand-lockup">
+        <LogoMark class="brand-mark" />
+        <div class="brand-text">
+          <strong class="brand-name">Tavimek</strong>
+          <span class="brand-subtitle">Workspace Command Surface</span>
+        </div>
+      </div>
+
+      <label class="tenant-control pilot-tenant-control">
+        <span class="tenant-caption">Tenant piloto</span>
+        <select
+          aria-label="Tenant piloto"
+          value={tenant.key}
+          onChange={(event) => pilot.selectTenant(event.currentTarget.value)}
+        >
+          {pilot.tenants.map((entry, index) => (
+            <option key={`${index}:${entry.key}`} value={entry.key}>
+              {entry.name}
+            </option>
+          ))}
+        </select>
+        <small class="tenant-state">{tenant.sourceState.toUpperCase()}</small>
+      </label>
+
+      <div class="topbar-actions">
+        <button
+          type="button"
+          class={`mode-toggle ${theme}`}
+          aria-label="Cambiar tema"
+          onClick={props.onToggleTheme}
+        >
+          <span class="mode-track" aria-hidden="true">
+            <span class="mode-knob" />
+          </span>
+          <span class="mode-word">{theme === 'day' ? 'Day' : 'Night'}</span>
+        </button>
+        <button
+          type="button"
+          class="round-control"
+          aria-label="Alertas"
+          onClick={props.onOpenAlerts}
+        >
+          <TriangleAlert size={18} />
+          <span class="round-badge" aria-hidden="true">
+            {props.alertCount}
+          </span>
+        </button>
+        <button
+          type="button"
+          class="round-control"
+          aria-label="Ajustes"
+          onClick={props.onOpenSettings}
+        >
+          <SlidersHorizontal size={18} />
+        </button>
+        <button
+          type="button"
+          class={paused ? 'stop-button is-paused' : 'stop-button'}
+          aria-pressed={paused}
+          onClick={props.onTogglePaused}
+        >
+          {paused ? 'REANUDAR' : 'PARAR'}
+        </button>
+      </div>
+    </header>
+  );
+}

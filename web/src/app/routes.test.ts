@@ -1,0 +1,57 @@
+import { describe, expect, it } from 'vitest';
+import { hashOf, lookupRoute, MODULE_KEYS, routeFromHash, ROUTE_SLUGS } from './routes';
+
+describe('routeFromHash', () => {
+  it.each([
+    ['#welcome', 'welcome'],
+    ['#chat-principal', 'chat'],
+    ['#escenarios', 'evidence'],
+    ['#field-core', 'field'],
+    ['#workspace', 'workspace'],
+    ['#lienzo', 'canvas'],
+    ['#bitacora', 'log'],
+    ['#gestor', 'manager'],
+    ['#evaluacion', 'evaluation'],
+    // every key names itself
+    ['#chat', 'chat'],
+    ['#evidence', 'evidence'],
+    ['#field', 'field'],
+    ['#canvas', 'canvas'],
+    ['#log', 'log'],
+    ['#manager', 'manager'],
+    ['#evaluation', 'evaluation'],
+    // anything else is Welcome
+    ['', 'welcome'],
+    ['#', 'welcome'],
+    ['#nada', 'welcome'],
+    ['#Bitacora', 'welcome'],
+    ['#bitácora', 'welcome'],
+    ['#bit%C3%A1cora', 'welcome'],
+    ['#bitacora/', 'welcome'],
+    ['# bitacora', 'welcome'],
+    ['##bitacora', 'welcome'],
+    ['#constructor', 'welcome'],
+    ['#__proto__', 'welcome'],
+    ['#toString', 'welcome'],
+    // a hash read without its "#" works the same
+    ['bitacora', 'log'],
+  ])('%j opens %s', (hash, route) => {
+    expect(routeFromHash(hash)).toBe(route);
+  });
+});
+
+describe('slugs', () => {
+  it('gives every module a distinct slug that leads back to it', () => {
+    const slugs = MODULE_KEYS.map((key) => ROUTE_SLUGS[key]);
+    expect(new Set(slugs).size).toBe(MODULE_KEYS.length);
+    for (const key of MODULE_KEYS) {
+      expect(hashOf(key)).toBe(`#${ROUTE_SLUGS[key]}`);
+      expect(routeFromHash(hashOf(key))).toBe(key);
+    }
+  });
+
+  it('knows no route for texts other than slugs and keys', () => {
+    expect(lookupRoute('hasOwnProperty')).toBeNull();
+    expect(lookupRoute('')).toBeNull();
+  });
+});

@@ -1,0 +1,62 @@
+import { describe, expect, it, vi } from 'vitest';
+import { LLM_RUNTIME_DEFAULTS } from '../chat/llm-runtime';
+import type { RouteTurn } from '../chat/turn';
+import { fixedAdapterStatus, pendingAdapterStatus } from '../status';
+import { submitTurn } from './submit-turn';
+
+const answered = { ...fixedAdapterStatus('chat'), detail: 'answered' };
+
+function harness() {
+  const log: string[] = [];
+  const route = vi.fn<RouteTurn>(async (text) => {
+    log.push(`route:${text}`);
+    return { data: { context: 'Coordinación', text: `eco ${text}` }, status: answered };
+  });
+  const effects = {
+    setStatus: vi.fn((status) => log.push(`status:${status.readState}:${status.detail}`)),
+    append: vi.fn((pair) => log.push(`append:${pair.length}`)),
+    clearDraft: vi.fn(() => log.push('clear')),
+  };
+  return { log, route, effects };
+}
+
+describe('submitTurn', () => {
+  it.each([
+    ['an empty draft', { paused: false, draft: '' }],
+    ['a draft of spaces', { paused: false, draft: '  \n\t ' }],
+    ['a paused runtime', { paused: true, draft: 'plan de mañana' }],
+  ])('does nothing with %s', async (_, state) => {
+    const { route, effects } = harness();
+    const sent = await submitTurn({ ...state, llmRuntime: LLM_RUNTIME_DEFAULTS }, effects, route);
+    expect(sent).toBe(false);
+    expect(route).not.toHaveBeenCalled();
+    expect(effects.setStatus).not.toHaveBeenCalled();
+    expect(effects.append).not.toHaveBeenCalled();
+    expect(effects.clearDraft).not.toHaveBeenCalled();
+  });
+
+  it('goes pending, routes the trimmed text, then shows the answer and clears the draft', async () => {
+    const { log, route, effects } = harness();
+    const runtime = { ...LLM_RUNTIME_DEFAULTS, provider: 'groq' };
+    const sent = await submitTurn(
+      { paused: false, draft: '  hola  ', llmRuntime: runtime },
+      effects,
+      route,
+    );
+    expect(sent).toBe(true);
+    expect(route).toHaveBeenCalledWith('hola', runtime);
+    const pending = pendingAdapterStatus('chat');
+    expect(log).toEqual([
+      `status:pending:${pending.detail}`,
+      'route:hola',
+      'status:ready:answered',
+      'append:2',
+      'clear',
+    ]);
+    expect(effects.setStatus.mock.calls[0]![0]).toEqual(pending);
+    expect(effects.append).toHaveBeenCalledWith([
+      { author: 'user', text: 'hola', context: 'Pelko' },
+      { author: 'tavimek', text: 'eco hola', context: 'Coordinación' },
+    ]);
+  });
+});
