@@ -16,14 +16,12 @@
 // could not be measured; a missed budget is reported as MISS.
 //
 //   node bench/first-render.bench.mjs       (BENCH_RUNS=40 for more loads)
-import { mkdtempSync, readdirSync, readFileSync, rmSync } from 'node:fs';
-import { createServer } from 'node:http';
+import { mkdtempSync, rmSync } from 'node:fs';
 import { cpus, loadavg, tmpdir } from 'node:os';
-import { extname, join, relative, sep } from 'node:path';
+import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { brotliCompressSync, constants } from 'node:zlib';
-import { chromium } from '@playwright/test';
 import { build } from 'vite';
+import { brotli, filesUnder, kb, launchChromium, median, quantile, serve } from './harness.mjs';
 
 const webDir = fileURLToPath(new URL('..', import.meta.url));
 const runs = Number(process.env.BENCH_RUNS ?? 20);
@@ -31,67 +29,11 @@ const budgetBytes = 62 * 1024;
 const scratch = mkdtempSync(join(tmpdir(), 'tavimek-first-render-bench-'));
 const out = (line = '') => process.stdout.write(`${line}\n`);
 
-// The same flags as the end-to-end configuration (playwright.config.ts).
-const chromiumArgs = [
-  '--no-sandbox',
-  '--disable-gpu',
-  '--disable-quic',
-  '--no-first-run',
-  '--disable-background-networking',
-  '--disable-component-update',
-  '--disable-sync',
-];
-
-const median = (values) => {
-  const sorted = [...values].sort((a, b) => a - b);
-  const mid = Math.floor(sorted.length / 2);
-  return sorted.length % 2 ? sorted[mid] : (sorted[mid - 1] + sorted[mid]) / 2;
-};
-const quantile = (values, q) => {
-  const sorted = [...values].sort((a, b) => a - b);
-  return sorted[Math.min(sorted.length - 1, Math.ceil(q * sorted.length) - 1)];
-};
 const ms = (value) => `${value.toFixed(2)} ms`;
 const spread = (values) =>
   `${ms(median(values))} (min ${ms(Math.min(...values))}, p90 ${ms(quantile(values, 0.9))})`;
-const kb = (bytes) => `${(bytes / 1024).toFixed(1)} KB`;
-
-function filesUnder(dir) {
-  const files = new Map();
-  const walk = (abs) => {
-    for (const entry of readdirSync(abs, { withFileTypes: true })) {
-      const child = join(abs, entry.name);
-      if (entry.isDirectory()) walk(child);
-      else files.set(`/${relative(dir, child).split(sep).join('/')}`, readFileSync(child));
-    }
-  };
-  walk(dir);
-  return files;
-}
-
-const contentTypes = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css' };
-
-function serve(files) {
-  const server = createServer((req, res) => {
-    const path = new URL(req.url ?? '/', 'http://localhost').pathname;
-    const body = files.get(path) ?? files.get('/index.html');
-    res.writeHead(200, {
-      'Content-Type': contentTypes[extname(path)] ?? 'text/html',
-      'Cache-Control': 'no-store',
-    });
-    res.end(body);
-  });
-  return new Promise((resolve) =>
-    server.listen(0, '127.0.0.1', () => resolve({ server, port: server.address().port })),
-  );
-}
-
 async function timeLoads(port) {
-  const browser = await chromium.launch({
-    executablePath: process.env.TAVIMEK_CHROMIUM ?? '/usr/bin/chromium',
-    headless: true,
-    args: chromiumArgs,
-  });
+  const browser = await launchChromium();
   const load = async () => {
     const context = await browser.newContext({ viewport: { width: 1440, height: 940 } });
     try {
@@ -137,13 +79,9 @@ try {
     build: { outDir, emptyOutDir: true },
   });
   const files = filesUnder(outDir);
-  const compressed = [...files.values()].reduce(
-    (total, body) =>
-      total + brotliCompressSync(body, { params: { [constants.BROTLI_PARAM_QUALITY]: 11 } }).length,
-    0,
-  );
+  const compressed = [...files.values()].reduce((total, body) => total + brotli(body), 0);
 
-  const { server, port } = await serve(files);
+  const { server, port } = await serve(files, '/index.html');
   const loadBefore = loadavg()[0];
   let samples;
   try {

@@ -20,14 +20,12 @@
 // not be measured; a missed target is reported as MISS.
 //
 //   npm run bench            (BENCH_RUNS=50 npm run bench for more loads)
-import { mkdtempSync, readdirSync, readFileSync, rmSync } from 'node:fs';
-import { createServer } from 'node:http';
+import { mkdtempSync, rmSync } from 'node:fs';
 import { cpus, loadavg, tmpdir } from 'node:os';
-import { extname, join, relative, sep } from 'node:path';
+import { join, sep } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { brotliCompressSync, constants } from 'node:zlib';
-import { chromium } from '@playwright/test';
 import { build, loadConfigFromFile } from 'vite';
+import { brotli, filesUnder, kb, launchChromium, median, quantile, serve } from './harness.mjs';
 
 const webDir = fileURLToPath(new URL('..', import.meta.url));
 const runs = Number(process.env.BENCH_RUNS ?? 30);
@@ -37,32 +35,6 @@ const benchMarkers = /sampleDayBench|performance\.now/;
 
 const scratch = mkdtempSync(join(tmpdir(), 'tavimek-sample-day-bench-'));
 const out = (line = '') => process.stdout.write(`${line}\n`);
-
-const median = (values) => {
-  const sorted = [...values].sort((a, b) => a - b);
-  const mid = Math.floor(sorted.length / 2);
-  return sorted.length % 2 ? sorted[mid] : (sorted[mid - 1] + sorted[mid]) / 2;
-};
-const quantile = (values, q) => {
-  const sorted = [...values].sort((a, b) => a - b);
-  return sorted[Math.min(sorted.length - 1, Math.ceil(q * sorted.length) - 1)];
-};
-const brotli = (bytes) =>
-  brotliCompressSync(bytes, { params: { [constants.BROTLI_PARAM_QUALITY]: 11 } }).length;
-const kb = (bytes) => `${(bytes / 1024).toFixed(1)} KB`;
-
-function filesUnder(dir) {
-  const files = new Map();
-  const walk = (abs) => {
-    for (const entry of readdirSync(abs, { withFileTypes: true })) {
-      const child = join(abs, entry.name);
-      if (entry.isDirectory()) walk(child);
-      else files.set(`/${relative(dir, child).split(sep).join('/')}`, readFileSync(child));
-    }
-  };
-  walk(dir);
-  return files;
-}
 
 // ------------------------------------------------------------ timing
 async function buildBenchPage() {
@@ -92,38 +64,8 @@ async function buildBenchPage() {
   return filesUnder(outDir);
 }
 
-const contentTypes = { '.html': 'text/html', '.js': 'text/javascript' };
-
-function serve(files) {
-  const server = createServer((req, res) => {
-    const path = new URL(req.url ?? '/', 'http://localhost').pathname;
-    const body = files.get(path);
-    if (!body) return void res.writeHead(404).end();
-    res.writeHead(200, {
-      'Content-Type': contentTypes[extname(path)] ?? 'application/octet-stream',
-      'Cache-Control': 'no-store',
-    });
-    res.end(body);
-  });
-  return new Promise((resolve) =>
-    server.listen(0, '127.0.0.1', () => resolve({ server, port: server.address().port })),
-  );
-}
-
 async function timeLoads(port) {
-  const browser = await chromium.launch({
-    executablePath: process.env.TAVIMEK_CHROMIUM ?? '/usr/bin/chromium',
-    headless: true,
-    args: [
-      '--no-sandbox',
-      '--disable-gpu',
-      '--disable-quic',
-      '--no-first-run',
-      '--disable-background-networking',
-      '--disable-component-update',
-      '--disable-sync',
-    ],
-  });
+  const browser = await launchChromium();
   const base = `http://127.0.0.1:${port}/bench/sample-day.html`;
   const load = async (query) => {
     const context = await browser.newContext();
