@@ -26,9 +26,10 @@ namespace tavimek::testing {
 class ChildProcess {
  public:
   // `unset` names environment variables the child must not see; `set` adds
-  // or replaces "NAME=value" entries.
+  // or replaces "NAME=value" entries; `arguments` follow argv[0].
   explicit ChildProcess(const std::string& program, std::vector<std::string> unset = {},
-                        const std::vector<std::string>& set = {}) {
+                        const std::vector<std::string>& set = {},
+                        const std::vector<std::string>& arguments = {}) {
     for (const auto& entry : set) unset.push_back(entry.substr(0, entry.find('=')));
     char pattern[] = "/tmp/tavimek-child-XXXXXX";
     dir_ = mkdtemp(pattern);
@@ -52,9 +53,14 @@ class ChildProcess {
                                      O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_addopen(&actions, 2, (dir_ / "stderr").c_str(),
                                      O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    std::string argv0 = program;
-    char* argv[] = {argv0.data(), nullptr};
-    if (posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv, envp.data()) != 0) pid_ = -1;
+    std::vector<std::string> argv_storage{program};
+    argv_storage.insert(argv_storage.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (auto& a : argv_storage) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    if (posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), envp.data()) != 0) {
+      pid_ = -1;
+    }
     posix_spawn_file_actions_destroy(&actions);
   }
 

@@ -4,6 +4,7 @@
 
 #include "lib/app_config.h"
 #include "lib/own_commands.h"
+#include "memory_keychain.h"
 #include "shell/lifecycle.h"
 #include "shell/services/opener.h"
 #include "shell/services/process_control.h"
@@ -13,10 +14,12 @@ namespace tavimek::shell {
 namespace {
 
 // The application's dispatcher as run() assembles it, with link opening
-// recorded instead of performed.
+// recorded instead of performed and the keychain in memory.
 struct AppDispatcher {
   Lifecycle lifecycle;
   std::vector<std::string> opened;
+  testing::MemoryKeychain keychain;
+  keychain::SecretStore store{keychain};
   Dispatcher dispatcher;
 
   AppDispatcher() {
@@ -27,7 +30,8 @@ struct AppDispatcher {
          }}));
     dispatcher.add_service(process_service(lifecycle));
     dispatcher.add_service(updater_service());
-    dispatcher.set_handler(handle_own_command);
+    dispatcher.set_handler(
+        [this](const CommandCall& call) { return handle_own_command(call, store); });
     dispatcher.set_permissions(PermissionTable(main_window_grants()));
   }
 
@@ -72,10 +76,14 @@ TEST(DispatcherTest, UnknownNamesAreUnknownCommands) {
 
 TEST(DispatcherTest, OwnCommandsNeedNoGrant) {
   AppDispatcher app;
-  // Reaches the own handler from any window label (the keychain is not
-  // there yet, so the store reads as unreachable).
-  EXPECT_EQ(error_of(app.call("tavimek_get_session_secret", {{"key", "authToken"}}, "main")),
-            "session_secret_keychain_unavailable");
+  // The own handler answers whichever window asks.
+  for (const char* window : {"main", "other"}) {
+    const CommandResult result =
+        app.call("tavimek_get_session_secret", {{"key", "authToken"}}, window);
+    ASSERT_TRUE(result.ok()) << window;
+    EXPECT_TRUE(result.value().is_null()) << window;
+  }
+  EXPECT_EQ(app.keychain.calls, (std::vector<std::string>{"find authToken", "find authToken"}));
 }
 
 struct OwnCommandCase {

@@ -1,6 +1,6 @@
 #include "assets/request_path.h"
 
-#include <cstdint>
+#include "common/utf8.h"
 
 namespace tavimek::assets {
 namespace {
@@ -10,61 +10,6 @@ int hex_value(char c) {
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
   return -1;
-}
-
-constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
-
-// What a lead byte announces: the sequence length and the range of the
-// byte after it (Unicode 15, table 3-7: no overlongs, no surrogates,
-// nothing above U+10FFFF). Length 0 for a byte that cannot start a sequence.
-struct Lead {
-  size_t length = 0;
-  std::uint8_t lo = 0x80, hi = 0xBF;
-};
-
-Lead classify_lead(std::uint8_t b) {
-  if (b < 0x80) return {1};
-  if (b >= 0xC2 && b <= 0xDF) return {2};
-  if (b >= 0xE0 && b <= 0xEF)
-    return {3, std::uint8_t(b == 0xE0 ? 0xA0 : 0x80), std::uint8_t(b == 0xED ? 0x9F : 0xBF)};
-  if (b >= 0xF0 && b <= 0xF4)
-    return {4, std::uint8_t(b == 0xF0 ? 0x90 : 0x80), std::uint8_t(b == 0xF4 ? 0x8F : 0xBF)};
-  return {0};
-}
-
-// How many bytes at the start of `s` form one well-formed sequence (`valid`
-// true), or else how many one U+FFFD stands for: the maximal prefix of a
-// well-formed sequence, at least one byte ("substitution of maximal
-// subparts", the practice of the Encoding standard).
-struct Step {
-  size_t length;
-  bool valid;
-};
-
-Step next_step(std::string_view s) {
-  const Lead lead = classify_lead(static_cast<std::uint8_t>(s[0]));
-  if (lead.length == 0) return {1, false};
-  size_t i = 1;
-  for (; i < lead.length && i < s.size(); ++i) {
-    const auto c = static_cast<std::uint8_t>(s[i]);
-    if (c < (i == 1 ? lead.lo : 0x80) || c > (i == 1 ? lead.hi : 0xBF)) break;
-  }
-  return {i, i == lead.length};
-}
-
-std::string to_valid_utf8(std::string_view bytes) {
-  std::string out;
-  out.reserve(bytes.size());
-  while (!bytes.empty()) {
-    const Step step = next_step(bytes);
-    if (step.valid) {
-      out.append(bytes.substr(0, step.length));
-    } else {
-      out.append(kReplacement);
-    }
-    bytes.remove_prefix(step.length);
-  }
-  return out;
 }
 
 }  // namespace

@@ -27,7 +27,7 @@ int main() {
        }}));
   builder.add_service(shell::process_service(builder.lifecycle()));
   builder.add_service(shell::updater_service());
-  builder.set_command_handler(handle_own_command);
+  builder.set_command_handler(own_command_handler());
 
   shell::Service probe{"probe", {}, ""};
   probe.commands.emplace(

@@ -1,0 +1,79 @@
+#include "keychain/secret_store.h"
+
+#include "common/utf8.h"
+
+namespace tavimek::keychain {
+namespace {
+
+Error failure(const char* code) { return Error{code, ""}; }
+
+}  // namespace
+
+bool is_session_secret_key(std::string_view key) {
+  for (const std::string_view allowed : kSessionSecretKeys) {
+    if (key == allowed) return true;
+  }
+  return false;
+}
+
+bool is_blank(std::string_view value) {
+  while (!value.empty()) {
+    const std::optional<CodePoint> c = decode_first(value);
+    if (!c || !is_unicode_white_space(c->value)) return false;
+    value.remove_prefix(c->length);
+  }
+  return true;
+}
+
+Result<std::optional<std::string>> SecretStore::read(std::string_view key) const {
+  if (!is_session_secret_key(key)) return failure("session_secret_key_not_allowed");
+  KeychainAnswer answer = backend_.find(key);
+  switch (answer.status) {
+    case KeychainStatus::kDone:
+      break;
+    case KeychainStatus::kNotFound:
+      return std::optional<std::string>{};
+    case KeychainStatus::kUnreachable:
+      return failure("session_secret_keychain_unavailable");
+    case KeychainStatus::kFailed:
+      return failure("session_secret_keychain_read_failed");
+  }
+  std::string& value = answer.password;
+  if (!is_valid_utf8(value)) return failure("session_secret_keychain_value_invalid");
+  // The keychain tool ends what it prints with a line feed; values that
+  // themselves end in line ends lose them too, which the page accepts.
+  while (!value.empty() && (value.back() == '\n' || value.back() == '\r')) value.pop_back();
+  return std::optional<std::string>{std::move(value)};
+}
+
+Result<Done> SecretStore::write(std::string_view key, std::string_view value) const {
+  if (!is_session_secret_key(key)) return failure("session_secret_key_not_allowed");
+  // The page trims before it writes; a blank value here means "forget it".
+  if (is_blank(value)) return remove(key);
+  switch (backend_.store(key, value).status) {
+    case KeychainStatus::kDone:
+      return Done{};
+    case KeychainStatus::kUnreachable:
+      return failure("session_secret_keychain_unavailable");
+    case KeychainStatus::kNotFound:
+    case KeychainStatus::kFailed:
+      break;
+  }
+  return failure("session_secret_keychain_write_failed");
+}
+
+Result<Done> SecretStore::remove(std::string_view key) const {
+  if (!is_session_secret_key(key)) return failure("session_secret_key_not_allowed");
+  switch (backend_.remove(key).status) {
+    case KeychainStatus::kDone:
+    case KeychainStatus::kNotFound:
+      return Done{};
+    case KeychainStatus::kUnreachable:
+      return failure("session_secret_keychain_unavailable");
+    case KeychainStatus::kFailed:
+      break;
+  }
+  return failure("session_secret_keychain_delete_failed");
+}
+
+}  // namespace tavimek::keychain

@@ -1,0 +1,24 @@
+#include "platform/session_keychain.h"
+
+#include <string>
+
+#include "keychain/secret_store.h"
+
+#if defined(__APPLE__)
+#include "keychain/security_tool_backend.h"
+#else
+#include "keychain/libsecret_backend.h"
+#endif
+
+namespace tavimek::platform {
+
+std::unique_ptr<keychain::KeychainBackend> session_keychain() {
+  const std::string service(keychain::kSessionSecretService);
+#if defined(__APPLE__)
+  return std::make_unique<keychain::SecurityToolBackend>(service);
+#else
+  return std::make_unique<keychain::LibsecretBackend>(service);
+#endif
+}
+
+}  // namespace tavimek::platform
