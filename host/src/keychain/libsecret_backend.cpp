@@ -205,6 +205,12 @@ KeychainAnswer answer(KeychainStatus status, std::string password = {}) {
 // Attributes are C strings: a name with a NUL byte would name another item.
 bool usable_name(std::string_view name) { return name.find('\0') == std::string_view::npos; }
 
+// The attributes that name one session item: the service and the account.
+Attributes item_attributes(const std::string& service, const std::string& account) {
+  return Attributes(secret_attributes_build(session_schema(), "service", service.c_str(), "account",
+                                            account.c_str(), nullptr));
+}
+
 }  // namespace
 
 KeychainAnswer LibsecretBackend::find(std::string_view account) {
@@ -212,8 +218,7 @@ KeychainAnswer LibsecretBackend::find(std::string_view account) {
   Call call;
   if (!call.open()) return answer(KeychainStatus::kUnreachable);
   const std::string name(account);
-  const Attributes attributes(secret_attributes_build(session_schema(), "service", service_.c_str(),
-                                                      "account", name.c_str(), nullptr));
+  const Attributes attributes = item_attributes(service_, name);
   Pending looked_up;
   secret_service_lookup(call.service(), session_schema(), attributes.get(), call.cancellable(),
                         on_ready, &looked_up);
@@ -232,8 +237,7 @@ KeychainAnswer LibsecretBackend::store(std::string_view account, std::string_vie
   Call call;
   if (!call.open()) return answer(KeychainStatus::kUnreachable);
   const std::string name(account);
-  const Attributes attributes(secret_attributes_build(session_schema(), "service", service_.c_str(),
-                                                      "account", name.c_str(), nullptr));
+  const Attributes attributes = item_attributes(service_, name);
   const std::string label = "Tavimek Desktop session: " + name;
   // libsecret copies the password into its own non-swappable memory.
   g_autoptr(SecretValue) value =
@@ -254,8 +258,7 @@ KeychainAnswer LibsecretBackend::remove(std::string_view account) {
   Call call;
   if (!call.open()) return answer(KeychainStatus::kUnreachable);
   const std::string name(account);
-  const Attributes attributes(secret_attributes_build(session_schema(), "service", service_.c_str(),
-                                                      "account", name.c_str(), nullptr));
+  const Attributes attributes = item_attributes(service_, name);
   Pending cleared;
   secret_service_clear(call.service(), session_schema(), attributes.get(), call.cancellable(),
                        on_ready, &cleared);
