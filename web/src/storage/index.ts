@@ -4,3 +4,4 @@ export * from './keys';
 export * from './browser-storage';
 export * from './json-setting';
 export * from './pilot-tenants';
+export * from './session-secrets';

@@ -1,0 +1,93 @@
+// Session values kept by the desktop host's keychain, with session storage as
+// the web view's own copy.
+//
+// Every call here degrades to "nothing": in a plain browser there is no host,
+// and in the host a refused key or an unreachable keychain must not break the
+// screen that asked. The host's error strings are only for diagnosis, so they
+// are dropped here.
+import { loadCore } from '../bridge/loader';
+import { readSessionValue, writeSessionValue } from './browser-storage';
+import type { SessionKey } from './keys';
+
+/** The eight values the host's secret store accepts. */
+export const SESSION_SECRET_NAMES = Object.freeze([
+  'tenantId',
+  'authEmail',
+  'authToken',
+  'backendUrl',
+  'supabaseUrl',
+  'supabaseAnonKey',
+  'llmApiKey',
+  'githubReleaseToken',
+] as const);
+
+export type SessionSecretName = (typeof SESSION_SECRET_NAMES)[number];
+
+const GET = 'tavimek_get_session_secret';
+const SET = 'tavimek_set_session_secret';
+const DELETE = 'tavimek_delete_session_secret';
+
+function sessionKeyOf(name: SessionSecretName): SessionKey {
+  return `tavimek:${name}`;
+}
+
+/**
+ * Runs a host command and resolves with its value, or with null on any
+ * failure: no host, a refused or failing command, a bridge that cannot load.
+ */
+export async function invokeHostCommand(
+  cmd: string,
+  args: Record<string, unknown> = {},
+): Promise<unknown> {
+  try {
+    const { invoke } = await loadCore();
+    return (await invoke(cmd, args)) ?? null;
+  } catch {
+    return null;
+  }
+}
+
+/** The secret store of the host, where every failure reads as nothing. */
+export interface SessionSecretStore {
+  get(name: SessionSecretName): Promise<string | null>;
+  set(name: SessionSecretName, value: string): Promise<void>;
+  delete(name: SessionSecretName): Promise<void>;
+}
+
+export const sessionSecretClient: SessionSecretStore = Object.freeze({
+  async get(name: SessionSecretName): Promise<string | null> {
+    const value = await invokeHostCommand(GET, { key: name });
+    return typeof value === 'string' ? value : null;
+  },
+  async set(name: SessionSecretName, value: string): Promise<void> {
+    await invokeHostCommand(SET, { key: name, value });
+  },
+  async delete(name: SessionSecretName): Promise<void> {
+    await invokeHostCommand(DELETE, { key: name });
+  },
+});
+
+/**
+ * Stores a session value in both places: the trimmed value in session
+ * storage and in the host's store; a blank or absent value removes both.
+ * The host call is made even when session storage is unavailable.
+ */
+export async function writeSessionSecret(
+  name: SessionSecretName,
+  value: string | null | undefined,
+): Promise<void> {
+  const trimmed = typeof value === 'string' ? value.trim() : '';
+  writeSessionValue(sessionKeyOf(name), trimmed);
+  if (trimmed) await sessionSecretClient.set(name, trimmed);
+  else await sessionSecretClient.delete(name);
+}
+
+/**
+ * A session value: the host's copy when it holds a non-empty one, else the
+ * session-storage copy, else null.
+ */
+export async function readSessionSecret(name: SessionSecretName): Promise<string | null> {
+  const stored = await sessionSecretClient.get(name);
+  if (stored) return stored;
+  return readSessionValue(sessionKeyOf(name));
+}
