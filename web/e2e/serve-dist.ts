@@ -11,7 +11,10 @@ import type { AddressInfo } from 'node:net';
 import { extname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
-export const defaultDistDir = fileURLToPath(new URL('../dist', import.meta.url));
+// TAVIMEK_DIST_DIR points the page tests at another build (for example one
+// made with `vite build --outDir` elsewhere, so parallel work does not share dist).
+export const defaultDistDir =
+  process.env.TAVIMEK_DIST_DIR ?? fileURLToPath(new URL('../dist', import.meta.url));
 
 const contentTypes: Record<string, string> = {
   '.html': 'text/html',
