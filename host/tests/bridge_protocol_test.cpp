@@ -55,6 +55,17 @@ TEST(BridgeProtocolTest, RejectsMalformedAndUnkeyedMessages) {
   }
 }
 
+TEST(BridgeProtocolTest, RefusesOversizedMessagesBeforeParsing) {
+  const std::string padding(kMaxBridgeMessageBytes, ' ');
+  const std::string at_limit =
+      R"({"key":"4f1e","cmd":"x"})" + padding.substr(0, kMaxBridgeMessageBytes - 24);
+  ASSERT_EQ(at_limit.size(), kMaxBridgeMessageBytes);
+  EXPECT_TRUE(parse_bridge_message(at_limit, kKey, "main").ok());
+  const auto over = parse_bridge_message(at_limit + " ", kKey, "main");
+  ASSERT_FALSE(over.ok());
+  EXPECT_EQ(over.error().code, "message_too_large");
+}
+
 TEST(BridgeProtocolTest, EncodesValuesAndErrors) {
   EXPECT_EQ(encode_reply(Json("v")), R"({"ok":true,"value":"v"})");
   EXPECT_EQ(encode_reply(Json(nullptr)), R"({"ok":true,"value":null})");
@@ -71,10 +82,28 @@ TEST(BridgeProtocolTest, KeysAreFreshAndTheRelayCarriesIt) {
   const std::string b = make_bridge_key();
   EXPECT_EQ(a.size(), 64u);
   EXPECT_NE(a, b);
-  const std::string script = relay_script(a);
+  const std::string script = relay_script(a, "main");
   EXPECT_NE(script.find(a), std::string::npos);
   EXPECT_NE(script.find(std::string(kBridgeHandler)), std::string::npos);
+  EXPECT_NE(script.find(R"("{\"webview\":\"main\",\"window\":\"main\"}")"), std::string::npos);
   EXPECT_EQ(script.find('@'), std::string::npos);
+}
+
+TEST(BridgeProtocolTest, ChannelMessagesAreOneEscapedStringLiteral) {
+  // Quotes, a line separator, a script end tag and bytes that are not UTF-8
+  // must all stay inside the literal: the script is ASCII and has one call.
+  const std::string script = channel_message_script(
+      7, Json{{"event", "Progress"}, {"data", "\"\xE2\x80\xA8</script>\xff"}});
+  constexpr std::string_view kCall = "globalThis.__tavimekBridge?.emit(";
+  ASSERT_TRUE(script.starts_with(kCall));
+  ASSERT_TRUE(script.ends_with(");"));
+  for (const unsigned char c : script) EXPECT_LT(c, 0x80);
+  EXPECT_NE(script.find("\\u2028"), std::string::npos);
+  const std::string literal = script.substr(kCall.size(), script.size() - kCall.size() - 2);
+  const Json detail = Json::parse(Json::parse(literal).get<std::string>());
+  EXPECT_EQ(detail["channel"], 7);
+  EXPECT_EQ(detail["message"]["event"], "Progress");
+  EXPECT_EQ(detail["message"]["data"], "\"\xE2\x80\xA8</script>\xEF\xBF\xBD");
 }
 
 }  // namespace

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <stdexcept>
+
 #include "lib/app_config.h"
 #include "lib/own_commands.h"
 #include "memory_keychain.h"
@@ -12,6 +15,15 @@
 
 namespace tavimek::shell {
 namespace {
+
+// Dispatches and returns the answer given during the call (every command of
+// the application answers at once).
+CommandResult dispatch_now(const Dispatcher& dispatcher, CommandCall call) {
+  std::optional<CommandResult> answer;
+  dispatcher.dispatch(call, [&](CommandResult result) { answer = std::move(result); });
+  if (!answer) return Error{"test_no_answer", call.name};
+  return std::move(*answer);
+}
 
 // The application's dispatcher as run() assembles it, with link opening
 // recorded instead of performed and the keychain in memory.
@@ -37,7 +49,7 @@ struct AppDispatcher {
 
   CommandResult call(const std::string& name, Json args = Json::object(),
                      const std::string& window = "main") {
-    return dispatcher.dispatch({window, name, std::move(args)});
+    return dispatch_now(dispatcher, {window, name, std::move(args)});
   }
 };
 
@@ -127,13 +139,111 @@ TEST(DispatcherTest, UpdaterCommandsAnswerUnavailableUntilTheUpdaterIsBuilt) {
 
 TEST(DispatcherTest, ThrowingCommandBecomesAnError) {
   Dispatcher dispatcher;
-  Service service{"boom", {}, ""};
+  Service service{.name = "boom"};
   service.commands.emplace(
       "now", [](const CommandCall&) -> CommandResult { throw std::runtime_error("exploded"); });
   dispatcher.add_service(std::move(service));
   dispatcher.set_permissions(PermissionTable(std::vector<Grant>{{"main", {"plugin:boom|now"}}}));
-  const CommandResult result = dispatcher.dispatch({"main", "plugin:boom|now", Json::object()});
+  const CommandResult result =
+      dispatch_now(dispatcher, {"main", "plugin:boom|now", Json::object()});
   EXPECT_EQ(error_of(result), "command_failed");
+}
+
+// A service with long-running commands: "later" keeps its reply for the test
+// to answer, "twice" answers two times, "drop" loses its reply, "throw"
+// throws after keeping a copy of it.
+struct AsyncFixture {
+  Dispatcher dispatcher;
+  std::vector<Reply> kept;
+  std::vector<CommandResult> answers;
+
+  AsyncFixture() {
+    Service service{.name = "slow"};
+    service.async_commands.emplace(
+        "later", [this](const CommandCall&, Reply reply) { kept.push_back(reply); });
+    service.async_commands.emplace("twice", [](const CommandCall&, Reply reply) {
+      reply(Json("first"));
+      reply(Json("second"));
+    });
+    service.async_commands.emplace("drop", [](const CommandCall&, Reply) {});
+    service.async_commands.emplace("throw", [this](const CommandCall&, Reply reply) {
+      kept.push_back(reply);
+      throw std::runtime_error("broken");
+    });
+    dispatcher.add_service(std::move(service));
+    dispatcher.set_permissions(PermissionTable(std::vector<Grant>{
+        {"main",
+         {"plugin:slow|later", "plugin:slow|twice", "plugin:slow|drop", "plugin:slow|throw"}}}));
+  }
+
+  void call(const std::string& name, const std::string& window = "main") {
+    dispatcher.dispatch({window, name, Json::object()},
+                        [this](CommandResult result) { answers.push_back(std::move(result)); });
+  }
+};
+
+TEST(DispatcherAsyncTest, AnswersWhenTheCommandRepliesAndOnlyOnce) {
+  AsyncFixture fixture;
+  fixture.call("plugin:slow|later");
+  EXPECT_TRUE(fixture.answers.empty());
+  ASSERT_EQ(fixture.kept.size(), 1u);
+  fixture.kept[0](Json{{"done", true}});
+  fixture.kept[0](Error{"late", ""});
+  fixture.kept.clear();
+  ASSERT_EQ(fixture.answers.size(), 1u);
+  EXPECT_EQ(fixture.answers[0].value(), (Json{{"done", true}}));
+
+  fixture.call("plugin:slow|twice");
+  ASSERT_EQ(fixture.answers.size(), 2u);
+  EXPECT_EQ(fixture.answers[1].value(), Json("first"));
+}
+
+TEST(DispatcherAsyncTest, LostOrThrownRepliesStillAnswerOnce) {
+  AsyncFixture fixture;
+  fixture.call("plugin:slow|drop");
+  fixture.call("plugin:slow|throw");
+  ASSERT_EQ(fixture.answers.size(), 2u);
+  EXPECT_EQ(error_of(fixture.answers[0]), "command_failed");
+  EXPECT_EQ(error_of(fixture.answers[1]), "command_failed");
+  // The copy the throwing command kept can no longer answer.
+  fixture.kept.at(0)(Json("late"));
+  EXPECT_EQ(fixture.answers.size(), 2u);
+}
+
+TEST(DispatcherAsyncTest, GrantsApplyToLongRunningCommands) {
+  AsyncFixture fixture;
+  fixture.call("plugin:slow|later", "settings");
+  ASSERT_EQ(fixture.answers.size(), 1u);
+  EXPECT_EQ(error_of(fixture.answers[0]), "command_not_allowed");
+  EXPECT_TRUE(fixture.kept.empty());
+}
+
+TEST(ChannelArgumentTest, AcceptsOnlyWholeNumbersTheBrowserCanHold) {
+  struct Case {
+    Json value;
+    bool ok;
+  };
+  const std::vector<Case> cases = {
+      {Json(0), true},
+      {Json(7), true},
+      {Json(9007199254740991ULL), true},
+      {Json(9007199254740992ULL), false},
+      {Json(-1), false},
+      {Json(1.5), false},
+      {Json("7"), false},
+      {Json(nullptr), false},
+      {Json::object(), false},
+  };
+  for (const Case& c : cases) {
+    const CommandCall call{"main", "plugin:x|y", Json{{"onEvent", c.value}}};
+    const Result<ChannelId> id = channel_argument(call, "onEvent");
+    EXPECT_EQ(id.ok(), c.ok) << c.value.dump();
+    if (!c.ok) {
+      EXPECT_EQ(id.error().code, "invalid_arguments");
+    }
+  }
+  EXPECT_FALSE(channel_argument({"main", "plugin:x|y", Json::object()}, "onEvent").ok());
+  EXPECT_FALSE(channel_argument({"main", "plugin:x|y", Json::array()}, "onEvent").ok());
 }
 
 struct UrlCase {

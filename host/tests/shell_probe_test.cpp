@@ -4,9 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
+#include <string>
+#include <variant>
 
 #include "child_process.h"
 
@@ -16,42 +20,85 @@ namespace {
 using Json = nlohmann::json;
 using namespace std::chrono_literals;
 
+// The report a probe run printed: the last line of its output that is a
+// JSON object (a desktop service may print a notice before it).
+Json read_report(const std::string& output) {
+  Json report;
+  size_t begin = 0;
+  while (begin < output.size()) {
+    size_t end = output.find('\n', begin);
+    if (end == std::string::npos) end = output.size();
+    if (output[begin] == '{') {
+      Json line = Json::parse(output.substr(begin, end - begin), nullptr, false);
+      if (line.is_object()) report = std::move(line);
+    }
+    begin = end + 1;
+  }
+  return report;
+}
+
+// Runs a probe shell to its end and returns its report, or a description of
+// what went wrong.
+std::variant<Json, std::string> run_probe(testing::ChildProcess& shell,
+                                          std::chrono::milliseconds limit) {
+  const auto status = shell.wait_for_exit(limit);
+  if (!status) return std::string("the probe did not report in time");
+  if (!WIFEXITED(*status) || WEXITSTATUS(*status) != 0) {
+    return "the probe failed (status " + std::to_string(*status) + "): " + shell.errors();
+  }
+  Json report = read_report(shell.output());
+  if (!report.is_object()) return "no report in: " + shell.output();
+  if (report.contains("failure")) return "the page failed: " + report.dump();
+  return report;
+}
+
 class ShellProbeTest : public ::testing::Test {
  protected:
   // Two runs over the same data directory: the second shows what the
-  // first left in the page's storage.
+  // first left in the page's storage. A third runs inside a private GNOME
+  // Keyring session, on this display. A failed run fails every test (a
+  // failure inside SetUpTestSuite would only mark them skipped).
   static void SetUpTestSuite() {
     char pattern[] = "/tmp/tavimek-probe-data-XXXXXX";
     data_dir_ = mkdtemp(pattern);
-    for (Json*& report : {std::ref(first_), std::ref(report_)}) {
+    for (Json* report : {&first_, &report_}) {
       testing::ChildProcess shell(TAVIMEK_PROBE_SHELL_PATH, {}, {"XDG_DATA_HOME=" + data_dir_});
-      const auto status = shell.wait_for_exit(60s);
-      ASSERT_TRUE(status.has_value()) << "the probe did not report";
-      ASSERT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << shell.errors();
-      report = new Json(Json::parse(shell.output(), nullptr, false));
-      ASSERT_TRUE(report->is_object()) << shell.output();
-      ASSERT_FALSE(report->contains("failure")) << report->dump();
+      if (!take(run_probe(shell, 60s), *report)) return;
     }
+    const char* display = std::getenv("DISPLAY");
+    testing::ChildProcess shell(
+        TAVIMEK_WITH_KEYRING_PATH, {},
+        {"TAVIMEK_KEYRING_DISPLAY=" + std::string(display != nullptr ? display : "")},
+        {TAVIMEK_PROBE_SHELL_PATH});
+    take(run_probe(shell, 90s), keyring_);
   }
-  static void TearDownTestSuite() {
-    delete first_;
-    delete report_;
-    std::filesystem::remove_all(data_dir_);
-  }
-  static const Json& report() { return *report_; }
+  static void TearDownTestSuite() { std::filesystem::remove_all(data_dir_); }
 
-  static std::string data_dir_;
-  static Json* first_;
-  static Json* report_;
+  void SetUp() override { ASSERT_TRUE(setup_error_.empty()) << setup_error_; }
+
+  static bool take(std::variant<Json, std::string> outcome, Json& into) {
+    if (auto* error = std::get_if<std::string>(&outcome)) {
+      setup_error_ = *error;
+      return false;
+    }
+    into = std::get<Json>(std::move(outcome));
+    return true;
+  }
+  static const Json& report() { return report_; }
+
+  static inline std::string data_dir_;
+  static inline std::string setup_error_;
+  static inline Json first_;
+  static inline Json report_;
+  static inline Json keyring_;
 };
 
-std::string ShellProbeTest::data_dir_;
-Json* ShellProbeTest::first_ = nullptr;
-Json* ShellProbeTest::report_ = nullptr;
+Json ok(Json value) { return {{"ok", true}, {"value", std::move(value)}}; }
+Json failed(const char* error) { return {{"ok", false}, {"error", error}}; }
 
 TEST_F(ShellProbeTest, PageStoragePersistsBetweenRuns) {
-  EXPECT_TRUE((*first_)["storedBefore"].is_null());
-  EXPECT_EQ(report()["storedBefore"], (*first_)["storedNow"]);
+  EXPECT_TRUE(first_["storedBefore"].is_null());
+  EXPECT_EQ(report()["storedBefore"], first_["storedNow"]);
   EXPECT_TRUE(std::filesystem::exists(data_dir_ + "/mx.tavimek.desktop-shell-p0"));
 }
 
@@ -88,12 +135,78 @@ TEST_F(ShellProbeTest, CommandErrorsReachThePageAsStrings) {
             Json({{"ok", false}, {"error", "session_secret_key_not_allowed"}}));
 }
 
+TEST_F(ShellProbeTest, OwnCommandsStoreSessionValuesInTheKeyring) {
+  const Json& keychain = keyring_["keychain"];
+  EXPECT_EQ(keychain["neverWritten"], ok(nullptr));
+  EXPECT_EQ(keychain["set"], ok(nullptr));
+  // Trailing line ends go; the leading dash, quotes, shell characters and
+  // inner white space come back as written.
+  EXPECT_EQ(keychain["read"], ok("-U \"ñandú\" $HOME `x`\n  inner"));
+  EXPECT_EQ(keychain["overwrite"], ok(nullptr));
+  EXPECT_EQ(keychain["readAgain"], ok("second"));
+  EXPECT_EQ(keychain["blankWrite"], ok(nullptr));
+  EXPECT_EQ(keychain["afterBlank"], ok(nullptr));
+  EXPECT_EQ(keychain["deleteAbsent"], ok(nullptr));
+  EXPECT_EQ(keychain["missingValue"]["error"].get<std::string>().rfind("invalid_arguments", 0), 0u);
+  EXPECT_EQ(keychain["wrongType"]["error"].get<std::string>().rfind("invalid_arguments", 0), 0u);
+  // Outside a keyring session the probe does not touch the keychain at all.
+  EXPECT_FALSE(report().contains("keychain"));
+}
+
+TEST_F(ShellProbeTest, MessagesWithoutTheKeyOrTooLargeAreRefused) {
+  const Json& isolated = report()["isolated"];
+  EXPECT_EQ(isolated["unkeyed"], failed("bridge_key_mismatch"));
+  EXPECT_EQ(isolated["wrongKey"], failed("bridge_key_mismatch"));
+  EXPECT_EQ(isolated["notText"], failed("malformed_message: not a string"));
+  EXPECT_EQ(isolated["oversized"]["error"].get<std::string>().rfind("message_too_large", 0), 0u);
+  EXPECT_EQ(report()["oversizedFromPage"]["error"].get<std::string>().rfind("message_too_large", 0),
+            0u);
+}
+
+TEST_F(ShellProbeTest, ChannelMessagesArriveInOrderBeforeTheAnswer) {
+  EXPECT_EQ(report()["channel"]["answer"], ok({{"sent", 5}}));
+  EXPECT_EQ(report()["channel"]["seenAtAnswer"], Json({0, 1, 2, 3, 4}));
+}
+
+TEST_F(ShellProbeTest, TheRelayNamesItsWindowToTheTopFrameOnly) {
+  EXPECT_EQ(report()["metadata"], Json({{"window", "main"}, {"webview", "main"}}));
+  EXPECT_FALSE(report()["frameMetadata"].get<bool>());
+}
+
 TEST_F(ShellProbeTest, NewWindowLinksOpenInTheSystemBrowser) {
   // Only the _blank https link and the Ctrl-clicked mailto link are handed
   // over; the file link, the same-window link, the link the page cancelled
   // and the Meta-click stay with the web view.
   EXPECT_EQ(report()["opened"], Json({"https://tavimek.mx/ayuda", "mailto:ops@tavimek.mx"}));
   EXPECT_EQ(report()["hashAfterClicks"], "#same");
+}
+
+// Restart from the page inside a bundle whose Info.plist names another
+// executable: that one starts, in the same process, with the same arguments.
+TEST(ShellRestartTest, RestartStartsTheBundleExecutableWithTheSameArguments) {
+  namespace fs = std::filesystem;
+  char pattern[] = "/tmp/tavimek-restart-XXXXXX";
+  const fs::path root = mkdtemp(pattern);
+  const fs::path macos = root / "Probe.app/Contents/MacOS";
+  fs::create_directories(macos);
+  fs::copy_file(TAVIMEK_PROBE_SHELL_PATH, macos / "probe_shell");
+  std::ofstream(macos / "next") << "#!/bin/sh\necho \"started: $0\"\nprintf 'arg: %s\\n' \"$@\"\n";
+  fs::permissions(macos / "next", fs::perms::owner_all);
+  std::ofstream(root / "Probe.app/Contents/Info.plist")
+      << "<?xml version=\"1.0\"?>\n<plist version=\"1.0\"><dict>\n"
+      << "  <key>CFBundleExecutable</key><string>next</string>\n</dict></plist>\n";
+
+  {
+    testing::ChildProcess shell((macos / "probe_shell").string(), {},
+                                {"XDG_DATA_HOME=" + (root / "data").string()},
+                                {"--restart", "two words", "--flag=ñ"});
+    const auto status = shell.wait_for_exit(60s);
+    ASSERT_TRUE(status.has_value()) << "the restarted program did not end";
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << shell.errors();
+    EXPECT_EQ(shell.output(), "started: " + (macos / "next").string() +
+                                  "\narg: --restart\narg: two words\narg: --flag=ñ\n");
+  }
+  fs::remove_all(root);
 }
 
 }  // namespace

@@ -30,7 +30,7 @@ Result<int> AppBuilder::run(const ShellConfig& config) {
 }
 
 Service app_info_service(std::string name, std::string version, std::string identifier) {
-  Service service{"app", {}, ""};
+  Service service{.name = "app"};
   const auto answer = [](std::string value) {
     return [value = std::move(value)](const CommandCall&) -> CommandResult { return Json(value); };
   };

@@ -18,13 +18,20 @@ bool same_key(std::string_view a, std::string_view b) {
 
 constexpr std::string_view kRelayTemplate = R"JS((() => {
   const KEY = "@KEY@";
+  const METADATA = @METADATA@;
   const handler = window.webkit.messageHandlers.@HANDLER@;
   const invoke = (cmd, args) =>
     handler.postMessage(JSON.stringify({ key: KEY, cmd, args: args ?? {} })).then((text) => {
       const reply = JSON.parse(text);
       return reply.ok ? reply.value : Promise.reject(reply.error);
     });
-  globalThis.__tavimekBridge = Object.freeze({ invoke });
+  const emit = (detail) =>
+    document.dispatchEvent(new CustomEvent("tavimek:ipc-event", { detail: String(detail) }));
+  globalThis.__tavimekBridge = Object.freeze({ invoke, emit });
+  document.addEventListener("tavimek:ipc-hello", (event) => {
+    event.preventDefault();
+    document.dispatchEvent(new CustomEvent("tavimek:ipc-metadata", { detail: METADATA }));
+  });
   document.addEventListener("tavimek:ipc-request", (event) => {
     if (typeof event.detail !== "string") return;
     let request;
@@ -48,6 +55,14 @@ constexpr std::string_view kRelayTemplate = R"JS((() => {
   });
 })();
 )JS";
+
+// A JS string literal holding `text`: JSON's string syntax is a subset of
+// JavaScript's, and ASCII-only output keeps U+2028/U+2029 and invalid UTF-8
+// from reaching the script source.
+std::string js_string_literal(std::string_view text) {
+  return Json(std::string(text))
+      .dump(-1, ' ', /*ensure_ascii=*/true, Json::error_handler_t::replace);
+}
 
 void replace_all(std::string& text, std::string_view from, std::string_view to) {
   for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
@@ -73,15 +88,28 @@ std::string make_bridge_key() {
   return key;
 }
 
-std::string relay_script(std::string_view key) {
+std::string relay_script(std::string_view key, std::string_view window_label) {
+  const Json metadata{{"window", window_label}, {"webview", window_label}};
   std::string script(kRelayTemplate);
+  // The metadata first: its text is escaped and cannot hold the other markers.
+  replace_all(script, "@METADATA@",
+              js_string_literal(metadata.dump(-1, ' ', false, Json::error_handler_t::replace)));
   replace_all(script, "@KEY@", key);
   replace_all(script, "@HANDLER@", kBridgeHandler);
   return script;
 }
 
+std::string channel_message_script(ChannelId channel, const Json& message) {
+  const Json detail{{"channel", channel}, {"message", message}};
+  return "globalThis.__tavimekBridge?.emit(" +
+         js_string_literal(detail.dump(-1, ' ', false, Json::error_handler_t::replace)) + ");";
+}
+
 Result<CommandCall> parse_bridge_message(std::string_view text, std::string_view expected_key,
                                          std::string_view window_label) {
+  if (text.size() > kMaxBridgeMessageBytes) {
+    return Error{"message_too_large", std::to_string(text.size()) + " bytes"};
+  }
   const Json message = Json::parse(text, nullptr, /*allow_exceptions=*/false);
   if (!message.is_object()) return Error{"malformed_message", "not a JSON object"};
   const auto key = message.find("key");

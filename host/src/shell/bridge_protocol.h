@@ -10,6 +10,13 @@
 //   page -> relay   CustomEvent detail: {"id": N, "cmd": "...", "args": {...}}
 //   relay -> host   {"key": "<start key>", "cmd": "...", "args": {...}}
 //   host -> relay   {"ok": true, "value": ...} | {"ok": false, "error": "code"}
+//   relay -> page   `tavimek:ipc-response` detail: {"id": N, "ok": ..., ...}
+//
+// The host also sends messages to channels the page opened (host -> relay
+// by evaluating `__tavimekBridge.emit(text)` in the isolated world; relay ->
+// page as a `tavimek:ipc-event` with detail {"channel": N, "message": ...}),
+// and the relay answers a `tavimek:ipc-hello` event at once with a
+// `tavimek:ipc-metadata` event naming the window and web view.
 //
 // Pure functions; they never throw.
 #pragma once
@@ -24,14 +31,24 @@ namespace tavimek::shell {
 inline constexpr std::string_view kBridgeWorld = "tavimek-bridge";
 inline constexpr std::string_view kBridgeHandler = "tavimek_ipc";
 
+// Longest relay message the host reads. Real calls are a few hundred bytes;
+// anything near this is a page flooding the host.
+inline constexpr size_t kMaxBridgeMessageBytes = 1 << 20;
+
 // A fresh random key (64 hex characters) for this start.
 [[nodiscard]] std::string make_bridge_key();
 
-// The relay script for the isolated world, with the key built in.
-[[nodiscard]] std::string relay_script(std::string_view key);
+// The relay script for the isolated world, with the key and the metadata of
+// its window (label of the window and of its web view) built in.
+[[nodiscard]] std::string relay_script(std::string_view key, std::string_view window_label);
 
-// Reads a relay message. Errors: "malformed_message" (not a JSON object
-// with a string "cmd" and an object or absent "args"), "bridge_key_mismatch".
+// The script that delivers one channel message to the page, run in the
+// isolated world.
+[[nodiscard]] std::string channel_message_script(ChannelId channel, const Json& message);
+
+// Reads a relay message. Errors: "message_too_large" (over
+// kMaxBridgeMessageBytes), "malformed_message" (not a JSON object with a
+// string "cmd" and an object or absent "args"), "bridge_key_mismatch".
 [[nodiscard]] Result<CommandCall> parse_bridge_message(std::string_view text,
                                                        std::string_view expected_key,
                                                        std::string_view window_label);

@@ -13,4 +13,26 @@ Result<std::string> string_argument(const CommandCall& call, const char* name) {
   return it->get<std::string>();
 }
 
+Result<ChannelId> channel_argument(const CommandCall& call, const char* name) {
+  constexpr std::uint64_t kMaxSafeInteger = (std::uint64_t{1} << 53) - 1;
+  const auto invalid = [&] {
+    return Error{"invalid_arguments", call.name + ": " + name + " must be a channel id"};
+  };
+  if (!call.args.is_object()) return invalid();
+  const auto it = call.args.find(name);
+  if (it == call.args.end()) return invalid();
+  if (it->is_number_unsigned()) {
+    const auto id = it->get<std::uint64_t>();
+    if (id <= kMaxSafeInteger) return ChannelId{id};
+  } else if (it->is_number_integer()) {
+    const auto id = it->get<std::int64_t>();
+    if (id >= 0) return ChannelId(static_cast<std::uint64_t>(id));
+  }
+  return invalid();
+}
+
+void send_to_channel(const CommandCall& call, ChannelId channel, const Json& message) {
+  if (call.channels) call.channels(channel, message);
+}
+
 }  // namespace tavimek::shell

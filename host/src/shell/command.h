@@ -4,8 +4,14 @@
 // "plugin:<service>|<command>") and carries a JSON object of named
 // arguments. A command answers a JSON value or an Error whose code the page
 // receives as its rejection string.
+//
+// A long-running command answers later through a Reply, and may meanwhile
+// send messages to a channel the page opened and passed as an argument (a
+// number, read with channel_argument). Both may be used from any thread:
+// the window shell carries them over to the main thread.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -17,16 +23,32 @@ namespace tavimek::shell {
 
 using Json = nlohmann::json;
 
+using ChannelId = std::uint64_t;
+
+// Delivers one message to a page channel. Messages to one channel arrive in
+// the order sent; a message for a page that is gone is dropped.
+using ChannelSender = std::function<void(ChannelId, const Json&)>;
+
 struct CommandCall {
   std::string window_label;  // the window whose page sent the call
   std::string name;
   Json args = Json::object();
+  ChannelSender channels;  // empty when the caller has no page (tests, tools)
 };
 
 using CommandResult = Result<Json>;
 
-// A command of a service: runs synchronously on the main thread.
+// A command of a service that answers at once, on the main thread.
 using CommandFn = std::function<CommandResult(const CommandCall&)>;
+
+// Answers a call. Call it exactly once, from any thread; a Reply dropped
+// without an answer answers "command_failed" so the page never waits forever.
+using Reply = std::function<void(CommandResult)>;
+
+// A command of a service that may answer later. It starts on the main
+// thread; the call it receives is valid only during that first invocation,
+// so it copies what it needs.
+using AsyncCommandFn = std::function<void(const CommandCall&, Reply)>;
 
 // The application's own handler: answers the commands it knows and returns
 // nullopt for every other name, which the shell then reports as unknown.
@@ -35,5 +57,13 @@ using CommandHandler = std::function<std::optional<CommandResult>(const CommandC
 // Reads a string argument; fails with "invalid_arguments" when it is
 // missing or not a string. Never throws.
 [[nodiscard]] Result<std::string> string_argument(const CommandCall& call, const char* name);
+
+// Reads a channel argument: a whole number from 0 to 2^53 - 1 (the page's
+// channel ids). Fails with "invalid_arguments" otherwise. Never throws.
+[[nodiscard]] Result<ChannelId> channel_argument(const CommandCall& call, const char* name);
+
+// Sends a message to a channel of the calling page; does nothing when the
+// call has no page.
+void send_to_channel(const CommandCall& call, ChannelId channel, const Json& message);
 
 }  // namespace tavimek::shell

@@ -1,6 +1,8 @@
 #include "shell/dispatcher.h"
 
+#include <atomic>
 #include <exception>
+#include <memory>
 #include <string_view>
 
 namespace tavimek::shell {
@@ -18,6 +20,39 @@ CommandResult run_guarded(const auto& fn, const CommandCall& call) {
   }
 }
 
+// Holds a call's Reply and makes sure it is answered exactly once: later
+// answers are ignored, and a reply dropped unanswered (a command that lost
+// it, a worker that died) answers "command_failed".
+class ReplyOnce {
+ public:
+  ReplyOnce(Reply reply, std::string command)
+      : reply_(std::move(reply)), command_(std::move(command)) {}
+  ReplyOnce(const ReplyOnce&) = delete;
+  ReplyOnce& operator=(const ReplyOnce&) = delete;
+  ~ReplyOnce() { answer(Error{"command_failed", command_ + ": no answer"}); }
+
+  void answer(CommandResult result) {
+    if (answered_.exchange(true)) return;
+    if (reply_) reply_(std::move(result));
+  }
+
+ private:
+  Reply reply_;
+  std::string command_;
+  std::atomic<bool> answered_{false};
+};
+
+void run_async_guarded(const AsyncCommandFn& fn, const CommandCall& call, Reply reply) {
+  auto once = std::make_shared<ReplyOnce>(std::move(reply), call.name);
+  try {
+    fn(call, [once](CommandResult result) { once->answer(std::move(result)); });
+  } catch (const std::exception& e) {
+    once->answer(Error{"command_failed", call.name + ": " + e.what()});
+  } catch (...) {
+    once->answer(Error{"command_failed", call.name});
+  }
+}
+
 }  // namespace
 
 void Dispatcher::add_service(Service service) { services_.push_back(std::move(service)); }
@@ -30,7 +65,10 @@ std::vector<std::string> Dispatcher::init_scripts() const {
   return scripts;
 }
 
-CommandResult Dispatcher::dispatch(const CommandCall& call) const {
+void Dispatcher::dispatch(const CommandCall& call, Reply reply) const {
+  const auto answer = [&](CommandResult result) {
+    if (reply) reply(std::move(result));
+  };
   const std::string_view name = call.name;
   if (name.starts_with(kPluginPrefix)) {
     const std::string_view rest = name.substr(kPluginPrefix.size());
@@ -41,25 +79,29 @@ CommandResult Dispatcher::dispatch(const CommandCall& call) const {
       for (const Service& service : services_) {
         if (service.name != service_name) continue;
         const auto command = service.commands.find(command_name);
-        if (command == service.commands.end()) break;
+        const auto async_command = service.async_commands.find(command_name);
+        const bool known =
+            command != service.commands.end() || async_command != service.async_commands.end();
+        if (!known) break;
         if (!permissions_.allows(call.window_label, name)) {
-          return Error{"command_not_allowed", call.name};
+          return answer(Error{"command_not_allowed", call.name});
         }
-        return run_guarded(command->second, call);
+        if (command != service.commands.end()) return answer(run_guarded(command->second, call));
+        return run_async_guarded(async_command->second, call, std::move(reply));
       }
     }
-    return Error{"unknown_command", call.name};
+    return answer(Error{"unknown_command", call.name});
   }
   if (handler_) {
-    std::optional<CommandResult> answer;
+    std::optional<CommandResult> result;
     try {
-      answer = handler_(call);
+      result = handler_(call);
     } catch (...) {
-      return Error{"command_failed", call.name};
+      return answer(Error{"command_failed", call.name});
     }
-    if (answer) return std::move(*answer);
+    if (result) return answer(std::move(*result));
   }
-  return Error{"unknown_command", call.name};
+  answer(Error{"unknown_command", call.name});
 }
 
 }  // namespace tavimek::shell

@@ -4,7 +4,8 @@
 // only when the permission table grants it to the calling window (else
 // "command_not_allowed"); any other name goes to the application's own
 // handler. A name nobody answers yields "unknown_command". Never throws: a
-// command that throws is answered with "command_failed".
+// command that throws is answered with "command_failed". Every call is
+// answered exactly once through its Reply.
 #pragma once
 
 #include <map>
@@ -23,7 +24,7 @@ class Dispatcher {
   void set_handler(CommandHandler handler) { handler_ = std::move(handler); }
   void set_permissions(PermissionTable permissions) { permissions_ = std::move(permissions); }
 
-  [[nodiscard]] CommandResult dispatch(const CommandCall& call) const;
+  void dispatch(const CommandCall& call, Reply reply) const;
 
   // Init scripts of the registered services, in registration order.
   [[nodiscard]] std::vector<std::string> init_scripts() const;

@@ -14,6 +14,7 @@ namespace tavimek::shell {
 struct Service {
   std::string name;
   std::map<std::string, CommandFn, std::less<>> commands;
+  std::map<std::string, AsyncCommandFn, std::less<>> async_commands;
   std::string init_script;
 };
 

@@ -1,7 +1,16 @@
 import { afterEach, describe, expect, it } from 'vitest';
 import { loadCore, loadProcess, loadUpdater } from './loader';
 
-const { invoke, REQUEST_EVENT, RESPONSE_EVENT } = await loadCore();
+const {
+  invoke,
+  openChannel,
+  windowMetadata,
+  REQUEST_EVENT,
+  RESPONSE_EVENT,
+  CHANNEL_EVENT,
+  HELLO_EVENT,
+  METADATA_EVENT,
+} = await loadCore();
 const { exit, relaunch } = await loadProcess();
 const { check, downloadAndInstall } = await loadUpdater();
 
@@ -197,5 +206,79 @@ describe('bridge commands', () => {
   it('passes host errors through unchanged', async () => {
     installRelay((request) => answer(request.id, { error: 'network_unreachable' }));
     await expect(outcome(check())).resolves.toEqual({ error: 'network_unreachable' });
+  });
+});
+
+describe('channels', () => {
+  const send = (detail: unknown) =>
+    document.dispatchEvent(new CustomEvent(CHANNEL_EVENT, { detail }));
+
+  it('delivers each message to its own channel, in order, until closed', () => {
+    const first: unknown[] = [];
+    const second: unknown[] = [];
+    const a = openChannel((message) => first.push(message));
+    const b = openChannel((message) => second.push(message));
+    expect(b.id).not.toBe(a.id);
+    send(
+      JSON.stringify({ channel: a.id, message: { event: 'Started', data: { contentLength: 3 } } }),
+    );
+    send(JSON.stringify({ channel: b.id, message: 'other' }));
+    send(JSON.stringify({ channel: a.id, message: { event: 'Finished' } }));
+    a.close();
+    send(JSON.stringify({ channel: a.id, message: 'after close' }));
+    expect(first).toEqual([
+      { event: 'Started', data: { contentLength: 3 } },
+      { event: 'Finished' },
+    ]);
+    expect(second).toEqual(['other']);
+    b.close();
+  });
+
+  it.each([
+    ['not text', { channel: 1 }],
+    ['not JSON', '{'],
+    ['no channel', JSON.stringify({ message: 1 })],
+    ['a channel nobody opened', JSON.stringify({ channel: 99999, message: 1 })],
+  ])('drops a message that is %s', (_case, detail) => {
+    const seen: unknown[] = [];
+    const channel = openChannel((message) => seen.push(message));
+    expect(() => send(detail)).not.toThrow();
+    expect(seen).toEqual([]);
+    channel.close();
+  });
+
+  it('keeps delivering after a handler throws', () => {
+    const seen: unknown[] = [];
+    const channel = openChannel((message) => {
+      seen.push(message);
+      throw new Error('handler fault');
+    });
+    send(JSON.stringify({ channel: channel.id, message: 1 }));
+    send(JSON.stringify({ channel: channel.id, message: 2 }));
+    expect(seen).toEqual([1, 2]);
+    channel.close();
+  });
+});
+
+describe('windowMetadata', () => {
+  it('is null without a host', () => {
+    expect(windowMetadata()).toBeNull();
+  });
+
+  it.each([
+    [JSON.stringify({ window: 'main', webview: 'main' }), { window: 'main', webview: 'main' }],
+    [JSON.stringify({ window: 'main' }), null],
+    ['not json', null],
+  ])('reads the relay answer %s', (answer, expected) => {
+    const relay = (event: Event) => {
+      event.preventDefault();
+      document.dispatchEvent(new CustomEvent(METADATA_EVENT, { detail: answer }));
+    };
+    document.addEventListener(HELLO_EVENT, relay);
+    try {
+      expect(windowMetadata()).toEqual(expected);
+    } finally {
+      document.removeEventListener(HELLO_EVENT, relay);
+    }
   });
 });

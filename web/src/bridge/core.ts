@@ -7,12 +7,21 @@
 // `tavimek:ipc-response` CustomEvent on `document` whose detail is the JSON
 // text `{"id":N,"ok":true,"value":...}` or `{"id":N,"ok":false,"error":"..."}`.
 //
+// The host sends messages to channels the page opened with `openChannel`
+// (the channel's id travels as a command argument) as `tavimek:ipc-event`
+// events whose detail is `{"channel":N,"message":...}`. A cancelable
+// `tavimek:ipc-hello` event is answered at once with a `tavimek:ipc-metadata`
+// event naming the window and web view.
+//
 // Details travel as strings because objects do not cross script worlds.
 // Failures reject with a plain error string (never an Error object), so
 // callers can switch on it directly.
 
 export const REQUEST_EVENT = 'tavimek:ipc-request';
 export const RESPONSE_EVENT = 'tavimek:ipc-response';
+export const CHANNEL_EVENT = 'tavimek:ipc-event';
+export const HELLO_EVENT = 'tavimek:ipc-hello';
+export const METADATA_EVENT = 'tavimek:ipc-metadata';
 
 /** No host took the request: the page runs in a plain browser. */
 export const BRIDGE_UNAVAILABLE = 'bridge_unavailable';
@@ -85,4 +94,78 @@ export function invoke(cmd: string, args: Record<string, unknown> = {}): Promise
     const notTaken = document.dispatchEvent(request);
     if (notTaken && pending.delete(id)) reject(BRIDGE_UNAVAILABLE);
   });
+}
+
+/** A page channel the host can send messages to while a command runs. */
+export interface Channel {
+  /** Pass this as the command argument that names the channel. */
+  readonly id: number;
+  /** Stops delivery; later messages for this id are dropped. */
+  close(): void;
+}
+
+const channels = new Map<number, (message: unknown) => void>();
+let lastChannelId = 0;
+let listeningForChannels = false;
+
+// Like onResponse: never throws, and drops what it cannot route. A throwing
+// handler must not stop the messages after it.
+function onChannelEvent(event: Event): void {
+  const detail = (event as CustomEvent<unknown>).detail;
+  if (typeof detail !== 'string') return;
+  let data: unknown;
+  try {
+    data = JSON.parse(detail);
+  } catch {
+    return;
+  }
+  if (typeof data !== 'object' || data === null) return;
+  const { channel, message } = data as Record<string, unknown>;
+  if (typeof channel !== 'number') return;
+  const handler = channels.get(channel);
+  if (!handler) return;
+  try {
+    handler(message);
+  } catch {
+    // The handler's own fault; the channel stays open.
+  }
+}
+
+/** Opens a channel whose messages go to `onMessage`, in the order sent. */
+export function openChannel(onMessage: (message: unknown) => void): Channel {
+  if (!listeningForChannels) {
+    document.addEventListener(CHANNEL_EVENT, onChannelEvent);
+    listeningForChannels = true;
+  }
+  const id = ++lastChannelId;
+  channels.set(id, onMessage);
+  return Object.freeze({ id, close: () => void channels.delete(id) });
+}
+
+export interface WindowMetadata {
+  /** Label of the window showing this page. */
+  window: string;
+  /** Label of the web view inside it. */
+  webview: string;
+}
+
+/** The window and web view this page runs in, or null outside the host. */
+export function windowMetadata(): WindowMetadata | null {
+  let metadata: WindowMetadata | null = null;
+  const take = (event: Event) => {
+    try {
+      const data: unknown = JSON.parse(String((event as CustomEvent<unknown>).detail));
+      const { window, webview } = (data ?? {}) as Record<string, unknown>;
+      if (typeof window === 'string' && typeof webview === 'string') metadata = { window, webview };
+    } catch {
+      // Not the host's answer.
+    }
+  };
+  document.addEventListener(METADATA_EVENT, take);
+  try {
+    document.dispatchEvent(new CustomEvent(HELLO_EVENT, { cancelable: true }));
+  } finally {
+    document.removeEventListener(METADATA_EVENT, take);
+  }
+  return metadata;
 }

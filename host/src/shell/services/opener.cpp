@@ -48,7 +48,8 @@ bool is_openable_url(std::string_view url) {
 
 Service opener_service(OpenerOptions options) {
   auto open = options.open ? options.open : platform::open_with_default_handler;
-  Service service{"opener", {}, options.open_links_from_page ? std::string(kClickListener) : ""};
+  Service service{
+      "opener", {}, {}, options.open_links_from_page ? std::string(kClickListener) : ""};
   service.commands.emplace("open_url", [open](const CommandCall& call) -> CommandResult {
     Result<std::string> url = string_argument(call, "url");
     if (!url.ok()) return url.error();

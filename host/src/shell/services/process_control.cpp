@@ -5,7 +5,7 @@
 namespace tavimek::shell {
 
 Service process_service(Lifecycle& lifecycle) {
-  Service service{"process", {}, ""};
+  Service service{.name = "process"};
   service.commands.emplace("restart", [&lifecycle](const CommandCall&) -> CommandResult {
     lifecycle.request_relaunch();
     return Json(nullptr);

@@ -3,7 +3,7 @@
 namespace tavimek::shell {
 
 Service updater_service() {
-  Service service{"updater", {}, ""};
+  Service service{.name = "updater"};
   for (const char* name : {"check", "download", "install", "download_and_install"}) {
     service.commands.emplace(name, [](const CommandCall& call) -> CommandResult {
       return Error{"updater_unavailable", call.name};

@@ -42,8 +42,74 @@ async function describe(path) {
   };
 }
 
+// Channel messages, as the page's bridge module receives them.
+const channels = new Map();
+let nextChannel = 1;
+document.addEventListener("tavimek:ipc-event", (event) => {
+  const { channel, message } = JSON.parse(event.detail);
+  channels.get(channel)?.(message);
+});
+
+function windowMetadata() {
+  let metadata = null;
+  const take = (event) => (metadata = JSON.parse(event.detail));
+  document.addEventListener("tavimek:ipc-metadata", take);
+  document.dispatchEvent(new CustomEvent("tavimek:ipc-hello", { cancelable: true }));
+  document.removeEventListener("tavimek:ipc-metadata", take);
+  return metadata;
+}
+
+async function channelCheck() {
+  const id = nextChannel++;
+  const seen = [];
+  channels.set(id, (message) => seen.push(message.data));
+  const answer = await settle(invoke("plugin:probe|events", { onEvent: id, count: 5 }));
+  const seenAtAnswer = [...seen];
+  channels.delete(id);
+  return { answer, seenAtAnswer };
+}
+
+// Store, read back and remove session values through the real keychain.
+async function keychainChecks() {
+  const get = (key) => settle(invoke("tavimek_get_session_secret", { key }));
+  const set = (key, value) => settle(invoke("tavimek_set_session_secret", { key, value }));
+  const del = (key) => settle(invoke("tavimek_delete_session_secret", { key }));
+  const value = '-U "ñandú" $HOME `x`\n  inner\r\n';
+  return {
+    neverWritten: await get("tenantId"),
+    set: await set("authToken", value),
+    read: await get("authToken"),
+    overwrite: await set("authToken", "second"),
+    readAgain: await get("authToken"),
+    blankWrite: await set("authToken", " \t\n"),
+    afterBlank: await get("authToken"),
+    deleteAbsent: await del("githubReleaseToken"),
+    missingValue: await settle(invoke("tavimek_set_session_secret", { key: "authEmail" })),
+    wrongType: await settle(invoke("tavimek_get_session_secret", { key: 7 })),
+  };
+}
+
+function isolatedChecks() {
+  return new Promise((resolve) => {
+    document.addEventListener("probe:isolated-results", (event) => resolve(JSON.parse(event.detail)), {
+      once: true,
+    });
+    document.dispatchEvent(new CustomEvent("probe:isolated"));
+  });
+}
+
 async function main() {
+  const mode = await invoke("plugin:probe|mode");
+  if (mode.restart) {
+    await invoke("plugin:process|restart");
+    return;
+  }
   const report = {};
+  if (mode.keyring) report.keychain = await keychainChecks();
+  report.metadata = windowMetadata();
+  report.channel = await channelCheck();
+  report.isolated = await isolatedChecks();
+  report.oversizedFromPage = await settle(invoke("plugin:probe|echo", { pad: "x".repeat(1 << 20) }));
   report.origin = location.origin;
   report.storedBefore = localStorage.getItem("probe-run");
   report.storedNow = crypto.randomUUID();
@@ -64,6 +130,8 @@ async function main() {
     await new Promise((resolve) => frame.addEventListener("load", resolve, { once: true }));
   }
   report.frameBridge = await settle(invoke("plugin:probe|echo", {}, frame.contentDocument));
+  const hello = new CustomEvent("tavimek:ipc-hello", { cancelable: true });
+  report.frameMetadata = !frame.contentDocument.dispatchEvent(hello);
 
   document.getElementById("blank-cancelled").addEventListener("click", (e) => e.preventDefault());
   for (const [id, init] of [
