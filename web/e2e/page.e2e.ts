@@ -62,7 +62,7 @@ test('serves the entry script and stylesheet with their content types', async ({
 for (const [chunk, call] of [
   ['core', `m.invoke('plugin:process|restart')`],
   ['process', `m.exit(0)`],
-  ['updater', `m.check({ timeoutMs: 1000 })`],
+  ['updater', `m.check({ timeout: 1000 })`],
 ] as const) {
   test(`bridge ${chunk} chunk rejects with bridge_unavailable in a plain browser`, async ({
     page,

@@ -1,5 +1,5 @@
 import { afterEach, describe, expect, it } from 'vitest';
-import { loadCore, loadProcess, loadUpdater } from './loader';
+import { loadCore, loadProcess } from './loader';
 
 const {
   invoke,
@@ -12,7 +12,6 @@ const {
   METADATA_EVENT,
 } = await loadCore();
 const { exit, relaunch } = await loadProcess();
-const { check, downloadAndInstall } = await loadUpdater();
 
 interface Request {
   id: number;
@@ -163,49 +162,10 @@ describe('bridge commands', () => {
   it.each<[string, () => Promise<unknown>, string, Record<string, unknown>]>([
     ['exit', () => exit(3), 'plugin:process|exit', { code: 3 }],
     ['relaunch', () => relaunch(), 'plugin:process|restart', {}],
-    ['check', () => check(), 'plugin:updater|check', {}],
-    [
-      'check with options',
-      () => check({ headers: { 'X-Tenant': 't1' }, timeoutMs: 5000 }),
-      'plugin:updater|check',
-      { headers: { 'X-Tenant': 't1' }, timeoutMs: 5000 },
-    ],
-    ['downloadAndInstall', () => downloadAndInstall(), 'plugin:updater|download_and_install', {}],
   ])('%s sends %s', async (_case, call, cmd, args) => {
     const requests = installRelay((request) => answer(request.id, { value: null }));
     await call();
     expect(requests).toEqual([{ id: expect.any(Number), cmd, args }]);
-  });
-
-  it.each<[string, unknown, { value: unknown } | { error: unknown }]>([
-    ['no update', null, { value: null }],
-    [
-      'an update',
-      { version: '1.4.0', currentVersion: '1.3.2', date: '2025-03-01T10:00:00Z', body: 'Notas' },
-      {
-        value: {
-          version: '1.4.0',
-          currentVersion: '1.3.2',
-          date: '2025-03-01T10:00:00Z',
-          body: 'Notas',
-        },
-      },
-    ],
-    [
-      'an update without notes',
-      { version: '1.4.0', currentVersion: '1.3.2', extra: true },
-      { value: { version: '1.4.0', currentVersion: '1.3.2' } },
-    ],
-    ['an update without a version', { currentVersion: '1.3.2' }, { error: 'invalid_response' }],
-    ['a bare string', '1.4.0', { error: 'invalid_response' }],
-  ])('check reports %s', async (_case, hostValue, expected) => {
-    installRelay((request) => answer(request.id, { value: hostValue }));
-    await expect(outcome(check())).resolves.toEqual(expected);
-  });
-
-  it('passes host errors through unchanged', async () => {
-    installRelay((request) => answer(request.id, { error: 'network_unreachable' }));
-    await expect(outcome(check())).resolves.toEqual({ error: 'network_unreachable' });
   });
 });
 

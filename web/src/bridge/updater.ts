@@ -1,44 +1,99 @@
-// Application updates, carried out by the host.
+// Application updates, carried out by the host's updater service.
+//
+// `check` asks the host for a newer signed release; the update it returns can
+// then be downloaded, verified and installed by the host. Everything rejects
+// with a plain error string, like every host command.
 
-import { invoke } from './core';
+import { invoke, openChannel } from './core';
 
-export interface UpdateInfo {
-  version: string;
-  currentVersion: string;
-  date?: string;
-  body?: string;
-}
+/** One download event, as the host sends it to the page's channel. */
+export type DownloadEvent =
+  | { event: 'Started'; data: { contentLength: number | null } }
+  | { event: 'Progress'; data: { chunkLength: number } }
+  | { event: 'Finished' };
 
 export interface CheckOptions {
-  /** Extra HTTP headers for the host's request to the update feed. */
+  /** Extra HTTP headers for the host's requests; names are sent lower-cased. */
   headers?: Record<string, string>;
-  /** Gives up on the update feed after this many milliseconds. */
-  timeoutMs?: number;
+  /** Gives up after this many milliseconds. */
+  timeout?: number;
+}
+
+export interface Update {
+  /** The host's handle of the pending update. */
+  readonly rid: number;
+  readonly currentVersion: string;
+  readonly version: string;
+  readonly date: string | null;
+  readonly body: string | null;
+  readonly rawJson: unknown;
+  /** Downloads, verifies and installs this update; `onEvent` sees the progress. */
+  downloadAndInstall(
+    onEvent?: (event: DownloadEvent) => void,
+    options?: CheckOptions,
+  ): Promise<void>;
 }
 
 /** The host answered with something that is not an update description. */
 export const INVALID_RESPONSE = 'invalid_response';
 
-function toUpdateInfo(value: unknown): UpdateInfo | null {
+function headerPairs(headers: Record<string, string> | undefined): [string, string][] {
+  return Object.entries(headers ?? {}).map(([name, value]) => [name.toLowerCase(), value]);
+}
+
+function optionArgs(options: CheckOptions): Record<string, unknown> {
+  const args: Record<string, unknown> = { headers: headerPairs(options.headers) };
+  if (options.timeout !== undefined) args.timeout = options.timeout;
+  return args;
+}
+
+function isDownloadEvent(message: unknown): message is DownloadEvent {
+  if (typeof message !== 'object' || message === null) return false;
+  const { event } = message as Record<string, unknown>;
+  return event === 'Started' || event === 'Progress' || event === 'Finished';
+}
+
+function toUpdate(value: unknown): Update | null {
   if (value === null || value === undefined) return null;
   if (typeof value !== 'object') throw INVALID_RESPONSE;
-  const { version, currentVersion, date, body } = value as Record<string, unknown>;
-  if (typeof version !== 'string' || typeof currentVersion !== 'string') throw INVALID_RESPONSE;
-  const info: UpdateInfo = { version, currentVersion };
-  if (typeof date === 'string') info.date = date;
-  if (typeof body === 'string') info.body = body;
-  return info;
+  const { rid, currentVersion, version, date, body, rawJson } = value as Record<string, unknown>;
+  if (
+    typeof rid !== 'number' ||
+    typeof version !== 'string' ||
+    typeof currentVersion !== 'string'
+  ) {
+    throw INVALID_RESPONSE;
+  }
+  return Object.freeze({
+    rid,
+    currentVersion,
+    version,
+    date: typeof date === 'string' ? date : null,
+    body: typeof body === 'string' ? body : null,
+    rawJson: rawJson ?? null,
+    async downloadAndInstall(
+      onEvent?: (event: DownloadEvent) => void,
+      options: CheckOptions = {},
+    ): Promise<void> {
+      // The host always reports progress to a channel; without a listener
+      // the messages are simply not looked at.
+      const channel = openChannel((message) => {
+        if (onEvent && isDownloadEvent(message)) onEvent(message);
+      });
+      try {
+        await invoke('plugin:updater|download_and_install', {
+          rid,
+          onEvent: channel.id,
+          ...optionArgs(options),
+        });
+      } finally {
+        channel.close();
+      }
+    },
+  });
 }
 
 /** Resolves with the available update, or null when the app is up to date. */
-export async function check(options: CheckOptions = {}): Promise<UpdateInfo | null> {
-  const args: Record<string, unknown> = {};
-  if (options.headers !== undefined) args.headers = options.headers;
-  if (options.timeoutMs !== undefined) args.timeoutMs = options.timeoutMs;
-  return toUpdateInfo(await invoke('plugin:updater|check', args));
-}
-
-/** Downloads the pending update and hands it to the host's installer. */
-export async function downloadAndInstall(): Promise<void> {
-  await invoke('plugin:updater|download_and_install');
+export async function check(options: CheckOptions = {}): Promise<Update | null> {
+  return toUpdate(await invoke('plugin:updater|check', optionArgs(options)));
 }

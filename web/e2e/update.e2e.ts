@@ -1,0 +1,128 @@
+// The update card in a plain browser: the host's updater is absent, so every
+// check falls back to the release listing, served here by a loopback
+// stand-in that the page's requests to the code host's API are forwarded to.
+import type { Page } from '@playwright/test';
+import { expect, test } from './fixtures';
+import { startStandInBackend, type StandInBackend } from './stand-in-backend';
+
+const RELEASE_API = 'https://api.github.com';
+const LATEST = '/repos/tavimek/tavimek-desktop/releases/latest';
+
+let listing: StandInBackend;
+test.beforeAll(async () => {
+  listing = await startStandInBackend();
+});
+test.afterAll(async () => listing.close());
+test.beforeEach(async ({ page }) => {
+  listing.requests.length = 0;
+  await page.route(`${RELEASE_API}/**`, async (route) => {
+    const path = new URL(route.request().url()).pathname;
+    const response = await route.fetch({ url: listing.url + path });
+    await route.fulfill({ response });
+  });
+});
+
+const card = (page: Page) => page.getByRole('region', { name: 'Actualizacion' });
+
+async function check(page: Page) {
+  await card(page).getByRole('button', { name: 'Buscar' }).click();
+}
+
+test('a fresh profile is idle with the default message and nothing to install', async ({
+  page,
+}) => {
+  await page.goto('/');
+  await expect(card(page)).toContainText('idle');
+  await expect(card(page)).toContainText(
+    'Canal privado preparado. Agrega acceso GitHub si el repo sigue private.',
+  );
+  await expect(card(page).getByRole('button', { name: 'Instalar' })).toBeDisabled();
+});
+
+for (const [name, answer, version, message, installable] of [
+  [
+    'a private repository without a token',
+    { status: 404, body: { message: 'Not Found' } },
+    'error',
+    'Repo privado: agrega token GitHub en Ajustes para buscar updates.',
+    false,
+  ],
+  [
+    'the running version',
+    { status: 200, body: { tag_name: 'torv2-v0.1.3' } },
+    'v0.1.3',
+    'No hay un release mas nuevo publicado.',
+    false,
+  ],
+  [
+    'an older release',
+    { status: 200, body: { tag_name: 'torv2-v0.0.9' } },
+    'v0.0.9',
+    'Release torv2-v0.0.9 disponible para instalar desde GitHub.',
+    true,
+  ],
+  [
+    'a tag without the prefix',
+    { status: 200, body: { tag_name: '0.2.0' } },
+    'v0.2.0',
+    'Release 0.2.0 disponible para instalar desde GitHub.',
+    true,
+  ],
+  ['a server error', { status: 500, body: {} }, 'error', 'github_release_status_500', false],
+] as const) {
+  test(`the release listing answering ${name}`, async ({ page }) => {
+    listing.answer = () => answer;
+    await page.goto('/');
+    await check(page);
+    await expect(card(page)).toContainText(message);
+    await expect(card(page).locator('.update-version')).toHaveText(version);
+    await expect(card(page).getByRole('button', { name: 'Instalar' })).toBeEnabled({
+      enabled: installable,
+    });
+    expect(listing.requests.map((r) => [r.method, r.path])).toEqual([['GET', LATEST]]);
+    const stored = await page.evaluate(() => localStorage.getItem('tavimek:updateRuntime'));
+    expect(JSON.parse(stored!)).toMatchObject({ message, currentVersion: '0.1.3' });
+  });
+}
+
+test('the stored release token goes to the listing as a bearer token', async ({ page }) => {
+  listing.answer = () => ({ status: 200, body: { tag_name: 'torv2-v0.1.3' } });
+  await page.goto('/');
+  await page.evaluate(() => sessionStorage.setItem('tavimek:githubReleaseToken', 'ghp_test'));
+  await check(page);
+  await expect(card(page)).toContainText('No hay un release mas nuevo publicado.');
+  expect(listing.requests[0].headers.authorization).toBe('Bearer ghp_test');
+  expect(listing.requests[0].headers.accept).toBe('application/vnd.github+json');
+});
+
+test('installing outside the host ends in an error and keeps the installed app', async ({
+  page,
+}) => {
+  listing.answer = () => ({ status: 200, body: { tag_name: 'torv2-v0.2.0' } });
+  await page.goto('/');
+  await check(page);
+  await card(page).getByRole('button', { name: 'Instalar' }).click();
+  await expect(card(page)).toContainText('update_install_failed');
+  const stored = await page.evaluate(() => localStorage.getItem('tavimek:updateRuntime'));
+  expect(JSON.parse(stored!)).toMatchObject({ installState: 'error', latestVersion: '0.2.0' });
+});
+
+test('after an installation the restarted page shows the installed version', async ({ page }) => {
+  await page.goto('/');
+  await page.evaluate(() =>
+    localStorage.setItem(
+      'tavimek:updateRuntime',
+      JSON.stringify({
+        currentVersion: '0.1.3',
+        installState: 'installed',
+        lastCheckedAt: '2026-12-15T10:00:00.000Z',
+        latestVersion: '0.2.0',
+        message: 'Update instalado; relanzando Tavimek.',
+      }),
+    ),
+  );
+  await page.reload();
+  await expect(card(page).locator('.update-version')).toHaveText('v0.2.0');
+  await expect(card(page)).toContainText('Update instalado; relanzando Tavimek.');
+  await expect(card(page).getByRole('button', { name: 'Instalar' })).toBeDisabled();
+});

@@ -1,0 +1,170 @@
+import { afterEach, describe, expect, it } from 'vitest';
+import { CHANNEL_EVENT, REQUEST_EVENT, RESPONSE_EVENT } from './core';
+import { check, type DownloadEvent } from './updater';
+
+interface Request {
+  id: number;
+  cmd: string;
+  args: Record<string, unknown>;
+}
+
+// Stands in for the host: records each request and answers it with
+// `reply(request)`, after sending the channel messages `events(request)`
+// gives, the way the host sends progress before its answer.
+let removeRelay: (() => void) | undefined;
+function installHost(
+  reply: (request: Request) => { value: unknown } | { error: string },
+  events: (request: Request) => unknown[] = () => [],
+): Request[] {
+  const requests: Request[] = [];
+  const listener = (event: Event) => {
+    event.preventDefault();
+    const request = JSON.parse((event as CustomEvent<string>).detail) as Request;
+    requests.push(request);
+    queueMicrotask(() => {
+      for (const message of events(request)) {
+        const detail = JSON.stringify({ channel: request.args.onEvent, message });
+        document.dispatchEvent(new CustomEvent(CHANNEL_EVENT, { detail }));
+      }
+      const outcome = reply(request);
+      const body = 'value' in outcome ? { ok: true, ...outcome } : { ok: false, ...outcome };
+      document.dispatchEvent(
+        new CustomEvent(RESPONSE_EVENT, { detail: JSON.stringify({ id: request.id, ...body }) }),
+      );
+    });
+  };
+  document.addEventListener(REQUEST_EVENT, listener);
+  removeRelay = () => document.removeEventListener(REQUEST_EVENT, listener);
+  return requests;
+}
+
+afterEach(() => {
+  removeRelay?.();
+  removeRelay = undefined;
+});
+
+const settle = (promise: Promise<unknown>) =>
+  promise.then(
+    (value: unknown) => ({ value }),
+    (error: unknown) => ({ error }),
+  );
+
+const hostUpdate = {
+  rid: 4,
+  currentVersion: '0.1.3',
+  version: '0.2.0',
+  date: '2026-12-01T10:00:00Z',
+  body: 'Notas',
+  rawJson: { version: 'v0.2.0' },
+};
+
+describe('check', () => {
+  it('sends header names lower-cased as pairs, with the time limit', async () => {
+    const requests = installHost(() => ({ value: null }));
+    await check({
+      headers: { Accept: 'application/octet-stream', 'X-Tenant': 't1' },
+      timeout: 20000,
+    });
+    await check();
+    expect(requests.map(({ cmd, args }) => [cmd, args])).toEqual([
+      [
+        'plugin:updater|check',
+        {
+          headers: [
+            ['accept', 'application/octet-stream'],
+            ['x-tenant', 't1'],
+          ],
+          timeout: 20000,
+        },
+      ],
+      ['plugin:updater|check', { headers: [] }],
+    ]);
+  });
+
+  it.each<[string, unknown, object]>([
+    ['no update', null, { value: null }],
+    [
+      'an update',
+      hostUpdate,
+      {
+        value: expect.objectContaining({
+          rid: 4,
+          version: '0.2.0',
+          currentVersion: '0.1.3',
+          date: '2026-12-01T10:00:00Z',
+          body: 'Notas',
+          rawJson: { version: 'v0.2.0' },
+        }),
+      },
+    ],
+    [
+      'an update without date and notes',
+      { rid: 1, version: '0.2.0', currentVersion: '0.1.3' },
+      { value: expect.objectContaining({ date: null, body: null }) },
+    ],
+    ['an update without a resource id', { ...hostUpdate, rid: 'x' }, { error: 'invalid_response' }],
+    [
+      'an update without a version',
+      { rid: 1, currentVersion: '0.1.3' },
+      { error: 'invalid_response' },
+    ],
+    ['a bare string', '0.2.0', { error: 'invalid_response' }],
+  ])('reports %s', async (_case, hostValue, expected) => {
+    installHost(() => ({ value: hostValue }));
+    await expect(settle(check())).resolves.toEqual(expected);
+  });
+
+  it('passes host errors through unchanged', async () => {
+    installHost(() => ({ error: 'Could not fetch a valid release JSON from the remote' }));
+    await expect(settle(check())).resolves.toEqual({
+      error: 'Could not fetch a valid release JSON from the remote',
+    });
+  });
+});
+
+describe('downloadAndInstall', () => {
+  const progress: unknown[] = [
+    { event: 'Started', data: { contentLength: 10 } },
+    { event: 'Progress', data: { chunkLength: 6 } },
+    'not an event',
+    { event: 'Progress', data: { chunkLength: 4 } },
+    { event: 'Finished' },
+  ];
+
+  it('names the update and a channel, and hands the download events over in order', async () => {
+    const requests = installHost(
+      (request) =>
+        request.cmd === 'plugin:updater|check' ? { value: hostUpdate } : { value: null },
+      (request) => (request.cmd === 'plugin:updater|download_and_install' ? progress : []),
+    );
+    const update = await check();
+    const seen: DownloadEvent[] = [];
+    await update!.downloadAndInstall((event) => seen.push(event), {
+      headers: { Accept: 'application/octet-stream' },
+      timeout: 120000,
+    });
+    expect(requests[1]).toEqual({
+      id: expect.any(Number),
+      cmd: 'plugin:updater|download_and_install',
+      args: {
+        rid: 4,
+        onEvent: expect.any(Number),
+        headers: [['accept', 'application/octet-stream']],
+        timeout: 120000,
+      },
+    });
+    expect(seen).toEqual([progress[0], progress[1], progress[3], progress[4]]);
+  });
+
+  it('works without a listener and rejects with the host error', async () => {
+    installHost((request) =>
+      request.cmd === 'plugin:updater|check'
+        ? { value: hostUpdate }
+        : { error: 'The signature verification failed' },
+    );
+    const update = await check();
+    await expect(settle(update!.downloadAndInstall())).resolves.toEqual({
+      error: 'The signature verification failed',
+    });
+  });
+});

@@ -1,0 +1,210 @@
+import { afterEach, beforeEach, describe, expect, it } from 'vitest';
+import { CHANNEL_EVENT, REQUEST_EVENT, RESPONSE_EVENT } from '../bridge/core';
+import { latestReleaseUrl, releaseHeaders, versionOfTag } from './release-listing';
+import { checkForUpdates, installUpdate, MESSAGES } from './update-flow';
+import { loadUpdateState, UPDATE_STATE_DEFAULTS } from './update-state';
+
+interface Request {
+  id: number;
+  cmd: string;
+  args: Record<string, unknown>;
+}
+
+type Outcome = { value: unknown } | { error: string };
+
+// A host whose commands answer from `answers` (by command name); it sends
+// the download's progress to the page's channel before answering, and
+// records every request.
+let removeHost: (() => void) | undefined;
+function installHost(answers: Record<string, Outcome>): Request[] {
+  const requests: Request[] = [];
+  const listener = (event: Event) => {
+    event.preventDefault();
+    const request = JSON.parse((event as CustomEvent<string>).detail) as Request;
+    requests.push(request);
+    queueMicrotask(() => {
+      if (request.cmd === 'plugin:updater|download_and_install') {
+        for (const message of [
+          { event: 'Started', data: { contentLength: null } },
+          { event: 'Finished' },
+        ]) {
+          const detail = JSON.stringify({ channel: request.args.onEvent, message });
+          document.dispatchEvent(new CustomEvent(CHANNEL_EVENT, { detail }));
+        }
+      }
+      const outcome = answers[request.cmd] ?? { error: 'unknown_command' };
+      const body = 'value' in outcome ? { ok: true, ...outcome } : { ok: false, ...outcome };
+      document.dispatchEvent(
+        new CustomEvent(RESPONSE_EVENT, { detail: JSON.stringify({ id: request.id, ...body }) }),
+      );
+    });
+  };
+  document.addEventListener(REQUEST_EVENT, listener);
+  removeHost = () => document.removeEventListener(REQUEST_EVENT, listener);
+  return requests;
+}
+
+beforeEach(() => {
+  localStorage.clear();
+  sessionStorage.clear();
+});
+afterEach(() => {
+  removeHost?.();
+  removeHost = undefined;
+});
+
+const update = (body: string | null) => ({
+  value: { rid: 1, currentVersion: '0.1.3', version: '0.2.0', date: null, body, rawJson: {} },
+});
+
+describe('checkForUpdates through the host updater', () => {
+  it.each<[string, Outcome, object]>([
+    [
+      'an update with notes',
+      update('Mejoras de turno'),
+      { installState: 'available', latestVersion: '0.2.0', message: 'Mejoras de turno' },
+    ],
+    [
+      'an update without notes',
+      update('  '),
+      {
+        installState: 'available',
+        latestVersion: '0.2.0',
+        message: 'Version 0.2.0 lista para descargar e instalar.',
+      },
+    ],
+    [
+      'no update',
+      { value: null },
+      { installState: 'unavailable', latestVersion: null, message: MESSAGES.hostNoUpdate },
+    ],
+  ])('stores %s without asking the release listing', async (_case, answer, expected) => {
+    installHost({
+      'plugin:updater|check': answer,
+      tavimek_get_session_secret: { value: 'tok' },
+    });
+    const before = new Date().toISOString();
+    const state = await checkForUpdates('0.1.3');
+    expect(state).toMatchObject({ currentVersion: '0.1.3', ...expected });
+    expect(state.lastCheckedAt! >= before).toBe(true);
+    expect(loadUpdateState()).toEqual(state);
+    expect(MESSAGES.hostNoUpdate.endsWith('no encontro una version mas nueva.')).toBe(true);
+  });
+
+  it('sends the release token to the host check, lower-cased, with the 20 s limit', async () => {
+    const requests = installHost({
+      'plugin:updater|check': { value: null },
+      tavimek_get_session_secret: { value: 'tok-1' },
+    });
+    await checkForUpdates('0.1.3');
+    const check = requests.find((request) => request.cmd === 'plugin:updater|check');
+    expect(check?.args).toEqual({
+      headers: [
+        ['accept', 'application/octet-stream'],
+        ['authorization', 'Bearer tok-1'],
+      ],
+      timeout: 20000,
+    });
+  });
+});
+
+describe('installUpdate', () => {
+  const available = {
+    ...UPDATE_STATE_DEFAULTS,
+    installState: 'available' as const,
+    latestVersion: '0.2.0',
+    lastCheckedAt: '2026-12-15T10:00:00.000Z',
+  };
+
+  it('installs, stores "installed" and asks the host to restart', async () => {
+    const requests = installHost({
+      'plugin:updater|check': update(null),
+      'plugin:updater|download_and_install': { value: null },
+      'plugin:process|restart': { value: null },
+      tavimek_get_session_secret: { value: null },
+    });
+    const state = await installUpdate(available);
+    expect(state).toEqual({
+      ...available,
+      installState: 'installed',
+      latestVersion: '0.2.0',
+      message: MESSAGES.installed,
+    });
+    expect(loadUpdateState()).toEqual(state);
+    const commands = requests
+      .map((request) => request.cmd)
+      .filter((cmd) => cmd.startsWith('plugin:'));
+    expect(commands).toEqual([
+      'plugin:updater|check',
+      'plugin:updater|download_and_install',
+      'plugin:process|restart',
+    ]);
+    expect(
+      requests.find((r) => r.cmd === 'plugin:updater|download_and_install')?.args,
+    ).toMatchObject({
+      rid: 1,
+      headers: [['accept', 'application/octet-stream']],
+      timeout: 120000,
+    });
+  });
+
+  it.each<[string, Record<string, Outcome> | null, object]>([
+    [
+      'nothing to install',
+      { 'plugin:updater|check': { value: null } },
+      { installState: 'unavailable', message: MESSAGES.nothingToInstall },
+    ],
+    [
+      'a refused signature',
+      {
+        'plugin:updater|check': update(null),
+        'plugin:updater|download_and_install': { error: 'The signature verification failed' },
+      },
+      { installState: 'error', message: 'update_install_failed' },
+    ],
+    ['no host at all', null, { installState: 'error', message: 'update_install_failed' }],
+  ])('stores the outcome of %s', async (_case, answers, expected) => {
+    if (answers) installHost({ tavimek_get_session_secret: { value: null }, ...answers });
+    const state = await installUpdate(available);
+    expect(state).toEqual({ ...available, ...expected });
+    expect(loadUpdateState()).toEqual(state);
+  });
+
+  it('keeps "installed" when the restart itself fails', async () => {
+    installHost({
+      'plugin:updater|check': update(null),
+      'plugin:updater|download_and_install': { value: null },
+      'plugin:process|restart': { error: 'command_not_allowed' },
+    });
+    expect((await installUpdate(available)).installState).toBe('installed');
+  });
+});
+
+describe('release listing settings', () => {
+  it.each([
+    ['torv2-v0.2.0', '0.2.0'],
+    ['torv2-v', ''],
+    ['v0.2.0', 'v0.2.0'],
+    ['TORV2-v0.2.0', 'TORV2-v0.2.0'],
+    ['torv2-vtorv2-v1', 'torv2-v1'],
+  ])('tag %s is version %s', (tag, version) => {
+    expect(versionOfTag(tag)).toBe(version);
+  });
+
+  it('builds the latest-release address with the names escaped', () => {
+    expect(latestReleaseUrl({ api: 'https://api.example', owner: 'a b', repo: 'r/x' })).toBe(
+      'https://api.example/repos/a%20b/r%2Fx/releases/latest',
+    );
+  });
+
+  it('adds the token only when one is stored', async () => {
+    await expect(releaseHeaders('application/vnd.github+json')).resolves.toEqual({
+      accept: 'application/vnd.github+json',
+    });
+    sessionStorage.setItem('tavimek:githubReleaseToken', 'tok');
+    await expect(releaseHeaders('x')).resolves.toEqual({
+      accept: 'x',
+      authorization: 'Bearer tok',
+    });
+  });
+});
