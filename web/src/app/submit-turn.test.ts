@@ -60,3 +60,37 @@ describe('submitTurn', () => {
     ]);
   });
 });
+
+describe('overlapping turns', () => {
+  it('each appends its own pair when its answer arrives', async () => {
+    const releases = new Map<string, () => void>();
+    const route: RouteTurn = (text) =>
+      new Promise((resolve) =>
+        releases.set(text, () =>
+          resolve({
+            data: { context: 'Coordinación', text: `eco ${text}` },
+            status: { ...answered, detail: text },
+          }),
+        ),
+      );
+    const entries: string[] = [];
+    let status = '';
+    let clears = 0;
+    const effects = {
+      setStatus: (next: { detail: string }) => void (status = next.detail),
+      append: (pair: readonly { text: string }[]) => void entries.push(...pair.map((e) => e.text)),
+      clearDraft: () => void (clears += 1),
+    };
+    const runtime = LLM_RUNTIME_DEFAULTS;
+    const first = submitTurn({ paused: false, draft: 'uno', llmRuntime: runtime }, effects, route);
+    const second = submitTurn({ paused: false, draft: 'dos', llmRuntime: runtime }, effects, route);
+    expect(status).toBe(pendingAdapterStatus('chat').detail);
+    releases.get('dos')!();
+    await second;
+    releases.get('uno')!();
+    await first;
+    expect(entries).toEqual(['dos', 'eco dos', 'uno', 'eco uno']);
+    expect(status).toBe('uno');
+    expect(clears).toBe(2);
+  });
+});

@@ -1,15 +1,23 @@
-// The command center until its full screen (history drawer, quick actions,
-// starter prompts) arrives: the chat status strip, the conversation and one
-// composer, all driven by the frame. The screen keeps no conversation state.
-import { SendHorizontal } from 'lucide-preact';
+// The command center. An empty conversation shows the greeting with the
+// large composer and the starter prompts; once it has entries, the thread
+// with its header and the compact composer. Both looks carry the chat's
+// status strip and can open the history drawer. The screen keeps no
+// conversation data: the frame passes everything in and receives every
+// action. Entry texts are rendered as text, never as markup.
+import { ChevronDown, SquarePen } from 'lucide-preact';
+import { useEffect, useRef, useState } from 'preact/hooks';
 import { LogoMark } from '../components/LogoMark';
 import type { AdapterStatus } from '../status';
-import { SourceStatusStrip } from '../status';
+import { fixedAdapterStatus, SourceStatusStrip } from '../status';
+import { STARTER_PROMPTS } from './chat-samples';
+import { CompactComposer, WelcomeComposer } from './ChatComposers';
+import { HistoryDrawer } from './HistoryDrawer';
 import type { ChatEntry } from './turn';
+import { OPERATOR_CONTEXT } from './turn';
 
 export interface ChatScreenProps {
   readonly turns: readonly ChatEntry[];
-  readonly adapterStatus: AdapterStatus;
+  readonly adapterStatus?: AdapterStatus;
   readonly draft: string;
   readonly disabled?: boolean;
   readonly onDraftChange: (text: string) => void;
@@ -18,57 +26,103 @@ export interface ChatScreenProps {
   readonly onSubmit: (event?: Event) => void;
 }
 
-const PAUSED_PLACEHOLDER = 'Runtime pausado por owner...';
+function HistoryButton({ onOpen }: { readonly onOpen: () => void }) {
+  return (
+    <button type="button" class="glass-button" onClick={onOpen}>
+      Historial
+      <ChevronDown size={14} aria-hidden="true" />
+    </button>
+  );
+}
+
+function Thread({ turns }: { readonly turns: readonly ChatEntry[] }) {
+  const list = useRef<HTMLOListElement>(null);
+  // Keeps the newest answer in view as entries arrive.
+  useEffect(() => {
+    const element = list.current;
+    if (element) element.scrollTop = element.scrollHeight;
+  }, [turns.length]);
+  return (
+    <ol class="chat-thread" aria-label="Conversación" ref={list}>
+      {turns.map((turn, index) => (
+        <li key={index} class={`chat-turn ${turn.author}`} data-author={turn.author}>
+          <span class="chat-turn-context">
+            {turn.context || (turn.author === 'user' ? OPERATOR_CONTEXT : 'Tavimek')}
+          </span>
+          <p class="chat-turn-text">{turn.text}</p>
+        </li>
+      ))}
+    </ol>
+  );
+}
 
 export function ChatScreen(props: ChatScreenProps) {
   const { turns, disabled = false } = props;
-  const empty = turns.length === 0;
-  return (
-    <section
-      class={empty ? 'surface welcome-surface' : 'surface command-chat'}
-      aria-label={empty ? 'Entrada conversacional Tavimek' : 'Chat individual con Tavimek'}
-    >
-      <div class="chat-toolbar">
-        <button type="button" class="glass-button" onClick={props.onReset}>
-          + Nuevo chat
-        </button>
-      </div>
-      <SourceStatusStrip status={props.adapterStatus} />
-      {empty ? (
+  const status = props.adapterStatus ?? fixedAdapterStatus('chat');
+  const [historyOpen, setHistoryOpen] = useState(false);
+  const openHistory = () => setHistoryOpen(true);
+  const composer = {
+    draft: props.draft,
+    disabled,
+    onDraftChange: props.onDraftChange,
+    onSubmit: props.onSubmit,
+  };
+  const drawer = historyOpen && (
+    <HistoryDrawer
+      onPrompt={props.onPrompt}
+      onReset={props.onReset}
+      onClose={() => setHistoryOpen(false)}
+    />
+  );
+
+  if (turns.length === 0) {
+    return (
+      <section class="surface welcome-surface" aria-label="Entrada conversacional Tavimek">
+        {drawer}
+        <div class="chat-toolbar">
+          <HistoryButton onOpen={openHistory} />
+          <button type="button" class="glass-button" onClick={props.onReset}>
+            + Nuevo chat
+          </button>
+        </div>
+        <SourceStatusStrip status={status} />
         <div class="chat-greeting">
           <LogoMark class="welcome-mark" />
           <h1>Hola Pelko, ¿qué coordinamos hoy?</h1>
           <p>Tavimek · Centro de Comando Operativo</p>
         </div>
-      ) : (
-        <ol class="chat-thread" aria-label="Conversación">
-          {turns.map((turn, index) => (
-            <li key={index} class={`chat-turn ${turn.author}`} data-author={turn.author}>
-              <span class="chat-turn-context">
-                {turn.context || (turn.author === 'user' ? 'Pelko' : 'Tavimek')}
-              </span>
-              <p class="chat-turn-text">{turn.text}</p>
-            </li>
+        <WelcomeComposer {...composer} />
+        <div class="prompt-strip" role="group" aria-label="Prompts de arranque">
+          {STARTER_PROMPTS.map((prompt) => (
+            <button key={prompt} type="button" onClick={() => props.onPrompt(prompt)}>
+              {prompt}
+            </button>
           ))}
-        </ol>
-      )}
-      <form
-        class={empty ? 'welcome-composer' : 'chat-composer'}
-        onSubmit={(event) => props.onSubmit(event)}
-      >
-        <textarea
-          aria-label="Cuéntale a Tavimek lo que quieres lograr"
-          placeholder={
-            disabled ? PAUSED_PLACEHOLDER : 'Cuéntale a Tavimek lo que quieres lograr...'
-          }
-          value={props.draft}
-          disabled={disabled}
-          onInput={(event) => props.onDraftChange(event.currentTarget.value)}
-        />
-        <button type="submit" class="send-button" aria-label="Enviar a Tavimek" disabled={disabled}>
-          <SendHorizontal size={20} />
-        </button>
-      </form>
+        </div>
+      </section>
+    );
+  }
+
+  return (
+    <section class="surface command-chat" aria-label="Chat individual con Tavimek">
+      {drawer}
+      <header class="chat-header">
+        <LogoMark class="chat-mark" />
+        <div class="chat-header-title">
+          <h1>Tavimek</h1>
+          <p>Centro de Comando Operativo · conversación activa</p>
+        </div>
+        <div class="chat-header-actions">
+          <HistoryButton onOpen={openHistory} />
+          <button type="button" class="glass-button" onClick={props.onReset}>
+            <SquarePen size={14} aria-hidden="true" />
+            Nuevo chat
+          </button>
+        </div>
+      </header>
+      <SourceStatusStrip status={status} />
+      <Thread turns={turns} />
+      <CompactComposer {...composer} onPrompt={props.onPrompt} />
     </section>
   );
 }

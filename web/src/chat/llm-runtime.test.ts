@@ -1,11 +1,28 @@
-import { beforeEach, describe, expect, it } from 'vitest';
+import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import { LOCAL_KEYS, SESSION_KEYS } from '../storage';
-import { LLM_RUNTIME_DEFAULTS, loadLlmRuntime } from './llm-runtime';
+import {
+  clearLlmRuntime,
+  LLM_RUNTIME_DEFAULTS,
+  loadLlmRuntime,
+  refreshLlmRuntime,
+  saveLlmRuntime,
+} from './llm-runtime';
+import type { KeychainRelay } from './testing/keychain-relay';
+import { installKeychainRelay } from './testing/keychain-relay';
+
+let relay: KeychainRelay | undefined;
 
 beforeEach(() => {
   localStorage.clear();
   sessionStorage.clear();
 });
+afterEach(() => {
+  relay?.remove();
+  relay = undefined;
+});
+
+const stored = () => JSON.parse(localStorage.getItem(LOCAL_KEYS.llmRuntime) ?? 'null');
+const input = { apiKey: '', baseUrl: '', model: '', provider: 'openai' };
 
 describe('loadLlmRuntime', () => {
   it.each([
@@ -29,13 +46,88 @@ describe('loadLlmRuntime', () => {
       LLM_RUNTIME_DEFAULTS,
     ],
     ['a blank provider', '{"provider":"  "}', LLM_RUNTIME_DEFAULTS],
-  ])('with %s', (_, stored, expected) => {
-    if (stored !== null) localStorage.setItem(LOCAL_KEYS.llmRuntime, stored);
+  ])('with %s', (_, value, expected) => {
+    if (value !== null) localStorage.setItem(LOCAL_KEYS.llmRuntime, value);
     expect(loadLlmRuntime()).toEqual(expected);
   });
 
   it('counts a key held in session storage', () => {
     sessionStorage.setItem(SESSION_KEYS.llmApiKey, 'sk-test');
     expect(loadLlmRuntime().hasApiKey).toBe(true);
+  });
+});
+
+describe('saving, refreshing and clearing with a host', () => {
+  it('keeps the key in the secret store and session storage only', async () => {
+    relay = installKeychainRelay();
+    const saved = await saveLlmRuntime({
+      apiKey: '  sk-live-123  ',
+      baseUrl: ' http://127.0.0.1:9/v1 ',
+      model: ' m1 ',
+      provider: 'groq',
+    });
+    expect(saved).toEqual({
+      baseUrl: 'http://127.0.0.1:9/v1',
+      hasApiKey: true,
+      model: 'm1',
+      provider: 'groq',
+      updatedAt: expect.stringMatching(/^\d{4}-\d\d-\d\dT.*Z$/),
+    });
+    expect(stored()).toEqual(saved);
+    expect(Object.keys(stored())).toEqual([
+      'baseUrl',
+      'hasApiKey',
+      'model',
+      'provider',
+      'updatedAt',
+    ]);
+    expect(relay.items.get('llmApiKey')).toBe('sk-live-123');
+    expect(sessionStorage.getItem(SESSION_KEYS.llmApiKey)).toBe('sk-live-123');
+    expect(JSON.stringify({ ...localStorage })).not.toContain('sk-live');
+  });
+
+  it('a blank key field keeps the earlier key', async () => {
+    relay = installKeychainRelay();
+    await saveLlmRuntime({ ...input, apiKey: 'sk-1' });
+    const again = await saveLlmRuntime({ ...input, apiKey: '   ', provider: 'mistral' });
+    expect(again).toMatchObject({ hasApiKey: true, provider: 'mistral' });
+    expect(relay.items.get('llmApiKey')).toBe('sk-1');
+    expect(relay.calls.filter((call) => call.cmd !== 'tavimek_get_session_secret')).toHaveLength(1);
+  });
+
+  it('saving without any key stores hasApiKey false', async () => {
+    relay = installKeychainRelay();
+    expect((await saveLlmRuntime(input)).hasApiKey).toBe(false);
+    expect(relay.calls).toEqual([]);
+  });
+
+  it('refresh brings a key kept by the host back into session storage', async () => {
+    relay = installKeychainRelay();
+    relay.items.set('llmApiKey', 'sk-from-keychain');
+    expect(loadLlmRuntime().hasApiKey).toBe(false);
+    expect(await refreshLlmRuntime()).toEqual({ ...LLM_RUNTIME_DEFAULTS, hasApiKey: true });
+    expect(sessionStorage.getItem(SESSION_KEYS.llmApiKey)).toBe('sk-from-keychain');
+    expect(localStorage.getItem(LOCAL_KEYS.llmRuntime)).toBeNull();
+  });
+
+  it('clear deletes the key everywhere and stores the defaults', async () => {
+    relay = installKeychainRelay();
+    await saveLlmRuntime({ ...input, apiKey: 'sk-1', provider: 'local', model: 'x' });
+    expect(await clearLlmRuntime()).toEqual(LLM_RUNTIME_DEFAULTS);
+    expect(stored()).toEqual(LLM_RUNTIME_DEFAULTS);
+    expect(relay.items.has('llmApiKey')).toBe(false);
+    expect(sessionStorage.getItem(SESSION_KEYS.llmApiKey)).toBeNull();
+    expect(await refreshLlmRuntime()).toEqual(LLM_RUNTIME_DEFAULTS);
+  });
+});
+
+describe('without a host', () => {
+  it('the key lives in session storage for this session alone', async () => {
+    await saveLlmRuntime({ ...input, apiKey: 'sk-2' });
+    expect(await refreshLlmRuntime()).toMatchObject({ hasApiKey: true });
+    expect(sessionStorage.getItem(SESSION_KEYS.llmApiKey)).toBe('sk-2');
+    // After a restart the session copy is gone; the flag stays as stored.
+    sessionStorage.clear();
+    expect(await refreshLlmRuntime()).toMatchObject({ hasApiKey: true });
   });
 });

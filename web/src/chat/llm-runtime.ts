@@ -1,9 +1,22 @@
-// The model-provider runtime settings as stored in local storage. The key
-// itself never appears here: `hasApiKey` only says that one is at hand.
+// The model-provider runtime settings (`llmRuntime`) as stored in local
+// storage, and the API key that goes with them. The key itself never appears
+// in the stored object: `hasApiKey` only says that one was saved. The key
+// lives in the host's session secret store ("llmApiKey") and, for the life of
+// the web view's session, in session storage (`tavimek:llmApiKey`).
 //
-// `loadLlmRuntime` is synchronous and never throws; malformed stored members
-// fall back to their defaults.
-import { LOCAL_KEYS, loadJsonSetting, readSessionValue, SESSION_KEYS } from '../storage';
+// None of these functions throws. Without a desktop host the secret store
+// does nothing and the key lives in session storage alone; malformed stored
+// members fall back to their defaults.
+import {
+  LOCAL_KEYS,
+  loadJsonSetting,
+  readSessionValue,
+  saveJsonSetting,
+  sessionSecretClient,
+  SESSION_KEYS,
+  writeSessionSecret,
+  writeSessionValue,
+} from '../storage';
 
 export interface LlmRuntime {
   readonly baseUrl: string;
@@ -21,6 +34,14 @@ export const LLM_RUNTIME_DEFAULTS: LlmRuntime = Object.freeze({
   updatedAt: null,
 });
 
+/** What the settings dialog hands to `saveLlmRuntime`. */
+export interface LlmRuntimeInput {
+  readonly apiKey: string;
+  readonly baseUrl: string;
+  readonly model: string;
+  readonly provider: string;
+}
+
 /** The stored settings over the defaults; `hasApiKey` also when the session holds a key. */
 export function loadLlmRuntime(): LlmRuntime {
   const stored = loadJsonSetting(LOCAL_KEYS.llmRuntime, { ...LLM_RUNTIME_DEFAULTS });
@@ -33,4 +54,44 @@ export function loadLlmRuntime(): LlmRuntime {
     provider,
     updatedAt,
   };
+}
+
+/**
+ * The loaded settings, after bringing a key kept by the host's secret store
+ * back into session storage (where it is lost at every quit). With a key
+ * found, `hasApiKey` is true.
+ */
+export async function refreshLlmRuntime(): Promise<LlmRuntime> {
+  const loaded = loadLlmRuntime();
+  const key = await sessionSecretClient.get('llmApiKey');
+  if (!key?.trim()) return loaded;
+  writeSessionValue(SESSION_KEYS.llmApiKey, key);
+  return { ...loaded, hasApiKey: true };
+}
+
+/**
+ * Stores the dialog's values. A non-blank key replaces the saved one (trimmed,
+ * in session storage and the secret store); a blank key field keeps an
+ * earlier key. Returns the stored settings.
+ */
+export async function saveLlmRuntime(input: LlmRuntimeInput): Promise<LlmRuntime> {
+  const current = loadLlmRuntime();
+  const typedKey = input.apiKey.trim();
+  if (typedKey) await writeSessionSecret('llmApiKey', typedKey);
+  const next: LlmRuntime = {
+    baseUrl: input.baseUrl.trim(),
+    hasApiKey: Boolean(typedKey) || current.hasApiKey,
+    model: input.model.trim(),
+    provider: input.provider,
+    updatedAt: new Date().toISOString(),
+  };
+  saveJsonSetting(LOCAL_KEYS.llmRuntime, next);
+  return next;
+}
+
+/** Deletes the key from both places and stores the defaults, which it returns. */
+export async function clearLlmRuntime(): Promise<LlmRuntime> {
+  await writeSessionSecret('llmApiKey', null);
+  saveJsonSetting(LOCAL_KEYS.llmRuntime, LLM_RUNTIME_DEFAULTS);
+  return LLM_RUNTIME_DEFAULTS;
 }

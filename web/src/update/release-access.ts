@@ -1,7 +1,20 @@
 // Release access: whether a token for the private release channel is at
-// hand. The token itself lives only in session storage and the host's
-// session secret store, never here. Never throws.
-import { LOCAL_KEYS, loadJsonSetting, readSessionValue, SESSION_KEYS } from '../storage';
+// hand. The token itself lives only in session storage
+// (`tavimek:githubReleaseToken`) and the host's session secret store
+// ("githubReleaseToken"), never in the stored record.
+//
+// None of these functions throws. Without a desktop host the secret store
+// does nothing and the token lives in session storage alone.
+import {
+  invokeHostCommand,
+  LOCAL_KEYS,
+  loadJsonSetting,
+  readSessionValue,
+  saveJsonSetting,
+  SESSION_KEYS,
+  writeSessionSecret,
+  writeSessionValue,
+} from '../storage';
 
 export interface ReleaseAccess {
   readonly hasToken: boolean;
@@ -20,4 +33,41 @@ export function loadReleaseAccess(): ReleaseAccess {
     hasToken: stored.hasToken || readSessionValue(SESSION_KEYS.githubReleaseToken) !== null,
     updatedAt: typeof stored.updatedAt === 'string' ? stored.updatedAt : null,
   };
+}
+
+/**
+ * The loaded record, after bringing a token kept by the host's secret store
+ * back into session storage; with a token found, `hasToken` is true.
+ */
+export async function refreshReleaseAccess(): Promise<ReleaseAccess> {
+  const loaded = loadReleaseAccess();
+  const token = await invokeHostCommand('tavimek_get_session_secret', {
+    key: 'githubReleaseToken',
+  });
+  if (typeof token !== 'string' || !token.trim()) return loaded;
+  writeSessionValue(SESSION_KEYS.githubReleaseToken, token);
+  return { ...loaded, hasToken: true };
+}
+
+/**
+ * Stores a new token when one is given (trimmed, in both places) and the
+ * record with `updatedAt` now. A blank token keeps an earlier one.
+ */
+export async function saveReleaseAccess({ token }: { token: string }): Promise<ReleaseAccess> {
+  const previous = loadReleaseAccess();
+  const typed = token.trim();
+  if (typed) await writeSessionSecret('githubReleaseToken', typed);
+  const next: ReleaseAccess = {
+    hasToken: Boolean(typed) || previous.hasToken,
+    updatedAt: new Date().toISOString(),
+  };
+  saveJsonSetting(LOCAL_KEYS.releaseAccess, next);
+  return next;
+}
+
+/** Deletes the token from both places and stores the defaults, which it returns. */
+export async function clearReleaseAccess(): Promise<ReleaseAccess> {
+  await writeSessionSecret('githubReleaseToken', null);
+  saveJsonSetting(LOCAL_KEYS.releaseAccess, RELEASE_ACCESS_DEFAULTS);
+  return RELEASE_ACCESS_DEFAULTS;
 }

@@ -1,0 +1,147 @@
+import { cleanup, fireEvent, render, screen, waitFor, within } from '@testing-library/preact';
+import { useState } from 'preact/hooks';
+import { afterEach, beforeEach, describe, expect, it } from 'vitest';
+import { LOCAL_KEYS, SESSION_KEYS } from '../storage';
+import type { ReleaseAccess } from '../update/release-access';
+import { loadReleaseAccess } from '../update/release-access';
+import type { LlmRuntime } from './llm-runtime';
+import { loadLlmRuntime } from './llm-runtime';
+import { SettingsDialog } from './SettingsDialog';
+import type { KeychainRelay } from './testing/keychain-relay';
+import { installKeychainRelay } from './testing/keychain-relay';
+
+let relay: KeychainRelay;
+beforeEach(() => {
+  localStorage.clear();
+  sessionStorage.clear();
+  relay = installKeychainRelay();
+});
+afterEach(() => {
+  cleanup();
+  relay.remove();
+});
+
+// The dialog inside a frame that keeps what it reports, as the real frame does.
+function Frame({ seen }: { seen: { llm: LlmRuntime[]; release: ReleaseAccess[] } }) {
+  const [llm, setLlm] = useState(loadLlmRuntime);
+  const [release, setRelease] = useState(loadReleaseAccess);
+  return (
+    <SettingsDialog
+      llmRuntime={llm}
+      releaseAccess={release}
+      onLlmRuntimeChange={(next) => (seen.llm.push(next), setLlm(next))}
+      onReleaseAccessChange={(next) => (seen.release.push(next), setRelease(next))}
+      onClose={() => undefined}
+    />
+  );
+}
+
+function open() {
+  const seen = { llm: [] as LlmRuntime[], release: [] as ReleaseAccess[] };
+  render(<Frame seen={seen} />);
+  const sheet = screen.getByRole('complementary', { name: 'Ajustes Tavimek' });
+  const field = (name: string) => within(sheet).getByLabelText(name) as HTMLInputElement;
+  const button = (name: string) => within(sheet).getByRole('button', { name }) as HTMLButtonElement;
+  const message = () => within(sheet).getByRole('status').textContent;
+  return { sheet, seen, field, button, message };
+}
+
+describe('the settings dialog', () => {
+  it('opens on the stored settings with empty secret fields and refreshes both records', async () => {
+    localStorage.setItem(
+      LOCAL_KEYS.llmRuntime,
+      '{"provider":"groq","model":"m1","baseUrl":"http://x/v1","hasApiKey":false}',
+    );
+    relay.items.set('llmApiKey', 'sk-kept');
+    relay.items.set('githubReleaseToken', 'ghp-kept');
+    const { sheet, seen, field, message } = open();
+    expect(within(sheet).getByRole('heading', { level: 2 }).textContent).toBe(
+      'Conexiones y llaves',
+    );
+    expect(field('Proveedor').value).toBe('groq');
+    expect([field('Modelo').value, field('Base URL opcional').value]).toEqual([
+      'm1',
+      'http://x/v1',
+    ]);
+    expect([field('API Key').value, field('Token GitHub release').value]).toEqual(['', '']);
+    expect(field('API Key').placeholder).toBe('Pega la llave del proveedor');
+    expect(field('Base URL opcional').placeholder).toBe(
+      'https://api.openai.com/v1 o endpoint compatible',
+    );
+    expect(message()).toBe(
+      'Configura proveedor LLM para que el chat deje de sentirse desconectado.',
+    );
+    expect(within(sheet).getByText('LLM sin llave').className).toBe('state-pill amber');
+    await waitFor(() =>
+      expect(within(sheet).getByText('LLM activo').className).toBe('state-pill green'),
+    );
+    await waitFor(() => expect(within(sheet).getByText('Updater privado activo')).toBeTruthy());
+    expect(seen.llm.at(-1)).toMatchObject({ provider: 'groq', hasApiKey: true });
+    expect(field('API Key').placeholder).toBe(
+      'Llave ya cargada; escribe una nueva para reemplazar',
+    );
+    expect(field('Token GitHub release').placeholder).toBe(
+      'Token ya cargado; escribe uno nuevo para reemplazar',
+    );
+    expect(sessionStorage.getItem(SESSION_KEYS.llmApiKey)).toBe('sk-kept');
+  });
+
+  it('applies: busy while saving, then stores, reports and empties the secret fields', async () => {
+    const { sheet, seen, field, button, message } = open();
+    await waitFor(() => expect(seen.llm).toHaveLength(1));
+    fireEvent.change(field('Proveedor'), { target: { value: 'local' } });
+    fireEvent.input(field('API Key'), { target: { value: ' sk-new ' } });
+    fireEvent.input(field('Token GitHub release'), { target: { value: 'ghp-new' } });
+    fireEvent.submit(sheet.querySelector('form')!);
+    expect(button('Aplicando').disabled).toBe(true);
+    expect(button('Limpiar').disabled).toBe(true);
+    expect(button('Limpiar GitHub').disabled).toBe(true);
+    expect(button('Cerrar ajustes').disabled).toBe(false);
+    await waitFor(() =>
+      expect(message()).toBe('LLM activado. La llave queda oculta en runtime local.'),
+    );
+    expect(button('Aplicar / cargar').disabled).toBe(false);
+    expect([field('API Key').value, field('Token GitHub release').value]).toEqual(['', '']);
+    expect(seen.llm.at(-1)).toMatchObject({ provider: 'local', hasApiKey: true });
+    expect(seen.release.at(-1)).toMatchObject({ hasToken: true });
+    expect(relay.items.get('llmApiKey')).toBe('sk-new');
+    expect(relay.items.get('githubReleaseToken')).toBe('ghp-new');
+    expect(JSON.stringify({ ...localStorage })).not.toMatch(/sk-new|ghp-new/);
+    expect(document.body.innerHTML).not.toMatch(/sk-new|ghp-new/);
+  });
+
+  it('saving without a key says so', async () => {
+    const { sheet, message } = open();
+    fireEvent.submit(sheet.querySelector('form')!);
+    await waitFor(() => expect(message()).toBe('Proveedor guardado sin llave.'));
+  });
+
+  it('Limpiar resets the provider fields and deletes the key; Limpiar GitHub the token', async () => {
+    relay.items.set('llmApiKey', 'sk-old');
+    relay.items.set('githubReleaseToken', 'ghp-old');
+    localStorage.setItem(LOCAL_KEYS.llmRuntime, '{"provider":"mistral","model":"m","baseUrl":"b"}');
+    const { sheet, seen, field, button, message } = open();
+    await waitFor(() => expect(within(sheet).getByText('LLM activo')).toBeTruthy());
+    fireEvent.input(field('API Key'), { target: { value: 'typed' } });
+    fireEvent.click(button('Limpiar'));
+    await waitFor(() => expect(message()).toBe('LLM local limpiado.'));
+    expect([
+      field('Proveedor').value,
+      field('Modelo').value,
+      field('Base URL opcional').value,
+      field('API Key').value,
+    ]).toEqual(['openai', '', '', '']);
+    expect(within(sheet).getByText('LLM sin llave')).toBeTruthy();
+    expect(seen.llm.at(-1)).toMatchObject({ provider: 'openai', hasApiKey: false });
+    expect(relay.items.has('llmApiKey')).toBe(false);
+    expect(within(sheet).getByText('Updater privado activo')).toBeTruthy();
+
+    fireEvent.input(field('Token GitHub release'), { target: { value: 'typed' } });
+    fireEvent.click(button('Limpiar GitHub'));
+    await waitFor(() => expect(message()).toBe('Acceso GitHub privado limpiado.'));
+    expect(field('Token GitHub release').value).toBe('');
+    expect(within(sheet).getByText('Updater privado sin token').className).toBe('state-pill amber');
+    expect(relay.items.has('githubReleaseToken')).toBe(false);
+    expect(sessionStorage.getItem(SESSION_KEYS.githubReleaseToken)).toBeNull();
+  });
+});

@@ -1,0 +1,417 @@
+// @vitest-environment node
+// Routing against real loopback HTTP: one server plays the platform backend
+// (/v1/turns) and an OpenAI-compatible provider (/v1/chat/completions), with
+// Node's own fetch. Session storage, where the page keeps the backend address
+// and the provider key, is a small in-memory store on a stand-in window.
+import { createServer } from 'node:http';
+import type { IncomingHttpHeaders, Server, ServerResponse } from 'node:http';
+import type { AddressInfo } from 'node:net';
+import { afterAll, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
+import { conversationIds, organisationIds } from '../fixtures';
+import { FIXED_HEALTH, fixedAdapterStatus } from '../status';
+import type { LlmRuntime } from './llm-runtime';
+import { LLM_RUNTIME_DEFAULTS } from './llm-runtime';
+import { localFallbackAnswer } from './local-fallback';
+import {
+  callModelProvider,
+  CONFIGURED_TEXT,
+  MAX_RESPONSE_BYTES,
+  SYSTEM_PROMPT,
+} from './model-provider';
+import { routeTurn } from './route-turn';
+
+interface Seen {
+  method: string;
+  path: string;
+  headers: IncomingHttpHeaders;
+  body: string;
+}
+type Reply = { status: number; body?: unknown; raw?: string } | 'stall';
+
+let server: Server;
+let origin: string;
+let closedOrigin: string;
+const seen: Seen[] = [];
+const replies = new Map<string, Reply>();
+const stalled = new Set<ServerResponse>();
+const session = new Map<string, string>();
+
+function memoryStorage(store: Map<string, string>) {
+  return {
+    getItem: (key: string) => store.get(key) ?? null,
+    setItem: (key: string, value: string) => void store.set(key, String(value)),
+    removeItem: (key: string) => void store.delete(key),
+  };
+}
+
+beforeAll(async () => {
+  vi.stubGlobal('window', {
+    sessionStorage: memoryStorage(session),
+    localStorage: memoryStorage(new Map()),
+  });
+  server = createServer((request, response) => {
+    let body = '';
+    request.setEncoding('utf8');
+    request.on('data', (chunk: string) => (body += chunk));
+    request.on('end', () => {
+      const path = request.url ?? '';
+      seen.push({ method: request.method ?? '', path, headers: request.headers, body });
+      const reply = replies.get(path) ?? { status: 404 };
+      if (reply === 'stall') {
+        stalled.add(response);
+        return;
+      }
+      response.writeHead(reply.status, { 'content-type': 'application/json' });
+      response.end(reply.raw ?? (reply.body === undefined ? '' : JSON.stringify(reply.body)));
+    });
+  });
+  await new Promise<void>((resolve) => server.listen(0, '127.0.0.1', resolve));
+  origin = `http://127.0.0.1:${(server.address() as AddressInfo).port}`;
+  // A port that was just free: nothing listens there.
+  const closed = createServer();
+  await new Promise<void>((resolve) => closed.listen(0, '127.0.0.1', resolve));
+  closedOrigin = `http://127.0.0.1:${(closed.address() as AddressInfo).port}`;
+  await new Promise((resolve) => closed.close(resolve));
+});
+
+afterAll(async () => {
+  for (const response of stalled) response.destroy();
+  server.closeAllConnections();
+  await new Promise((resolve) => server.close(resolve));
+  vi.unstubAllGlobals();
+});
+
+beforeEach(() => {
+  seen.length = 0;
+  replies.clear();
+  session.clear();
+});
+
+const KEY = 'sk-test-1234567890';
+const useBackend = (url = origin) => session.set('tavimek:backendUrl', url);
+const useKey = (key = KEY) => session.set('tavimek:llmApiKey', key);
+const runtime = (overrides: Partial<LlmRuntime> = {}): LlmRuntime => ({
+  ...LLM_RUNTIME_DEFAULTS,
+  hasApiKey: true,
+  baseUrl: `${origin}/v1`,
+  ...overrides,
+});
+const completion = (content: unknown) => ({
+  status: 200,
+  body: { id: 'x', choices: [{ index: 0, message: { role: 'assistant', content } }] },
+});
+const health = (state: string) => ({ state, as_of: '2026-06-09T18:30:00.000Z' });
+
+const PLAN = 'Plan de mañana';
+const local = localFallbackAnswer(PLAN);
+const FAILED = ' Intenté usar el LLM configurado, pero falló: ';
+
+describe('the turn record sent to POST /v1/turns', () => {
+  it('is the sample desktop turn with a fresh identity, the trimmed text and manual health', async () => {
+    useBackend();
+    replies.set('/v1/turns', { status: 200, body: {} });
+    await routeTurn('  hola  ', runtime({ hasApiKey: false }));
+    await routeTurn('hola', runtime({ hasApiKey: false }));
+    const [first, second] = seen.map((request) => JSON.parse(request.body));
+    const uuid = /^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$/;
+    expect(seen[0]).toMatchObject({ method: 'POST', path: '/v1/turns' });
+    // The pilot tenant travels in the headers; the record keeps the sample tenant.
+    expect(seen[0]!.headers['x-tenant-id']).toBe('05e70000-0000-4000-8000-000000000001');
+    expect(first).toEqual({
+      id: expect.stringMatching(uuid),
+      tenant_id: organisationIds.tenant,
+      actor_id: organisationIds.supervisor,
+      actor_kind: 'human',
+      thread_id: conversationIds.thread,
+      message_id: expect.stringMatching(uuid),
+      scope: { level: 'area', area_id: organisationIds.fieldArea, team_id: null, person_id: null },
+      channel: 'desktop',
+      content: 'hola',
+      source_health: { ...FIXED_HEALTH.manual },
+      device: null,
+      risk_class: 'R1',
+      idempotency_key: `${organisationIds.tenant}:desktop:${first.id}`,
+      created_at: expect.stringMatching(/^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z$/),
+    });
+    expect(first.message_id).not.toBe(first.id);
+    expect(second.id).not.toBe(first.id);
+    expect(second.idempotency_key).not.toBe(first.idempotency_key);
+  });
+});
+
+describe('a backend answer (2xx)', () => {
+  const turn = (value: unknown, mode = 'live') => ({ status: 200, body: { mode, value } });
+  it.each([
+    [
+      'live mode and live trace health',
+      turn({ message: { body: 'Hecho.' }, trace: { source_health: health('live') } }),
+      {
+        context: 'Tavimek · LIVE',
+        text: 'Hecho.',
+        mode: 'live',
+        source: 'live',
+        detail: 'live',
+        read: 'ready',
+      },
+    ],
+    [
+      'fallback_debt with live health',
+      turn({
+        message: { body: 'Sin LLM.' },
+        trace: { fallback_debt: true, source_health: health('live') },
+      }),
+      {
+        context: 'Tavimek · fallback honesto',
+        text: 'Sin LLM.',
+        mode: 'live',
+        source: 'live',
+        detail: 'live',
+        read: 'ready',
+      },
+    ],
+    [
+      'live mode but a snapshot trace',
+      turn({
+        message: { body: 'Snap.', source_health: health('live') },
+        trace: { source_health: health('snapshot') },
+      }),
+      {
+        context: 'Tavimek · NO LIVE',
+        text: 'Snap.',
+        mode: 'snapshot',
+        source: 'snapshot',
+        detail: 'live',
+        read: 'ready',
+      },
+    ],
+    [
+      'health only on the message',
+      turn({ message: { body: 'M.', source_health: health('live') } }),
+      {
+        context: 'Tavimek · LIVE',
+        text: 'M.',
+        mode: 'live',
+        source: 'live',
+        detail: 'live',
+        read: 'ready',
+      },
+    ],
+    [
+      'a message without body',
+      turn({ message: { body: null } }, 'snapshot'),
+      {
+        context: 'Tavimek · NO LIVE',
+        text: local.text,
+        mode: 'snapshot',
+        source: 'snapshot',
+        detail: 'snapshot',
+        read: 'ready',
+      },
+    ],
+    [
+      'an empty body text, shown as it is',
+      turn({ message: { body: '' } }, 'fixture'),
+      {
+        context: 'Tavimek · NO LIVE',
+        text: '',
+        mode: 'snapshot',
+        source: 'snapshot',
+        detail: 'snapshot',
+        read: 'ready',
+      },
+    ],
+    [
+      'no payload at all',
+      { status: 200, body: { value: null, source_health: health('stale') } },
+      {
+        context: 'Tavimek · NO LIVE',
+        text: local.text,
+        mode: 'snapshot',
+        source: 'stale',
+        detail: 'snapshot',
+        read: 'empty',
+      },
+    ],
+    [
+      'a payload that is a list',
+      { status: 200, body: { value: [{ message: { body: 'x' } }] } },
+      {
+        context: 'Tavimek · NO LIVE',
+        text: local.text,
+        mode: 'snapshot',
+        source: 'snapshot',
+        detail: 'snapshot',
+        read: 'ready',
+      },
+    ],
+  ])('with %s', async (_, reply, expected) => {
+    useBackend();
+    useKey();
+    replies.set('/v1/turns', reply);
+    const result = await routeTurn(PLAN, runtime());
+    expect(result.data).toEqual({ context: expected.context, text: expected.text });
+    expect(result.status).toMatchObject({
+      backendState: 'connectable_endpoint',
+      readState: expected.read,
+      mode: expected.mode,
+      detail: expected.detail,
+      liveAllowed: expected.mode === 'live',
+    });
+    expect(result.status.sourceHealth.state).toBe(expected.source);
+    // The backend answered: the provider is not asked.
+    expect(seen.map((request) => request.path)).toEqual(['/v1/turns']);
+  });
+});
+
+describe('without a backend answer', () => {
+  it('no backend and no key: the local rule answers and the status stays the chat default', async () => {
+    const result = await routeTurn('Hola equipo', runtime({ hasApiKey: false }));
+    expect(result).toEqual({ data: localFallbackAnswer('x'), status: fixedAdapterStatus('chat') });
+    expect(result.data.context).toBe('Coordinación');
+    expect(seen).toEqual([]);
+  });
+
+  it('a key flagged but not found anywhere: the local rule answers', async () => {
+    const result = await routeTurn(PLAN, runtime());
+    expect(result).toEqual({ data: local, status: fixedAdapterStatus('chat') });
+    expect(seen).toEqual([]);
+  });
+
+  it.each([
+    ['answers 503', () => (useBackend(), replies.set('/v1/turns', { status: 503 }))],
+    ['is down', () => useBackend(closedOrigin)],
+  ])('the backend %s and no key: local text with an error status', async (_, arrange) => {
+    arrange();
+    const result = await routeTurn(PLAN, runtime({ hasApiKey: false }));
+    expect(result.data).toEqual(local);
+    expect(result.status).toMatchObject({
+      readState: 'error',
+      detail: 'error',
+      mode: 'fixture',
+      backendState: 'connectable_endpoint',
+      sourceHealth: FIXED_HEALTH.error,
+      label: 'Chat · fuente',
+    });
+  });
+
+  it('the provider answers: one POST with two headers and a three-member body', async () => {
+    useBackend(closedOrigin);
+    useKey();
+    replies.set('/v1/chat/completions', completion('  Respuesta del modelo.\n'));
+    const result = await routeTurn(`  ${PLAN} `, runtime({ baseUrl: `${origin}/v1//` }));
+    expect(result.data).toEqual({ context: 'Tavimek · LLM openai', text: 'Respuesta del modelo.' });
+    expect(result.status).toMatchObject({
+      readState: 'ready',
+      detail: 'llm:openai',
+      mode: 'fixture',
+      liveAllowed: false,
+      backendState: 'connectable_endpoint',
+      sourceHealth: FIXED_HEALTH.manual,
+    });
+    expect(seen).toHaveLength(1);
+    const [request] = seen;
+    expect(request).toMatchObject({ method: 'POST', path: '/v1/chat/completions' });
+    expect(request!.headers.authorization).toBe(`Bearer ${KEY}`);
+    expect(request!.headers['content-type']).toBe('application/json');
+    expect(Object.keys(request!.headers)).not.toEqual(
+      expect.arrayContaining([expect.stringMatching(/^x-/)]),
+    );
+    const body = JSON.parse(request!.body);
+    expect(Object.keys(body)).toEqual(['messages', 'model', 'temperature']);
+    expect(body).toEqual({
+      messages: [
+        { role: 'system', content: SYSTEM_PROMPT },
+        { role: 'user', content: PLAN },
+      ],
+      model: 'gpt-4.1-mini',
+      temperature: 0.3,
+    });
+  });
+
+  it('a provider without endpoint gives the "configured" answer and sends nothing', async () => {
+    useBackend(closedOrigin);
+    useKey();
+    const result = await routeTurn(PLAN, runtime({ provider: 'anthropic', baseUrl: '' }));
+    expect(result.data).toEqual({
+      context: 'Tavimek · anthropic configurado',
+      text: CONFIGURED_TEXT,
+    });
+    expect(result.status).toMatchObject({
+      readState: 'ready',
+      detail: 'llm:anthropic:configured',
+      mode: 'snapshot',
+      sourceHealth: FIXED_HEALTH.manual,
+    });
+    expect(seen).toEqual([]);
+  });
+
+  it.each([
+    ['status 401', { status: 401, body: { error: 'bad key' } }, 'llm_groq_status_401'],
+    ['an empty content', completion(''), 'llm_groq_empty_response'],
+    ['a blank content', completion(' \n\t '), 'llm_groq_empty_response'],
+    ['a content that is not text', completion({ text: 'hola' }), 'llm_groq_empty_response'],
+    ['no choices', { status: 200, body: { choices: [] } }, 'llm_groq_empty_response'],
+    ['a JSON text', { status: 200, raw: '"hola"' }, 'llm_groq_empty_response'],
+    [
+      'a body over the limit',
+      { status: 200, raw: `{"pad":"${'x'.repeat(MAX_RESPONSE_BYTES)}"}` },
+      'llm_groq_response_too_large',
+    ],
+  ])(
+    'a provider failing with %s ends as the local text naming the code',
+    async (_, reply, code) => {
+      useKey();
+      replies.set('/v1/chat/completions', reply);
+      const result = await routeTurn(PLAN, runtime({ provider: 'groq' }));
+      expect(result.data).toEqual({
+        context: 'Tavimek · LLM groq con error',
+        text: `${local.text}${FAILED}${code}.`,
+      });
+      expect(result.status).toMatchObject({
+        readState: 'error',
+        detail: 'llm_error',
+        mode: 'fixture',
+        backendState: 'connectable_endpoint',
+        sourceHealth: FIXED_HEALTH.error,
+      });
+    },
+  );
+
+  it('a body that is not JSON fails with the parser message', async () => {
+    useKey();
+    replies.set('/v1/chat/completions', { status: 200, raw: '<html>oops</html>' });
+    const result = await routeTurn(PLAN, runtime());
+    expect(result.data.text).toMatch(new RegExp(`^${local.text}${FAILED}.*JSON.*\\.$`));
+  });
+
+  it('an unreachable provider fails with the transport message', async () => {
+    useKey();
+    const result = await routeTurn(PLAN, runtime({ baseUrl: `${closedOrigin}/v1` }));
+    expect(result.data.context).toBe('Tavimek · LLM openai con error');
+    expect(result.data.text).toBe(`${local.text}${FAILED}fetch failed.`);
+  });
+
+  it('a key the transport refuses never reaches the answer', async () => {
+    useKey('sk-bad\u0001key');
+    const result = await routeTurn(PLAN, runtime());
+    expect(result.data.context).toBe('Tavimek · LLM openai con error');
+    expect(result.data.text).not.toContain('sk-bad');
+    expect(seen).toEqual([]);
+  });
+});
+
+describe('callModelProvider', () => {
+  it('gives up after its time limit with the timeout code', async () => {
+    useKey();
+    replies.set('/v1/chat/completions', 'stall');
+    await expect(callModelProvider(PLAN, runtime(), { timeoutMs: 50 })).rejects.toThrow(
+      /^llm_openai_timeout$/,
+    );
+  });
+
+  it('yields nothing without the key flag, and makes no request', async () => {
+    useKey();
+    await expect(callModelProvider(PLAN, runtime({ hasApiKey: false }))).resolves.toBeNull();
+    expect(seen).toEqual([]);
+  });
+});
