@@ -91,8 +91,8 @@ test('the stored release token goes to the listing as a bearer token', async ({ 
   await page.evaluate(() => sessionStorage.setItem('tavimek:githubReleaseToken', 'ghp_test'));
   await check(page);
   await expect(card(page)).toContainText('No hay un release mas nuevo publicado.');
-  expect(listing.requests[0].headers.authorization).toBe('Bearer ghp_test');
-  expect(listing.requests[0].headers.accept).toBe('application/vnd.github+json');
+  expect(listing.requests[0]!.headers.authorization).toBe('Bearer ghp_test');
+  expect(listing.requests[0]!.headers.accept).toBe('application/vnd.github+json');
 });
 
 test('installing outside the host ends in an error and keeps the installed app', async ({
