@@ -35,8 +35,10 @@ for (const path of ['/', '/some/deep/path?x=1#frag', '/index.html']) {
     await page.waitForLoadState('load');
 
     expect(problems).toEqual([]);
-    // The bridge is never part of the first load.
-    expect(requested.filter((p) => /\/(core|updater|process)-/.test(p))).toEqual([]);
+    // Welcome, the default screen, restores the session values through the
+    // core bridge once it is shown; the updater and process bridges are never
+    // part of the first load.
+    expect(requested.filter((p) => /\/(updater|process)-/.test(p))).toEqual([]);
   });
 }
 

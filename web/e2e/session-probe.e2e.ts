@@ -19,6 +19,11 @@ const PILOT_DETAIL =
 const statusLine = (page: Page) =>
   page.getByRole('region', { name: 'Estado operativo' }).locator('.status-row').first();
 
+// Welcome, the screen these tests open, also reads its activation session
+// from the same backend; only the probe's requests are counted here.
+const probes = (backend: StandInBackend) =>
+  backend.requests.filter((request) => request.path === '/v1/session');
+
 async function useBackend(page: Page, url: string) {
   await page.addInitScript((address) => sessionStorage.setItem('tavimek:backendUrl', address), url);
 }
@@ -42,8 +47,8 @@ test('shows the session reading with the pilot tenant in the request headers', a
   await expect(statusLine(page)).toHaveText(
     'Sesion snapshot: owner + supervisor; 4 families; 2 puntos.',
   );
-  expect(backend.requests).toHaveLength(1);
-  expect(backend.requests[0]).toMatchObject({
+  expect(probes(backend)).toHaveLength(1);
+  expect(probes(backend)[0]).toMatchObject({
     method: 'GET',
     path: '/v1/session',
     body: '',
@@ -53,7 +58,7 @@ test('shows the session reading with the pilot tenant in the request headers', a
       'x-actor-id': '00000000-0000-4000-8000-000000000001',
     },
   });
-  expect(backend.requests[0]!.headers.authorization).toBeUndefined();
+  expect(probes(backend)[0]!.headers.authorization).toBeUndefined();
 });
 
 test('switching tenant probes again and shows the missing-membership sentence', async ({
@@ -72,7 +77,7 @@ test('switching tenant probes again and shows the missing-membership sentence', 
   await expect(statusLine(page)).toHaveText(
     'Sin membresia real para este actor; falta crear persona y membresia.',
   );
-  expect(backend.requests.map((r) => r.headers['x-tenant-id'])).toEqual([
+  expect(probes(backend).map((r) => r.headers['x-tenant-id'])).toEqual([
     '05e70000-0000-4000-8000-000000000001',
     'd0a70000-0000-4000-8000-000000000002',
   ]);
@@ -107,7 +112,7 @@ for (const [name, answer] of [
       () => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))),
     );
     await expect(statusLine(page)).toHaveText(PILOT_DETAIL);
-    expect(backend.requests).toHaveLength(1);
+    expect(probes(backend)).toHaveLength(1);
   });
 }
 

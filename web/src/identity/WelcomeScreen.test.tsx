@@ -1,0 +1,309 @@
+// The Welcome screen's state rules: hydration through the host's relay into
+// the still-empty fields, dropped results (superseded hydration, a screen
+// that was left), the busy and activating states, and what each access
+// button leaves behind. The flows against real servers are browser tests.
+import { act, cleanup, fireEvent, render, screen } from '@testing-library/preact';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { fixedAdapterStatus, withReadState } from '../status';
+import type { ActivationResult } from './activation-session';
+import { activationFallback } from './activation-view';
+import type { AuthSettings } from './auth-settings';
+import { resolveAuthSettings } from './auth-settings';
+import { claimOwner } from './owner-claim';
+import type { SignInResult, SignUpResult } from './password-auth';
+import type { KeychainRelay } from './testing/keychain-relay';
+import { installKeychainRelay } from './testing/keychain-relay';
+import type { WelcomeServices } from './useWelcome';
+import { WELCOME_SERVICES } from './useWelcome';
+import { WelcomeScreen } from './WelcomeScreen';
+
+const PILOT = '05e70000-0000-4000-8000-000000000001';
+
+function deferred<T>() {
+  let resolve!: (value: T) => void;
+  let reject!: (error: unknown) => void;
+  const promise = new Promise<T>((res, rej) => {
+    resolve = res;
+    reject = rej;
+  });
+  return { promise, resolve, reject };
+}
+
+const loaded: ActivationResult = {
+  data: { session: { status: 'in_progress', current_stage: 'goals' } },
+  status: withReadState(fixedAdapterStatus('activation'), 'ready', { detail: 'snapshot' }),
+};
+
+const signedIn: SignInResult = {
+  email: 'owner@empresa.mx',
+  expiresAt: null,
+  tokenType: 'bearer',
+  userId: 'u-1',
+};
+
+function settings(overrides: Partial<AuthSettings> = {}): AuthSettings {
+  return { ...resolveAuthSettings(), ...overrides };
+}
+
+// Every outside step answers at once unless a test replaces it.
+function renderWelcome(services: Partial<WelcomeServices> = {}, tenant = PILOT) {
+  const all: WelcomeServices = {
+    hydrate: async () => resolveAuthSettings(),
+    loadSession: vi.fn(async () => ({ data: activationFallback, status: loaded.status })),
+    startSession: async () => loaded,
+    signIn: async () => signedIn,
+    signUp: async () => ({ ...signedIn, hasSession: true, requiresEmailConfirmation: false }),
+    claim: async () => {
+      throw new Error('unexpected claim');
+    },
+    signOut: WELCOME_SERVICES.signOut,
+    ...services,
+  };
+  const props = {
+    onOpenChat: vi.fn(),
+    onOpenManager: vi.fn(),
+    onOpenWorkspace: vi.fn(),
+    services: all,
+  };
+  const view = render(<WelcomeScreen defaultTenantId={tenant} {...props} />);
+  const rerenderWith = (defaultTenantId: string) =>
+    view.rerender(<WelcomeScreen defaultTenantId={defaultTenantId} {...props} />);
+  return { ...view, services: all, rerenderWith };
+}
+
+const field = (label: string) => screen.getByLabelText(label) as HTMLInputElement;
+const type = (label: string, value: string) => fireEvent.input(field(label), { target: { value } });
+const button = (name: string) => screen.getByRole('button', { name }) as HTMLButtonElement;
+const message = () => screen.getByRole('status').textContent;
+const pill = () => screen.getByText(/^Token (local|pendiente)$/).textContent;
+const flush = () => act(() => new Promise<void>((resolve) => setTimeout(resolve, 0)));
+
+let relay: KeychainRelay | undefined;
+beforeEach(() => {
+  sessionStorage.clear();
+  localStorage.clear();
+});
+afterEach(() => {
+  cleanup();
+  relay?.remove();
+  relay = undefined;
+});
+
+describe('hydration', () => {
+  it('restores the keychain values into empty fields, keeps typed ones and loads the session', async () => {
+    relay = installKeychainRelay({ hold: true });
+    relay.items.set('authToken', 'tok-keychain');
+    relay.items.set('backendUrl', 'https://restored.example');
+    relay.items.set('authEmail', 'ana@empresa.mx');
+    relay.items.set('supabaseUrl', 'https://auth.example');
+    const { services } = renderWelcome({ hydrate: WELCOME_SERVICES.hydrate });
+    await flush();
+    type('Backend', 'https://typed.example');
+    expect(pill()).toBe('Token pendiente');
+
+    await act(() => relay!.release());
+    await flush();
+    expect(field('Backend').value).toBe('https://typed.example');
+    expect(field('Email').value).toBe('ana@empresa.mx');
+    expect(field('Auth URL').value).toBe('https://auth.example');
+    expect(field('Tenant').value).toBe(PILOT);
+    expect(pill()).toBe('Token local');
+    // Once on showing, once more after a hydration that found a session.
+    expect(services.loadSession).toHaveBeenCalledTimes(2);
+    expect(sessionStorage.getItem('tavimek:authToken')).toBe('tok-keychain');
+    expect(document.body.textContent).not.toContain('tok-keychain');
+  });
+
+  it('drops a hydration superseded by a tenant change', async () => {
+    const runs = [deferred<AuthSettings>(), deferred<AuthSettings>()];
+    let call = 0;
+    const { rerenderWith } = renderWelcome({ hydrate: () => runs[call++]!.promise });
+    type('Tenant', '');
+    rerenderWith('d0a70000-0000-4000-8000-000000000002');
+    expect(field('Tenant').value).toBe('d0a70000-0000-4000-8000-000000000002');
+
+    runs[0]!.resolve(settings({ authEmail: 'old@empresa.mx' }));
+    await flush();
+    expect(field('Email').value).toBe('');
+    runs[1]!.resolve(settings({ authEmail: 'new@empresa.mx' }));
+    await flush();
+    expect(field('Email').value).toBe('new@empresa.mx');
+  });
+
+  it('drops hydration and loads that finish after the screen was left', async () => {
+    const hydration = deferred<AuthSettings>();
+    const load = deferred<ActivationResult>();
+    const loadSession = vi.fn(() => load.promise);
+    const { unmount } = renderWelcome({ hydrate: () => hydration.promise, loadSession });
+    unmount();
+    hydration.resolve(settings({ backendUrl: 'https://b', hasAuthToken: true }));
+    load.resolve(loaded);
+    await flush();
+    expect(loadSession).toHaveBeenCalledTimes(1);
+  });
+});
+
+describe('Entrar', () => {
+  function fillForm() {
+    type('Backend', 'https://backend.example');
+    type('Email', 'owner@empresa.mx');
+    type('Password', ' pw ');
+    type('Empresa', 'Ruiz Logistica');
+    type('Owner', 'Ana Ruiz');
+  }
+
+  it('is busy while signing in, then claims, empties the password and reloads', async () => {
+    const signIn = deferred<SignInResult>();
+    const signInCall = vi.fn(() => signIn.promise);
+    const claim = vi.fn(async () => ({ createdTenant: false }) as never);
+    const { services } = renderWelcome({ signIn: signInCall, claim });
+    await flush();
+    fillForm();
+    fireEvent.click(button('Entrar'));
+    await flush();
+    expect(button('Validando').disabled).toBe(true);
+    expect(button('Crear owner').disabled).toBe(true);
+    expect(button('Limpiar').disabled).toBe(false);
+    // A second submit while busy starts nothing.
+    fireEvent.submit(button('Validando').form!);
+
+    await act(() => signIn.resolve(signedIn));
+    await flush();
+    expect(signInCall).toHaveBeenCalledTimes(1);
+    expect(signInCall).toHaveBeenCalledWith({
+      backendUrl: 'https://backend.example',
+      email: 'owner@empresa.mx',
+      password: ' pw ',
+      supabaseAnonKey: '',
+      supabaseUrl: '',
+      tenantId: PILOT,
+    });
+    expect(claim).toHaveBeenCalledWith({
+      backendUrl: 'https://backend.example',
+      companyName: 'Ruiz Logistica',
+      ownerName: 'Ana Ruiz',
+      positionTitle: 'Director General',
+    });
+    expect(message()).toBe('owner@empresa.mx conectado · tenant vinculado');
+    expect(field('Password').value).toBe('');
+    expect(button('Entrar').disabled).toBe(false);
+    expect(services.loadSession).toHaveBeenCalledTimes(2);
+  });
+
+  it('without an owner name signs in without a claim', async () => {
+    const claim = vi.fn();
+    renderWelcome({ claim });
+    fillForm();
+    type('Owner', '   ');
+    fireEvent.click(button('Entrar'));
+    await flush();
+    expect(claim).not.toHaveBeenCalled();
+    expect(message()).toBe('owner@empresa.mx conectado');
+  });
+
+  it('a failed claim after the sign-in keeps the password, the pill and the view', async () => {
+    const { services } = renderWelcome({
+      signIn: async () => {
+        sessionStorage.setItem('tavimek:authToken', 'tok');
+        return signedIn;
+      },
+      claim: async () => {
+        throw new Error('tavimek_owner_claim_failed:tenant_slug_taken');
+      },
+    });
+    await flush();
+    fillForm();
+    fireEvent.click(button('Entrar'));
+    await flush();
+    expect(message()).toBe('tavimek_owner_claim_failed:tenant_slug_taken');
+    expect(field('Password').value).toBe(' pw ');
+    expect(pill()).toBe('Token pendiente');
+    expect(services.loadSession).toHaveBeenCalledTimes(1);
+    expect(button('Entrar').disabled).toBe(false);
+  });
+});
+
+describe('Crear owner', () => {
+  it('without a session asks to confirm the e-mail and claims nothing', async () => {
+    const claim = vi.fn();
+    const { services } = renderWelcome({
+      signUp: async () =>
+        ({ ...signedIn, hasSession: false, requiresEmailConfirmation: true }) as SignUpResult,
+      claim,
+    });
+    await flush();
+    type('Password', 'pw');
+    fireEvent.click(button('Crear owner'));
+    await flush();
+    expect(message()).toBe('owner@empresa.mx creado; confirma email');
+    expect(claim).not.toHaveBeenCalled();
+    expect(services.loadSession).toHaveBeenCalledTimes(1);
+    expect(field('Password').value).toBe('');
+  });
+
+  it('with a session claims even with a blank company, which fails the claim', async () => {
+    sessionStorage.setItem('tavimek:authToken', 'tok');
+    renderWelcome({ claim: claimOwner });
+    type('Backend', 'https://backend.example');
+    type('Owner', 'Ana Ruiz');
+    type('Password', 'pw');
+    fireEvent.click(button('Crear owner'));
+    await flush();
+    expect(message()).toBe('company_name_required');
+    expect(field('Password').value).toBe('pw');
+  });
+});
+
+it.each([
+  ['Entrar', 'signIn', 'auth_failed'],
+  ['Crear owner', 'signUp', 'signup_failed'],
+] as const)('%s failing without a message shows %s', async (name, step, text) => {
+  renderWelcome({
+    [step]: async () => {
+      throw new Error('');
+    },
+  });
+  fireEvent.click(button(name));
+  await flush();
+  expect(message()).toBe(text);
+});
+
+it('Continuar shows Activando, resets the strip, then shows the started session', async () => {
+  const start = deferred<ActivationResult>();
+  renderWelcome({
+    startSession: () => start.promise,
+    loadSession: async () => ({
+      data: activationFallback,
+      status: withReadState(fixedAdapterStatus('activation'), 'error', { detail: 'http_500' }),
+    }),
+  });
+  await flush();
+  expect(screen.getByTitle('http_500')).toBeTruthy();
+  fireEvent.click(button('Continuar'));
+  expect(button('Activando').disabled).toBe(true);
+  expect(screen.getByTitle(fixedAdapterStatus('activation').detail)).toBeTruthy();
+
+  await act(() => start.resolve(loaded));
+  await flush();
+  expect(button('Continuar').disabled).toBe(false);
+  expect(screen.getByTitle('snapshot')).toBeTruthy();
+  expect(screen.getByText('Metas').parentElement?.className).toBe('active');
+});
+
+it('Limpiar forgets the token and e-mail and keeps the backend address', async () => {
+  for (const [key, value] of Object.entries({
+    'tavimek:authToken': 'tok',
+    'tavimek:authEmail': 'owner@empresa.mx',
+    'tavimek:backendUrl': 'https://backend.example',
+  }))
+    sessionStorage.setItem(key, value);
+  renderWelcome();
+  await flush();
+  expect(pill()).toBe('Token local');
+  fireEvent.click(button('Limpiar'));
+  await flush();
+  expect(message()).toBe('Sesion local limpia');
+  expect(pill()).toBe('Token pendiente');
+  expect(field('Backend').value).toBe('https://backend.example');
+  expect(Object.keys(sessionStorage)).toEqual(['tavimek:backendUrl']);
+});

@@ -1,0 +1,123 @@
+// The owner claim: binds the signed-in owner to a tenant, creating the
+// tenant when needed, with a direct bearer request to the backend.
+//
+// Raises an Error whose message is one of: `backend_url_required`,
+// `company_name_required`, `owner_name_required` (checked in that order),
+// "tavimek_owner_claim_auth_token_required" (no token in session storage),
+// `tavimek_owner_claim_failed:<error or status_N>` (a failure status),
+// "tavimek_owner_claim_invalid_response" (a success of the wrong shape);
+// a transport failure raises the transport's own error.
+//
+// Nothing is persisted unless the answer has the full shape; then the
+// backend address is persisted first and, after it, the claimed tenant id,
+// which the request client sends from then on. The token is only ever read
+// from session storage and put in the authorization header.
+import type { SessionSecretStore } from '../storage';
+import { readSessionValue, SESSION_KEYS, sessionSecretClient } from '../storage';
+import type { Transport } from './auth-http';
+import {
+  fetchTransport,
+  isRecord,
+  isSuccessStatus,
+  optionalText,
+  readJsonBody,
+  requireBaseUrl,
+  requireText,
+} from './auth-http';
+import { persistAuthValue } from './auth-settings';
+
+export const OWNER_CLAIM_PATH = '/v1/activation/owner:claim';
+export const CLAIM_TOKEN_REQUIRED = 'tavimek_owner_claim_auth_token_required';
+export const CLAIM_INVALID_RESPONSE = 'tavimek_owner_claim_invalid_response';
+
+export interface OwnerClaimInput {
+  readonly backendUrl: string;
+  readonly companyName: string;
+  readonly ownerName: string;
+  readonly positionTitle: string;
+  readonly desiredSlug?: string | null;
+}
+
+export interface OwnerClaimResult {
+  readonly createdTenant: boolean;
+  readonly membershipId: string;
+  readonly membershipStatus: 'active';
+  readonly permissionRoles: readonly string[];
+  readonly personId: string;
+  readonly positionTitle: string | null;
+  readonly tenantId: string;
+  readonly tenantSlug: string;
+}
+
+// An id of nothing but spaces is no id: persisting it would remove the
+// stored tenant instead of naming the claimed one.
+function idText(value: unknown): value is string {
+  return typeof value === 'string' && value.trim() !== '';
+}
+
+function claimOf(body: unknown): OwnerClaimResult {
+  if (!isRecord(body)) throw new Error(CLAIM_INVALID_RESPONSE);
+  const { tenant_id, tenant_slug, person_id, membership_id, membership_status } = body;
+  const roles = body.permission_roles;
+  if (
+    !idText(tenant_id) ||
+    !idText(tenant_slug) ||
+    !idText(person_id) ||
+    !idText(membership_id) ||
+    membership_status !== 'active' ||
+    !Array.isArray(roles)
+  ) {
+    throw new Error(CLAIM_INVALID_RESPONSE);
+  }
+  return {
+    createdTenant: body.created_tenant === true,
+    membershipId: membership_id,
+    membershipStatus: 'active',
+    permissionRoles: roles.filter((role): role is string => typeof role === 'string'),
+    personId: person_id,
+    positionTitle: typeof body.position_title === 'string' ? body.position_title : null,
+    tenantId: tenant_id,
+    tenantSlug: tenant_slug,
+  };
+}
+
+/** Claims (or creates) the owner's tenant and keeps its id as the session's tenant. */
+export async function claimOwner(
+  input: OwnerClaimInput,
+  transport: Transport = fetchTransport,
+  store: SessionSecretStore = sessionSecretClient,
+): Promise<OwnerClaimResult> {
+  const backendUrl = requireBaseUrl(input.backendUrl, 'backend_url');
+  const companyName = requireText(input.companyName, 'company_name');
+  const ownerName = requireText(input.ownerName, 'owner_name');
+  const positionTitle = optionalText(input.positionTitle);
+  const desiredSlug = optionalText(input.desiredSlug);
+
+  const token = readSessionValue(SESSION_KEYS.authToken);
+  if (token === null) throw new Error(CLAIM_TOKEN_REQUIRED);
+
+  const response = await transport(`${backendUrl}${OWNER_CLAIM_PATH}`, {
+    method: 'POST',
+    headers: {
+      accept: 'application/json',
+      authorization: `Bearer ${token}`,
+      'content-type': 'application/json',
+    },
+    body: JSON.stringify({
+      company_name: companyName,
+      desired_slug: desiredSlug,
+      owner_full_name: ownerName,
+      position_title: positionTitle,
+    }),
+  });
+  const body = await readJsonBody(response);
+  if (!isSuccessStatus(response.status)) {
+    const error = isRecord(body) ? body.error : undefined;
+    const detail = typeof error === 'string' ? error : `status_${response.status}`;
+    throw new Error(`tavimek_owner_claim_failed:${detail}`);
+  }
+  const claim = claimOf(body);
+  await persistAuthValue('backendUrl', backendUrl, store);
+  await persistAuthValue('tenantId', claim.tenantId, store);
+  return claim;
+}

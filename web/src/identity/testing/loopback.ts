@@ -1,0 +1,126 @@
+// For tests: a loopback HTTP server that records every request and answers
+// each path with what the test set (a JSON body, raw text, or nothing), an
+// in-memory session storage on a stand-in window for Node test files, and a
+// secret store that records its calls together with what session storage
+// held at the moment of each call.
+import { createServer } from 'node:http';
+import type { IncomingHttpHeaders, Server } from 'node:http';
+import type { AddressInfo } from 'node:net';
+import { vi } from 'vitest';
+import type { SessionSecretName, SessionSecretStore } from '../../storage';
+
+export interface SeenRequest {
+  readonly method: string;
+  readonly path: string;
+  readonly headers: IncomingHttpHeaders;
+  readonly body: string;
+}
+
+export interface Reply {
+  readonly status: number;
+  readonly json?: unknown;
+  readonly raw?: string;
+  readonly contentType?: string;
+}
+
+export interface Loopback {
+  readonly origin: string;
+  readonly seen: SeenRequest[];
+  readonly replies: Map<string, Reply>;
+  close(): Promise<void>;
+}
+
+export async function startLoopback(): Promise<Loopback> {
+  const seen: SeenRequest[] = [];
+  const replies = new Map<string, Reply>();
+  const server: Server = createServer((request, response) => {
+    let body = '';
+    request.setEncoding('utf8');
+    request.on('data', (chunk: string) => (body += chunk));
+    request.on('end', () => {
+      const path = request.url ?? '';
+      seen.push({ method: request.method ?? '', path, headers: request.headers, body });
+      const reply = replies.get(path) ?? { status: 404 };
+      const text = reply.raw ?? (reply.json === undefined ? '' : JSON.stringify(reply.json));
+      response.writeHead(reply.status, {
+        'content-type': reply.contentType ?? 'application/json',
+      });
+      response.end(text);
+    });
+  });
+  await new Promise<void>((resolve) => server.listen(0, '127.0.0.1', resolve));
+  return {
+    origin: `http://127.0.0.1:${(server.address() as AddressInfo).port}`,
+    seen,
+    replies,
+    close: () =>
+      new Promise<void>((resolve) => {
+        server.closeAllConnections();
+        server.close(() => resolve());
+      }),
+  };
+}
+
+/** An origin where nothing listens: a port that was free a moment ago. */
+export async function closedOrigin(): Promise<string> {
+  const server = createServer();
+  await new Promise<void>((resolve) => server.listen(0, '127.0.0.1', resolve));
+  const origin = `http://127.0.0.1:${(server.address() as AddressInfo).port}`;
+  await new Promise((resolve) => server.close(resolve));
+  return origin;
+}
+
+/** Session (and local) storage for Node test files, held in `session`. */
+export function stubBrowserStorage(session: Map<string, string>): void {
+  const memory = (store: Map<string, string>) => ({
+    getItem: (key: string) => store.get(key) ?? null,
+    setItem: (key: string, value: string) => void store.set(key, String(value)),
+    removeItem: (key: string) => void store.delete(key),
+  });
+  vi.stubGlobal('window', { sessionStorage: memory(session), localStorage: memory(new Map()) });
+}
+
+export interface StoreCall {
+  readonly op: 'get' | 'set' | 'delete';
+  readonly name: SessionSecretName;
+  readonly value?: string;
+  /** Session storage as it stood when the call was made. */
+  readonly session: Readonly<Record<string, string>>;
+}
+
+export interface RecordingStore extends SessionSecretStore {
+  readonly items: Map<string, string>;
+  readonly calls: StoreCall[];
+}
+
+/**
+ * A secret store over a map. `unreachable` makes every call reject, the way
+ * a caller's own store might fail.
+ */
+export function recordingStore(
+  session: Map<string, string>,
+  options: { unreachable?: boolean } = {},
+): RecordingStore {
+  const items = new Map<string, string>();
+  const calls: StoreCall[] = [];
+  const record = (op: StoreCall['op'], name: SessionSecretName, value?: string) => {
+    calls.push({ op, name, value, session: Object.fromEntries(session) });
+    if (options.unreachable) throw new Error('keychain_unreachable');
+  };
+  return {
+    items,
+    calls,
+    async get(name) {
+      record('get', name);
+      return items.get(name) ?? null;
+    },
+    async set(name, value) {
+      record('set', name, value);
+      items.set(name, value);
+    },
+    async delete(name) {
+      record('delete', name);
+      items.delete(name);
+    },
+  };
+}
