@@ -1,46 +1,11 @@
 import { afterEach, describe, expect, it } from 'vitest';
-import { CHANNEL_EVENT, REQUEST_EVENT, RESPONSE_EVENT } from './core';
+import { installFakeHost, type FakeHost } from '../testing/fake-host';
 import { check, type DownloadEvent } from './updater';
 
-interface Request {
-  id: number;
-  cmd: string;
-  args: Record<string, unknown>;
-}
-
-// Stands in for the host: records each request and answers it with
-// `reply(request)`, after sending the channel messages `events(request)`
-// gives, the way the host sends progress before its answer.
-let removeRelay: (() => void) | undefined;
-function installHost(
-  reply: (request: Request) => { value: unknown } | { error: string },
-  events: (request: Request) => unknown[] = () => [],
-): Request[] {
-  const requests: Request[] = [];
-  const listener = (event: Event) => {
-    event.preventDefault();
-    const request = JSON.parse((event as CustomEvent<string>).detail) as Request;
-    requests.push(request);
-    queueMicrotask(() => {
-      for (const message of events(request)) {
-        const detail = JSON.stringify({ channel: request.args.onEvent, message });
-        document.dispatchEvent(new CustomEvent(CHANNEL_EVENT, { detail }));
-      }
-      const outcome = reply(request);
-      const body = 'value' in outcome ? { ok: true, ...outcome } : { ok: false, ...outcome };
-      document.dispatchEvent(
-        new CustomEvent(RESPONSE_EVENT, { detail: JSON.stringify({ id: request.id, ...body }) }),
-      );
-    });
-  };
-  document.addEventListener(REQUEST_EVENT, listener);
-  removeRelay = () => document.removeEventListener(REQUEST_EVENT, listener);
-  return requests;
-}
-
+let host: FakeHost | undefined;
 afterEach(() => {
-  removeRelay?.();
-  removeRelay = undefined;
+  host?.remove();
+  host = undefined;
 });
 
 const settle = (promise: Promise<unknown>) =>
@@ -60,7 +25,8 @@ const hostUpdate = {
 
 describe('check', () => {
   it('sends header names lower-cased as pairs, with the time limit', async () => {
-    const requests = installHost(() => ({ value: null }));
+    host = installFakeHost({ answers: { 'plugin:updater|check': { value: null } } });
+    const requests = host.calls;
     await check({
       headers: { Accept: 'application/octet-stream', 'X-Tenant': 't1' },
       timeout: 20000,
@@ -110,12 +76,14 @@ describe('check', () => {
     ],
     ['a bare string', '0.2.0', { error: 'invalid_response' }],
   ])('reports %s', async (_case, hostValue, expected) => {
-    installHost(() => ({ value: hostValue }));
+    host = installFakeHost({ answers: { 'plugin:updater|check': { value: hostValue } } });
     await expect(settle(check())).resolves.toEqual(expected);
   });
 
   it('passes host errors through unchanged', async () => {
-    installHost(() => ({ error: 'Could not fetch a valid release JSON from the remote' }));
+    host = installFakeHost({
+      failWith: 'Could not fetch a valid release JSON from the remote',
+    });
     await expect(settle(check())).resolves.toEqual({
       error: 'Could not fetch a valid release JSON from the remote',
     });
@@ -132,11 +100,14 @@ describe('downloadAndInstall', () => {
   ];
 
   it('names the update and a channel, and hands the download events over in order', async () => {
-    const requests = installHost(
-      (request) =>
-        request.cmd === 'plugin:updater|check' ? { value: hostUpdate } : { value: null },
-      (request) => (request.cmd === 'plugin:updater|download_and_install' ? progress : []),
-    );
+    host = installFakeHost({
+      answers: {
+        'plugin:updater|check': { value: hostUpdate },
+        'plugin:updater|download_and_install': { value: null },
+      },
+      events: (call) => (call.cmd === 'plugin:updater|download_and_install' ? progress : []),
+    });
+    const requests = host.calls;
     const update = await check();
     const seen: DownloadEvent[] = [];
     await update!.downloadAndInstall((event) => seen.push(event), {
@@ -144,7 +115,6 @@ describe('downloadAndInstall', () => {
       timeout: 120000,
     });
     expect(requests[1]).toEqual({
-      id: expect.any(Number),
       cmd: 'plugin:updater|download_and_install',
       args: {
         rid: 4,
@@ -157,11 +127,12 @@ describe('downloadAndInstall', () => {
   });
 
   it('works without a listener and rejects with the host error', async () => {
-    installHost((request) =>
-      request.cmd === 'plugin:updater|check'
-        ? { value: hostUpdate }
-        : { error: 'The signature verification failed' },
-    );
+    host = installFakeHost({
+      answers: {
+        'plugin:updater|check': { value: hostUpdate },
+        'plugin:updater|download_and_install': { error: 'The signature verification failed' },
+      },
+    });
     const update = await check();
     await expect(settle(update!.downloadAndInstall())).resolves.toEqual({
       error: 'The signature verification failed',

@@ -7,14 +7,14 @@ import { loadReleaseAccess } from '../update/release-access';
 import type { LlmRuntime } from './llm-runtime';
 import { loadLlmRuntime } from './llm-runtime';
 import { SettingsDialog } from './SettingsDialog';
-import type { KeychainRelay } from './testing/keychain-relay';
-import { installKeychainRelay } from './testing/keychain-relay';
+import type { FakeHost } from '../testing/fake-host';
+import { installFakeHost } from '../testing/fake-host';
 
-let relay: KeychainRelay;
+let relay: FakeHost;
 beforeEach(() => {
   localStorage.clear();
   sessionStorage.clear();
-  relay = installKeychainRelay();
+  relay = installFakeHost();
 });
 afterEach(() => {
   cleanup();

@@ -7,10 +7,10 @@ import {
   refreshLlmRuntime,
   saveLlmRuntime,
 } from './llm-runtime';
-import type { KeychainRelay } from './testing/keychain-relay';
-import { installKeychainRelay } from './testing/keychain-relay';
+import type { FakeHost } from '../testing/fake-host';
+import { installFakeHost } from '../testing/fake-host';
 
-let relay: KeychainRelay | undefined;
+let relay: FakeHost | undefined;
 
 beforeEach(() => {
   localStorage.clear();
@@ -59,7 +59,7 @@ describe('loadLlmRuntime', () => {
 
 describe('saving, refreshing and clearing with a host', () => {
   it('keeps the key in the secret store and session storage only', async () => {
-    relay = installKeychainRelay();
+    relay = installFakeHost();
     const saved = await saveLlmRuntime({
       apiKey: '  sk-live-123  ',
       baseUrl: ' http://127.0.0.1:9/v1 ',
@@ -87,7 +87,7 @@ describe('saving, refreshing and clearing with a host', () => {
   });
 
   it('a blank key field keeps the earlier key', async () => {
-    relay = installKeychainRelay();
+    relay = installFakeHost();
     await saveLlmRuntime({ ...input, apiKey: 'sk-1' });
     const again = await saveLlmRuntime({ ...input, apiKey: '   ', provider: 'mistral' });
     expect(again).toMatchObject({ hasApiKey: true, provider: 'mistral' });
@@ -96,13 +96,13 @@ describe('saving, refreshing and clearing with a host', () => {
   });
 
   it('saving without any key stores hasApiKey false', async () => {
-    relay = installKeychainRelay();
+    relay = installFakeHost();
     expect((await saveLlmRuntime(input)).hasApiKey).toBe(false);
     expect(relay.calls).toEqual([]);
   });
 
   it('refresh brings a key kept by the host back into session storage', async () => {
-    relay = installKeychainRelay();
+    relay = installFakeHost();
     relay.items.set('llmApiKey', 'sk-from-keychain');
     expect(loadLlmRuntime().hasApiKey).toBe(false);
     expect(await refreshLlmRuntime()).toEqual({ ...LLM_RUNTIME_DEFAULTS, hasApiKey: true });
@@ -111,7 +111,7 @@ describe('saving, refreshing and clearing with a host', () => {
   });
 
   it('clear deletes the key everywhere and stores the defaults', async () => {
-    relay = installKeychainRelay();
+    relay = installFakeHost();
     await saveLlmRuntime({ ...input, apiKey: 'sk-1', provider: 'local', model: 'x' });
     expect(await clearLlmRuntime()).toEqual(LLM_RUNTIME_DEFAULTS);
     expect(stored()).toEqual(LLM_RUNTIME_DEFAULTS);

@@ -11,8 +11,8 @@ import type { AuthSettings } from './auth-settings';
 import { resolveAuthSettings } from './auth-settings';
 import { claimOwner } from './owner-claim';
 import type { SignInResult, SignUpResult } from './password-auth';
-import type { KeychainRelay } from './testing/keychain-relay';
-import { installKeychainRelay } from './testing/keychain-relay';
+import type { FakeHost } from '../testing/fake-host';
+import { installFakeHost } from '../testing/fake-host';
 import type { WelcomeServices } from './useWelcome';
 import { WELCOME_SERVICES } from './useWelcome';
 import { WelcomeScreen } from './WelcomeScreen';
@@ -78,7 +78,7 @@ const message = () => screen.getByRole('status').textContent;
 const pill = () => screen.getByText(/^Token (local|pendiente)$/).textContent;
 const flush = () => act(() => new Promise<void>((resolve) => setTimeout(resolve, 0)));
 
-let relay: KeychainRelay | undefined;
+let relay: FakeHost | undefined;
 beforeEach(() => {
   sessionStorage.clear();
   localStorage.clear();
@@ -91,7 +91,7 @@ afterEach(() => {
 
 describe('hydration', () => {
   it('restores the keychain values into empty fields, keeps typed ones and loads the session', async () => {
-    relay = installKeychainRelay({ hold: true });
+    relay = installFakeHost({ hold: true });
     relay.items.set('authToken', 'tok-keychain');
     relay.items.set('backendUrl', 'https://restored.example');
     relay.items.set('authEmail', 'ana@empresa.mx');

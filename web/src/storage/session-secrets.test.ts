@@ -1,5 +1,5 @@
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
-import { REQUEST_EVENT, RESPONSE_EVENT } from '../bridge/core';
+import { installFakeHost, type FakeHost, type FakeHostOptions } from '../testing/fake-host';
 import {
   invokeHostCommand,
   readSessionSecret,
@@ -7,51 +7,16 @@ import {
   writeSessionSecret,
 } from './session-secrets';
 
-interface Request {
-  id: number;
-  cmd: string;
-  args: Record<string, unknown>;
-}
-
-// A relay that answers the three own commands from a map, the way the host
-// does; `failWith` makes every command reject with that error string and
-// `readAnswer` replaces what a read answers.
-let removeRelay: (() => void) | undefined;
-function installKeychainRelay(options: { failWith?: string; readAnswer?: unknown } = {}) {
-  const items = new Map<string, string>();
-  const calls: Request[] = [];
-  const listener = (event: Event) => {
-    event.preventDefault();
-    const request = JSON.parse((event as CustomEvent<string>).detail) as Request;
-    calls.push(request);
-    const key = String(request.args.key);
-    let body: object;
-    if (options.failWith) body = { ok: false, error: options.failWith };
-    else if (request.cmd === 'tavimek_get_session_secret')
-      body = { ok: true, value: options.readAnswer ?? items.get(key) ?? null };
-    else if (request.cmd === 'tavimek_set_session_secret') {
-      items.set(key, String(request.args.value));
-      body = { ok: true, value: null };
-    } else if (request.cmd === 'tavimek_delete_session_secret') {
-      items.delete(key);
-      body = { ok: true, value: null };
-    } else body = { ok: false, error: 'unknown_command' };
-    // The host answers later, never inside the request's dispatch.
-    queueMicrotask(() =>
-      document.dispatchEvent(
-        new CustomEvent(RESPONSE_EVENT, { detail: JSON.stringify({ id: request.id, ...body }) }),
-      ),
-    );
-  };
-  document.addEventListener(REQUEST_EVENT, listener);
-  removeRelay = () => document.removeEventListener(REQUEST_EVENT, listener);
-  return { items, calls };
+let host: FakeHost | undefined;
+function installKeychainRelay(options: FakeHostOptions = {}): FakeHost {
+  host = installFakeHost(options);
+  return host;
 }
 
 beforeEach(() => sessionStorage.clear());
 afterEach(() => {
-  removeRelay?.();
-  removeRelay = undefined;
+  host?.remove();
+  host = undefined;
 });
 
 describe('without a host every call reads as nothing', () => {
@@ -114,7 +79,7 @@ describe('with a host', () => {
   it.each([[42], [{ value: 'x' }], [true]])(
     'a read answered with %j reads as nothing',
     async (raw) => {
-      installKeychainRelay({ readAnswer: raw });
+      installKeychainRelay({ answers: { tavimek_get_session_secret: { value: raw } } });
       await expect(sessionSecretClient.get('tenantId')).resolves.toBeNull();
     },
   );

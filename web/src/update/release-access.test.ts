@@ -1,6 +1,6 @@
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
-import type { KeychainRelay } from '../chat/testing/keychain-relay';
-import { installKeychainRelay } from '../chat/testing/keychain-relay';
+import type { FakeHost } from '../testing/fake-host';
+import { installFakeHost } from '../testing/fake-host';
 import { LOCAL_KEYS, SESSION_KEYS } from '../storage';
 import {
   clearReleaseAccess,
@@ -10,12 +10,12 @@ import {
   saveReleaseAccess,
 } from './release-access';
 
-let relay: KeychainRelay;
+let relay: FakeHost;
 
 beforeEach(() => {
   localStorage.clear();
   sessionStorage.clear();
-  relay = installKeychainRelay();
+  relay = installFakeHost();
 });
 afterEach(() => relay.remove());
 

@@ -1,47 +1,26 @@
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
-import { CHANNEL_EVENT, REQUEST_EVENT, RESPONSE_EVENT } from '../bridge/core';
+import {
+  installFakeHost,
+  type FakeHost,
+  type HostCall,
+  type HostOutcome,
+} from '../testing/fake-host';
 import { latestReleaseUrl, releaseHeaders, versionOfTag } from './release-listing';
 import { checkForUpdates, installUpdate, MESSAGES } from './update-flow';
 import { loadUpdateState, UPDATE_STATE_DEFAULTS } from './update-state';
 
-interface Request {
-  id: number;
-  cmd: string;
-  args: Record<string, unknown>;
-}
-
-type Outcome = { value: unknown } | { error: string };
-
-// A host whose commands answer from `answers` (by command name); it sends
-// the download's progress to the page's channel before answering, and
-// records every request.
-let removeHost: (() => void) | undefined;
-function installHost(answers: Record<string, Outcome>): Request[] {
-  const requests: Request[] = [];
-  const listener = (event: Event) => {
-    event.preventDefault();
-    const request = JSON.parse((event as CustomEvent<string>).detail) as Request;
-    requests.push(request);
-    queueMicrotask(() => {
-      if (request.cmd === 'plugin:updater|download_and_install') {
-        for (const message of [
-          { event: 'Started', data: { contentLength: null } },
-          { event: 'Finished' },
-        ]) {
-          const detail = JSON.stringify({ channel: request.args.onEvent, message });
-          document.dispatchEvent(new CustomEvent(CHANNEL_EVENT, { detail }));
-        }
-      }
-      const outcome = answers[request.cmd] ?? { error: 'unknown_command' };
-      const body = 'value' in outcome ? { ok: true, ...outcome } : { ok: false, ...outcome };
-      document.dispatchEvent(
-        new CustomEvent(RESPONSE_EVENT, { detail: JSON.stringify({ id: request.id, ...body }) }),
-      );
-    });
-  };
-  document.addEventListener(REQUEST_EVENT, listener);
-  removeHost = () => document.removeEventListener(REQUEST_EVENT, listener);
-  return requests;
+// The host's answers by command name; the download sends its progress to
+// the page's channel first.
+let host: FakeHost | undefined;
+function installHost(answers: Record<string, HostOutcome>): HostCall[] {
+  host = installFakeHost({
+    answers,
+    events: (call) =>
+      call.cmd === 'plugin:updater|download_and_install'
+        ? [{ event: 'Started', data: { contentLength: null } }, { event: 'Finished' }]
+        : [],
+  });
+  return host.calls;
 }
 
 beforeEach(() => {
@@ -49,8 +28,8 @@ beforeEach(() => {
   sessionStorage.clear();
 });
 afterEach(() => {
-  removeHost?.();
-  removeHost = undefined;
+  host?.remove();
+  host = undefined;
 });
 
 const update = (body: string | null) => ({
@@ -58,7 +37,7 @@ const update = (body: string | null) => ({
 });
 
 describe('checkForUpdates through the host updater', () => {
-  it.each<[string, Outcome, object]>([
+  it.each<[string, HostOutcome, object]>([
     [
       'an update with notes',
       update('Mejoras de turno'),
@@ -148,7 +127,7 @@ describe('installUpdate', () => {
     });
   });
 
-  it.each<[string, Record<string, Outcome> | null, object]>([
+  it.each<[string, Record<string, HostOutcome> | null, object]>([
     [
       'nothing to install',
       { 'plugin:updater|check': { value: null } },

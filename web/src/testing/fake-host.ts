@@ -1,0 +1,93 @@
+// For tests: a stand-in for the desktop host's relay, speaking the page's
+// side of the bridge (DOM events carrying JSON text). It answers the three
+// session-secret commands from an in-memory map, as the host answers them
+// from the keychain, and any other command from `answers`. Answers come
+// later, never inside the request's dispatch, as the host's do; a command
+// may first send messages to the channel named by its `onEvent` argument.
+import { CHANNEL_EVENT, REQUEST_EVENT, RESPONSE_EVENT } from '../bridge/core';
+
+export type HostOutcome = { value: unknown } | { error: string };
+
+export interface HostCall {
+  readonly cmd: string;
+  readonly args: Record<string, unknown>;
+}
+
+export interface FakeHostOptions {
+  /** Keep every answer until `release()`. */
+  hold?: boolean;
+  /** Every command rejects with this error. */
+  failWith?: string;
+  /** Answers by command name; they take precedence over the keychain map. */
+  answers?: Record<string, HostOutcome>;
+  /** Channel messages a command sends before it answers. */
+  events?: (call: HostCall) => unknown[];
+}
+
+export interface FakeHost {
+  /** The keychain: session value name → stored text. */
+  readonly items: Map<string, string>;
+  /** Every command received, in order. */
+  readonly calls: HostCall[];
+  release(): void;
+  remove(): void;
+}
+
+function keychainAnswer(items: Map<string, string>, call: HostCall): HostOutcome {
+  const key = String(call.args.key);
+  switch (call.cmd) {
+    case 'tavimek_get_session_secret':
+      return { value: items.get(key) ?? null };
+    case 'tavimek_set_session_secret':
+      items.set(key, String(call.args.value));
+      return { value: null };
+    case 'tavimek_delete_session_secret':
+      items.delete(key);
+      return { value: null };
+    default:
+      return { error: `unknown_command: ${call.cmd}` };
+  }
+}
+
+const dispatch = (type: string, detail: object) =>
+  document.dispatchEvent(new CustomEvent(type, { detail: JSON.stringify(detail) }));
+
+export function installFakeHost(options: FakeHostOptions = {}): FakeHost {
+  const items = new Map<string, string>();
+  const calls: HostCall[] = [];
+  const held: (() => void)[] = [];
+  let holding = options.hold ?? false;
+  const listener = (event: Event) => {
+    event.preventDefault();
+    const { id, cmd, args } = JSON.parse((event as CustomEvent<string>).detail) as HostCall & {
+      id: number;
+    };
+    const call = { cmd, args };
+    calls.push(call);
+    const answer = () => {
+      for (const message of options.events?.(call) ?? []) {
+        dispatch(CHANNEL_EVENT, { channel: args.onEvent, message });
+      }
+      const outcome: HostOutcome = options.failWith
+        ? { error: options.failWith }
+        : (options.answers?.[cmd] ?? keychainAnswer(items, call));
+      dispatch(RESPONSE_EVENT, {
+        id,
+        ...('value' in outcome ? { ok: true } : { ok: false }),
+        ...outcome,
+      });
+    };
+    if (holding) held.push(answer);
+    else queueMicrotask(answer);
+  };
+  document.addEventListener(REQUEST_EVENT, listener);
+  return {
+    items,
+    calls,
+    release() {
+      holding = false;
+      for (const answer of held.splice(0)) answer();
+    },
+    remove: () => document.removeEventListener(REQUEST_EVENT, listener),
+  };
+}
