@@ -41,7 +41,7 @@ struct AppDispatcher {
            return true;
          }}));
     dispatcher.add_service(process_service(lifecycle));
-    dispatcher.add_service(updater_service());
+    dispatcher.add_service(updater_service(updater::UpdaterSettings{}));
     dispatcher.set_handler(
         [this](const CommandCall& call) { return handle_own_command(call, store); });
     dispatcher.set_permissions(PermissionTable(main_window_grants()));
@@ -132,9 +132,13 @@ TEST(DispatcherTest, OpenUrlOpensOnlyWebMailAndPhoneAddresses) {
             (std::vector<std::string>{"https://tavimek.mx/ayuda", "mailto:ops@tavimek.mx"}));
 }
 
-TEST(DispatcherTest, UpdaterCommandsAnswerUnavailableUntilTheUpdaterIsBuilt) {
+TEST(DispatcherTest, UpdaterCommandsRefuseMalformedArgumentsAtOnce) {
   AppDispatcher app;
-  EXPECT_EQ(error_of(app.call("plugin:updater|check")), "updater_unavailable");
+  EXPECT_EQ(error_of(app.call("plugin:updater|check", {{"headers", {{"accept"}}}})),
+            "invalid_arguments");
+  EXPECT_EQ(error_of(app.call("plugin:updater|install", {{"rid", "1"}})), "invalid_arguments");
+  EXPECT_EQ(error_of(app.call("plugin:updater|download_and_install", {{"rid", 1}})),
+            "invalid_arguments");  // no channel for the progress events
 }
 
 TEST(DispatcherTest, ThrowingCommandBecomesAnError) {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "lib/own_commands.h"
+#include "lib/updater_config.h"
 #include "shell/app_builder.h"
 #include "shell/services/opener.h"
 #include "shell/services/process_control.h"
@@ -72,7 +73,7 @@ int run_with(const StartupHooks& hooks) {
   shell::AppBuilder builder;
   builder.add_service(shell::opener_service({.open_links_from_page = true, .open = {}}));
   builder.add_service(shell::process_service(builder.lifecycle()));
-  builder.add_service(shell::updater_service());
+  builder.add_service(shell::updater_service(updater_settings()));
   builder.set_command_handler(own_command_handler());
 
   const AppContext context = create_context(hooks);

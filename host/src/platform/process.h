@@ -1,8 +1,11 @@
 // What differs per OS about this process and starting others.
 //
 // current_executable / current_arguments: the running program and its
-// argument vector (argv[0] included). open_with_default_handler hands a URL
-// to the desktop's default handler without a shell and without waiting.
+// argument vector (argv[0] included). current_executable is the path the
+// program was started from, read at its first call (make that during
+// start-up): an update may move the running file away later.
+// open_with_default_handler hands a URL to the desktop's default handler
+// without a shell and without waiting.
 // replace_process execs the program in place of this one; it returns only
 // on failure. set_own_environment sets a variable for this process alone:
 // programs it starts (links opened, a relaunch) get the environment it was

@@ -19,6 +19,9 @@ AppBuilder& AppBuilder::set_command_handler(CommandHandler handler) {
 }
 
 Result<int> AppBuilder::run(const ShellConfig& config) {
+  // Pins the path the program started from before an update can move the
+  // running bundle aside; the relaunch must start what then lies there.
+  (void)platform::current_executable();
   dispatcher_.set_permissions(config.permissions);
   Result<int> status = run_window_shell(config, dispatcher_, lifecycle_);
   if (!status.ok() || !lifecycle_.relaunch_requested()) return status;

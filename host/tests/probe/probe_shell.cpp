@@ -54,7 +54,8 @@ int main(int argc, char** argv) {
          return true;
        }}));
   builder.add_service(shell::process_service(builder.lifecycle()));
-  builder.add_service(shell::updater_service());
+  // No endpoint: the probe never reaches the network.
+  builder.add_service(shell::updater_service(updater::UpdaterSettings{}));
   builder.set_command_handler(own_command_handler());
 
   shell::Service probe{.name = "probe", .init_script = kIsolatedChecks};

@@ -50,9 +50,16 @@ std::vector<std::string> child_environment() {
 }
 
 std::filesystem::path current_executable() {
-  std::error_code ec;
-  auto path = std::filesystem::read_symlink("/proc/self/exe", ec);
-  return ec ? std::filesystem::path{} : path;
+  // Read once, at the first call during start-up: /proc/self/exe follows the
+  // file, so after an update has moved the running bundle aside (and
+  // removed it) it names that old, deleted file, while a relaunch must start
+  // whatever now lies at the path the program was started from.
+  static const std::filesystem::path started_from = [] {
+    std::error_code ec;
+    auto path = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::filesystem::path{} : path;
+  }();
+  return started_from;
 }
 
 std::vector<std::string> current_arguments() {

@@ -1,14 +1,76 @@
 #include "shell/services/updater_service.h"
 
-namespace tavimek::shell {
+#include <memory>
+#include <utility>
 
-Service updater_service() {
+#include "updater/command_args.h"
+#include "updater/updater.h"
+
+namespace tavimek::shell {
+namespace {
+
+using updater::Updater;
+
+// An argument fault, with the command's name in front of its detail as the
+// bridge's own argument errors have it.
+Error argument_error(const CommandCall& call, const Error& error) {
+  return Error{error.code, call.name + ": " + error.detail};
+}
+
+// Where the download events of a call go: the page channel its `onEvent`
+// names (a copy of the call's sender, which outlives the call), or nowhere
+// when `required` is false and no channel was named.
+Result<Updater::EventSink> event_sink(const CommandCall& call, bool required) {
+  const bool named =
+      call.args.is_object() && call.args.contains("onEvent") && !call.args["onEvent"].is_null();
+  if (!named && !required) return Updater::EventSink{};
+  auto channel = channel_argument(call, "onEvent");
+  if (!channel.ok()) return channel.error();
+  return Updater::EventSink([channels = call.channels, id = channel.value()](const Json& event) {
+    if (channels) channels(id, event);
+  });
+}
+
+}  // namespace
+
+Service updater_service(updater::UpdaterSettings settings) {
+  // Replies and channel messages may be sent from any thread (the bridge
+  // carries them to the main thread in order), so the updater delivers
+  // them straight from its workers.
+  auto engine = std::make_shared<Updater>(std::move(settings));
   Service service{.name = "updater"};
-  for (const char* name : {"check", "download", "install", "download_and_install"}) {
-    service.commands.emplace(name, [](const CommandCall& call) -> CommandResult {
-      return Error{"updater_unavailable", call.name};
-    });
-  }
+
+  service.async_commands.emplace("check", [engine](const CommandCall& call, Reply reply) {
+    auto options = updater::check_options_from(call.args);
+    if (!options.ok()) return reply(argument_error(call, options.error()));
+    engine->check(std::move(options).value(), std::move(reply));
+  });
+
+  const auto downloading = [engine](bool install, bool events_required) {
+    return [engine, install, events_required](const CommandCall& call, Reply reply) {
+      auto rid = updater::rid_from(call.args);
+      if (!rid.ok()) return reply(argument_error(call, rid.error()));
+      auto options = updater::download_options_from(call.args);
+      if (!options.ok()) return reply(argument_error(call, options.error()));
+      auto sink = event_sink(call, events_required);
+      if (!sink.ok()) return reply(sink.error());
+      if (install) {
+        engine->download_and_install(rid.value(), std::move(options).value(),
+                                     std::move(sink).value(), std::move(reply));
+      } else {
+        engine->download(rid.value(), std::move(options).value(), std::move(sink).value(),
+                         std::move(reply));
+      }
+    };
+  };
+  service.async_commands.emplace("download_and_install", downloading(true, true));
+  service.async_commands.emplace("download", downloading(false, false));
+
+  service.async_commands.emplace("install", [engine](const CommandCall& call, Reply reply) {
+    auto rid = updater::rid_from(call.args);
+    if (!rid.ok()) return reply(argument_error(call, rid.error()));
+    engine->install(rid.value(), std::move(reply));
+  });
   return service;
 }
 

@@ -1,0 +1,21 @@
+#include "lib/updater_config.h"
+
+#include <string>
+
+#include "lib/app_config.h"
+#include "platform/process.h"
+
+namespace tavimek {
+
+updater::UpdaterSettings updater_settings() {
+  updater::UpdaterSettings settings;
+  const std::string endpoint = TAVIMEK_UPDATER_ENDPOINT;
+  if (!endpoint.empty()) settings.endpoints.push_back(endpoint);
+  settings.public_key = TAVIMEK_UPDATER_PUBKEY;
+  settings.current_version = std::string(kIdentity.version);
+  settings.user_agent = std::string(kIdentity.executable) + "/" + std::string(kIdentity.version);
+  settings.executable = platform::current_executable();
+  return settings;
+}
+
+}  // namespace tavimek

@@ -1,0 +1,13 @@
+// The updater's settings of this application: the endpoint and the public
+// key fixed when it was built (CMake cache values TAVIMEK_UPDATER_ENDPOINT
+// and TAVIMEK_UPDATER_PUBKEY, documented in host/CMakeLists.txt), the
+// application's version, its user agent and the running executable.
+#pragma once
+
+#include "updater/settings.h"
+
+namespace tavimek {
+
+[[nodiscard]] updater::UpdaterSettings updater_settings();
+
+}  // namespace tavimek

@@ -1,0 +1,220 @@
+#include "updater/archive_unpack.h"
+
+#include <archive.h>
+#include <archive_entry.h>
+#include <sys/stat.h>
+
+#include <deque>
+#include <memory>
+#include <optional>
+#include <string>
+#include <system_error>
+#include <vector>
+
+namespace tavimek::updater {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ReadCleanup {
+  void operator()(archive* a) const { archive_read_free(a); }
+};
+struct WriteCleanup {
+  void operator()(archive* a) const { archive_write_free(a); }
+};
+
+Error unreadable(archive* a) {
+  const char* reason = archive_error_string(a);
+  return Error{std::string("the update archive could not be read: ") +
+                   (reason != nullptr ? reason : "unknown error"),
+               ""};
+}
+
+Error unwritable(archive* a) {
+  const char* reason = archive_error_string(a);
+  return Error{std::string("the update archive could not be unpacked: ") +
+                   (reason != nullptr ? reason : "unknown error"),
+               ""};
+}
+
+Error unsafe(std::string_view path) {
+  return Error{"the update archive holds an unsafe entry: " + std::string(path), ""};
+}
+
+std::vector<std::string> components(std::string_view path) {
+  std::vector<std::string> parts;
+  size_t start = 0;
+  while (start <= path.size()) {
+    const size_t end = path.find('/', start);
+    const std::string_view part =
+        path.substr(start, end == std::string_view::npos ? end : end - start);
+    if (!part.empty()) parts.emplace_back(part);
+    if (end == std::string_view::npos) break;
+    start = end + 1;
+  }
+  return parts;
+}
+
+// The entry path with its first component dropped, or nullopt when the
+// path is unsafe (absolute, or with a ".." component anywhere).
+std::optional<std::string> strip_first_component(std::string_view path) {
+  if (path.empty() || path.front() == '/') return std::nullopt;
+  const auto parts = components(path);
+  std::string rest;
+  for (size_t i = 0; i < parts.size(); ++i) {
+    if (parts[i] == "..") return std::nullopt;
+    if (i == 0) continue;
+    if (parts[i] == ".") continue;
+    if (!rest.empty()) rest += '/';
+    rest += parts[i];
+  }
+  return rest;
+}
+
+// Whether a folder on the way to `rest` (below `root`) is a symbolic link.
+bool passes_through_link(const std::string& root, const std::string& rest) {
+  std::string here = root;
+  const auto parts = components(rest);
+  for (size_t i = 0; i + 1 < parts.size(); ++i) {
+    here += "/" + parts[i];
+    struct stat info;
+    if (::lstat(here.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) return true;
+  }
+  return false;
+}
+
+Result<bool> check_links(const fs::path& root) {
+  std::error_code ec;
+  for (auto it = fs::recursive_directory_iterator(root, ec); !ec && it != fs::end(it);
+       it.increment(ec)) {
+    if (!it->is_symlink(ec)) continue;
+    // Lexically: fs::relative would follow the very link being judged.
+    const fs::path link = it->path().lexically_relative(root);
+    if (!link_stays_inside(root, link)) return unsafe(link.string());
+  }
+  if (ec) return Error{"the unpacked update could not be checked: " + ec.message(), ""};
+  return true;
+}
+
+}  // namespace
+
+bool link_stays_inside(const fs::path& root, const fs::path& link) {
+  // `stack` is the place reached so far, as components below `root`; it
+  // starts at the link's own folder. Unpacking never wrote through a link,
+  // so that folder is a real directory inside `root`.
+  std::vector<std::string> stack = components(link.parent_path().string());
+  std::error_code ec;
+  const fs::path first = fs::read_symlink(root / link, ec);
+  if (ec) return false;
+  std::deque<std::string> pending;
+  const auto push_target = [&](const fs::path& target) {
+    if (target.is_absolute()) return false;
+    const auto parts = components(target.string());
+    pending.insert(pending.begin(), parts.begin(), parts.end());
+    return true;
+  };
+  if (!push_target(first)) return false;
+  int links_left = 40;  // the usual limit of the systems' own path resolution
+  while (!pending.empty()) {
+    const std::string part = pending.front();
+    pending.pop_front();
+    if (part == ".") continue;
+    if (part == "..") {
+      if (stack.empty()) return false;
+      stack.pop_back();
+      continue;
+    }
+    stack.push_back(part);
+    fs::path here = root;
+    for (const auto& s : stack) here /= s;
+    const auto status = fs::symlink_status(here, ec);
+    if (ec || !fs::is_symlink(status)) continue;  // missing or not a link: lexical from here
+    if (--links_left == 0) return false;
+    const fs::path target = fs::read_symlink(here, ec);
+    if (ec) return false;
+    stack.pop_back();
+    if (!push_target(target)) return false;
+  }
+  return true;
+}
+
+Result<bool> unpack_bundle_archive(std::string_view data, const fs::path& destination) {
+  std::unique_ptr<archive, ReadCleanup> reader(archive_read_new());
+  std::unique_ptr<archive, WriteCleanup> writer(archive_write_disk_new());
+  if (!reader || !writer) return Error{"the update archive could not be read: out of memory", ""};
+  archive_read_support_filter_gzip(reader.get());
+  archive_read_support_format_tar(reader.get());
+  // Never through a link, never up a "..": libarchive enforces both again
+  // on what it writes. Owners are not restored; permissions are, without
+  // set-user or set-group bits.
+  archive_write_disk_set_options(writer.get(), ARCHIVE_EXTRACT_TIME | ARCHIVE_EXTRACT_PERM |
+                                                   ARCHIVE_EXTRACT_SECURE_SYMLINKS |
+                                                   ARCHIVE_EXTRACT_SECURE_NODOTDOT);
+  if (archive_read_open_memory(reader.get(), data.data(), data.size()) != ARCHIVE_OK) {
+    return unreadable(reader.get());
+  }
+
+  const std::string root = destination.string();
+  // A bundle is readable by everyone unless its top-level entry says else.
+  ::chmod(destination.c_str(), 0755);
+  archive_entry* entry = nullptr;
+  size_t unpacked = 0;
+  while (true) {
+    const int status = archive_read_next_header(reader.get(), &entry);
+    if (status == ARCHIVE_EOF) break;
+    if (status < ARCHIVE_WARN) return unreadable(reader.get());
+
+    const char* raw_path = archive_entry_pathname(entry);
+    const std::string path = raw_path != nullptr ? raw_path : "";
+    const auto rest = strip_first_component(path);
+    if (!rest) return unsafe(path);
+
+    const char* hardlink = archive_entry_hardlink(entry);
+    // A hard link's entry may carry no file type of its own.
+    const mode_t type = hardlink != nullptr ? AE_IFREG : archive_entry_filetype(entry);
+    if (type != AE_IFREG && type != AE_IFDIR && type != AE_IFLNK) return unsafe(path);
+    if (rest->empty()) {
+      // The bundle directory itself: only its permissions carry over.
+      if (type != AE_IFDIR) return unsafe(path);
+      ::chmod(destination.c_str(), archive_entry_perm(entry) & 0777);
+      continue;
+    }
+
+    if (passes_through_link(root, *rest)) return unsafe(path);
+    if (hardlink != nullptr) {
+      const auto target = strip_first_component(hardlink);
+      if (!target || target->empty() || passes_through_link(root, *target)) return unsafe(path);
+      archive_entry_set_hardlink(entry, (root + "/" + *target).c_str());
+    }
+    if (type == AE_IFLNK) {
+      const char* target = archive_entry_symlink(entry);
+      if (target == nullptr || target[0] == '\0' || target[0] == '/') return unsafe(path);
+    }
+    archive_entry_set_pathname(entry, (root + "/" + *rest).c_str());
+    archive_entry_set_mode(entry, archive_entry_mode(entry) & ~mode_t{S_ISUID | S_ISGID});
+
+    if (archive_write_header(writer.get(), entry) < ARCHIVE_WARN) return unwritable(writer.get());
+    const void* block = nullptr;
+    size_t size = 0;
+    la_int64_t offset = 0;
+    while (true) {
+      const int r = archive_read_data_block(reader.get(), &block, &size, &offset);
+      if (r == ARCHIVE_EOF) break;
+      if (r < ARCHIVE_WARN) return unreadable(reader.get());
+      if (archive_write_data_block(writer.get(), block, size, offset) < ARCHIVE_WARN) {
+        return unwritable(writer.get());
+      }
+    }
+    if (archive_write_finish_entry(writer.get()) < ARCHIVE_WARN) return unwritable(writer.get());
+    ++unpacked;
+  }
+  // An archive with nothing in it would replace the application by an
+  // empty folder.
+  if (unpacked == 0) return Error{"the update archive holds no files", ""};
+  // Closing applies the permissions and times of directories, which
+  // libarchive defers until their contents are written.
+  if (archive_write_close(writer.get()) < ARCHIVE_WARN) return unwritable(writer.get());
+  return check_links(destination);
+}
+
+}  // namespace tavimek::updater

@@ -1,0 +1,43 @@
+// Unpacking an update archive into a directory (the only file that sees
+// libarchive).
+//
+// The archive is a gzip-compressed tar whose single top-level directory is
+// the application bundle. unpack_bundle_archive reads it from memory and
+// writes every entry under `destination` (an existing directory) with the
+// entry path's first component dropped, creating missing parent
+// directories; the top-level directory's own permissions go to
+// `destination`.
+//
+// An archive is refused, with an error naming the entry, when an entry path
+// (or a hard link's target) is absolute or has a ".." component, when an
+// entry would be written through a symbolic link, when a symbolic link's
+// target is absolute or leads out of `destination` (followed through the
+// links already unpacked), or when an entry is not a file, directory or
+// link. These checks keep a hostile archive from writing or pointing
+// anywhere but into the new bundle. On any failure the caller removes
+// `destination`; nothing outside it has been written.
+//
+// An archive with no entry below the bundle directory is refused too.
+//
+// Errors: "the update archive could not be read: <reason>", "the update
+// archive could not be unpacked: <reason>", "the update archive holds an
+// unsafe entry: <path>", "the update archive holds no files". Thread-safe; never throws.
+#pragma once
+
+#include <filesystem>
+#include <string_view>
+
+#include "common/result.h"
+
+namespace tavimek::updater {
+
+[[nodiscard]] Result<bool> unpack_bundle_archive(std::string_view archive,
+                                                 const std::filesystem::path& destination);
+
+// Whether the symbolic link at `link` (relative to `root`) resolves, link
+// by link, to a place inside `root`. Links that dangle resolve lexically
+// from the first missing component on.
+[[nodiscard]] bool link_stays_inside(const std::filesystem::path& root,
+                                     const std::filesystem::path& link);
+
+}  // namespace tavimek::updater

@@ -1,0 +1,58 @@
+// Installing a verified update archive over the running application bundle.
+//
+// find_bundle: the bundle is the directory that holds the executable's
+// "Contents/MacOS" folder; else "Failed to determine updater package
+// extract path.".
+//
+// install_archive, in order:
+//  1. makes a folder for the new bundle and one for the old, beside the
+//     bundle (so every move is a rename on one file system); when the
+//     bundle's folder refuses that for lack of permission, the new bundle is
+//     made in the system's temporary folder and the administrator route of
+//     step 3 is taken;
+//  2. unpacks the archive into the new folder (see archive_unpack.h); on
+//     failure removes it and fails: the installed bundle is untouched;
+//  3. moves the running bundle into the old folder as "current_app". When
+//     that is refused for lack of permission, the replacement runs through
+//     the platform's elevation (see elevation.h); refusal or cancellation
+//     fails with "Failed to move the new app into place". Any other failure
+//     removes the new folder and fails with the system's message;
+//  4. renames the new folder to the bundle's path. If that fails, the old
+//     bundle is moved back before the failure is reported; it is never
+//     removed until the new one is in place;
+//  5. updates the bundle's modification time, so that the system notices the
+//     change, and removes both folders with the old bundle.
+//
+// `seams` lets tests stand in for the rename calls and for the elevation.
+// Runs on a worker thread; touches nothing but the bundle and its sibling
+// folders. Never throws.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <string_view>
+#include <system_error>
+
+#include "common/result.h"
+
+namespace tavimek::updater {
+
+inline constexpr const char* kBundleNotFound = "Failed to determine updater package extract path.";
+inline constexpr const char* kMoveRefused = "Failed to move the new app into place";
+
+struct InstallSeams {
+  // Renames `from` to `to`; the default is std::filesystem::rename.
+  std::function<std::error_code(const std::filesystem::path& from, const std::filesystem::path& to)>
+      rename;
+  // Replaces `bundle` by `new_bundle` as the administrator; true on success.
+  std::function<bool(const std::filesystem::path& bundle, const std::filesystem::path& new_bundle)>
+      elevate;
+};
+
+[[nodiscard]] Result<std::filesystem::path> find_bundle(const std::filesystem::path& executable);
+
+[[nodiscard]] Result<bool> install_archive(std::string_view archive,
+                                           const std::filesystem::path& bundle,
+                                           const InstallSeams& seams = {});
+
+}  // namespace tavimek::updater

@@ -1,0 +1,95 @@
+#include "updater/elevation.h"
+
+#include <glib.h>
+#include <sys/wait.h>
+
+namespace tavimek::updater {
+
+std::string shell_quote(std::string_view text) {
+  std::string out = "'";
+  for (char c : text) {
+    if (c == '\'') {
+      out += "'\\''";
+    } else {
+      out += c;
+    }
+  }
+  return out + "'";
+}
+
+std::string applescript_string(std::string_view text) {
+  std::string out = "\"";
+  for (char c : text) {
+    switch (c) {
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      default:
+        out += c;
+    }
+  }
+  return out + "\"";
+}
+
+std::string replace_command(const std::filesystem::path& bundle,
+                            const std::filesystem::path& new_bundle) {
+  const std::string b = shell_quote(bundle.string());
+  const std::string n = shell_quote(new_bundle.string());
+  const std::string backup = shell_quote((bundle.parent_path() / ".update-backup.XXXXXX").string());
+  return "t=$(mktemp -d " + backup + ") || exit 1; " + "mv -f -- " + b +
+         " \"$t/current_app\" || { rmdir -- \"$t\"; exit 1; }; " + "if mv -f -- " + n + " " + b +
+         "; then rm -rf -- \"$t\"; " + "else rm -rf -- " + b + "; mv -f -- \"$t/current_app\" " +
+         b + "; rmdir -- \"$t\"; exit 1; fi";
+}
+
+ElevationTool native_elevation_tool() {
+#if defined(__APPLE__)
+  return ElevationTool::kAppleScript;
+#else
+  return ElevationTool::kPkexec;
+#endif
+}
+
+std::vector<std::string> elevation_argv(ElevationTool tool, const std::filesystem::path& bundle,
+                                        const std::filesystem::path& new_bundle) {
+  const std::string command = replace_command(bundle, new_bundle);
+  switch (tool) {
+    case ElevationTool::kPkexec:
+      return {"/usr/bin/pkexec", "/bin/sh", "-c", command};
+    case ElevationTool::kAppleScript:
+      return {"/usr/bin/osascript", "-e",
+              "do shell script " + applescript_string(command) + " with administrator privileges"};
+  }
+  return {};
+}
+
+bool run_elevated_replace(const std::filesystem::path& bundle,
+                          const std::filesystem::path& new_bundle) {
+  const std::vector<std::string> argv = elevation_argv(native_elevation_tool(), bundle, new_bundle);
+  std::vector<char*> pointers;
+  for (const std::string& a : argv) pointers.push_back(const_cast<char*>(a.c_str()));
+  pointers.push_back(nullptr);
+  int status = 0;
+  g_autoptr(GError) error = nullptr;
+  const auto flags =
+      static_cast<GSpawnFlags>(G_SPAWN_STDOUT_TO_DEV_NULL | G_SPAWN_STDERR_TO_DEV_NULL);
+  if (!g_spawn_sync(nullptr, pointers.data(), nullptr, flags, nullptr, nullptr, nullptr, nullptr,
+                    &status, &error)) {
+    return false;
+  }
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+}  // namespace tavimek::updater

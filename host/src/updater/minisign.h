@@ -1,0 +1,59 @@
+// minisign signatures: decoding keys and signature files, and verifying.
+//
+// A public-key file is an "untrusted comment: " line and a Base64 line
+// holding the algorithm tag "Ed", the 8-byte key id and the 32-byte Ed25519
+// key. A signature file has four lines: an untrusted comment, a Base64 line
+// holding the tag ("ED" for a signature over the BLAKE2b-512 digest of the
+// file, "Ed" for the legacy signature over the file itself), the key id and
+// the 64-byte Ed25519 signature, a "trusted comment: " line, and the Base64
+// of the global signature over the signature bytes followed by the trusted
+// comment. Line ends may be "\n" or "\r\n".
+//
+// The updater receives both files as Base64 of their text (the settings'
+// public key, the manifest's signature); decode_public_key and
+// decode_signature undo that and require the text to be UTF-8.
+//
+// verify checks, in minisign's order, that the key ids agree, that the
+// signature holds for the data (over its digest when pre-hashed) and that
+// the global signature holds for signature + trusted comment. Every failure
+// is an Error whose code is a readable sentence. Thread-safe; never throws.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "common/result.h"
+
+namespace tavimek::updater {
+
+struct MinisignPublicKey {
+  std::array<std::uint8_t, 8> key_id{};
+  std::array<std::uint8_t, 32> key{};
+};
+
+struct MinisignSignature {
+  bool prehashed = true;
+  std::array<std::uint8_t, 8> key_id{};
+  std::array<std::uint8_t, 64> signature{};
+  std::string trusted_comment;
+  std::array<std::uint8_t, 64> global_signature{};
+};
+
+// The text of the files.
+[[nodiscard]] Result<MinisignPublicKey> parse_public_key(std::string_view text);
+[[nodiscard]] Result<MinisignSignature> parse_signature(std::string_view text);
+
+// Base64 of the text of the files.
+[[nodiscard]] Result<MinisignPublicKey> decode_public_key(std::string_view base64);
+[[nodiscard]] Result<MinisignSignature> decode_signature(std::string_view base64);
+
+[[nodiscard]] Result<bool> verify(const MinisignPublicKey& key, const MinisignSignature& signature,
+                                  std::string_view data);
+
+// decode_public_key, decode_signature and verify in one step.
+[[nodiscard]] Result<bool> verify_archive(std::string_view public_key_base64,
+                                          std::string_view signature_base64, std::string_view data);
+
+}  // namespace tavimek::updater

@@ -1,0 +1,14 @@
+#include "updater/settings.h"
+
+#include "updater/endpoint.h"
+
+namespace tavimek::updater {
+
+Result<UpdaterSettings> validate_settings(UpdaterSettings settings) {
+  for (const std::string& endpoint : settings.endpoints) {
+    if (!is_secure_endpoint(endpoint)) return Error{kInsecureEndpoint, ""};
+  }
+  return settings;
+}
+
+}  // namespace tavimek::updater

@@ -1,0 +1,132 @@
+// The updater: checks the manifest, downloads, verifies and installs.
+//
+// check fetches the manifest from each endpoint in turn (see manifest.h for
+// its format) and answers null when there is no newer version, or the
+// check result {rid, currentVersion, version, date, body, rawJson}; the
+// update it offers is kept under `rid` until the process ends or an
+// installation consumes it. download_and_install fetches that update's
+// archive (the whole body in memory), sends the download events
+//   {"event":"Started","data":{"contentLength":N or null}}  before the first chunk,
+//   {"event":"Progress","data":{"chunkLength":N}}           for each chunk,
+//   {"event":"Finished"}                                    when the body is complete,
+// verifies its minisign signature against the configured public key and
+// only then installs it over the running bundle (see bundle_install.h);
+// it answers null. download and install are the two halves: download keeps
+// the verified archive under the update's rid, install installs it.
+//
+// Each operation runs on a worker thread of its own. Its events and its
+// result go through `post`, which the owner supplies to carry them to its
+// own thread (the GTK main loop, say); they arrive in order, the result
+// last. Without `post` they are delivered on the worker thread. The
+// destructor stops transfers in flight and waits for the workers; the
+// results of stopped operations are not delivered.
+//
+// Errors are the messages of the update service, among them
+// "Updater does not have any endpoints set.", "Could not fetch a valid
+// release JSON from the remote", "Download request failed with status: 404
+// Not Found", the HTTP client's, the manifest's, the verifier's and the
+// installer's (see those headers).
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "common/result.h"
+#include "updater/bundle_install.h"
+#include "updater/http_client.h"
+#include "updater/manifest.h"
+#include "updater/settings.h"
+
+namespace tavimek::updater {
+
+using Rid = std::uint64_t;
+
+inline constexpr const char* kNoValidRelease =
+    "Could not fetch a valid release JSON from the remote";
+inline constexpr const char* kDownloadStatus = "Download request failed with status: ";
+
+struct CheckOptions {
+  Headers headers;
+  std::optional<std::chrono::milliseconds> timeout;
+  std::optional<std::string> proxy;
+  std::optional<std::string> target;  // a platform key to use instead of this build's
+  bool allow_downgrades = false;      // any other version is an update
+};
+
+struct DownloadOptions {
+  Headers headers;
+  std::optional<std::chrono::milliseconds> timeout;
+  std::optional<std::string> proxy;
+};
+
+class Updater {
+ public:
+  using Done = std::function<void(Result<Json>)>;
+  using EventSink = std::function<void(const Json&)>;
+  using Post = std::function<void(std::function<void()>)>;
+
+  explicit Updater(UpdaterSettings settings, Post post = {}, InstallSeams seams = {});
+  ~Updater();
+  Updater(const Updater&) = delete;
+  Updater& operator=(const Updater&) = delete;
+
+  // The settings' fault found when they were read, if any; every operation
+  // then fails with it.
+  [[nodiscard]] const std::optional<Error>& settings_error() const { return settings_error_; }
+
+  void check(CheckOptions options, Done done);
+  void download(Rid rid, DownloadOptions options, EventSink on_event, Done done);
+  void install(Rid rid, Done done);
+  void download_and_install(Rid rid, DownloadOptions options, EventSink on_event, Done done);
+
+  // What the workers run, on the calling thread; events go straight to
+  // `on_event`.
+  [[nodiscard]] Result<Json> check_now(const CheckOptions& options);
+  [[nodiscard]] Result<Json> download_now(Rid rid, const DownloadOptions& options,
+                                          const EventSink& on_event);
+  [[nodiscard]] Result<Json> install_now(Rid rid);
+  [[nodiscard]] Result<Json> download_and_install_now(Rid rid, const DownloadOptions& options,
+                                                      const EventSink& on_event);
+
+ private:
+  struct Pending {
+    Artifact artifact;
+    std::shared_ptr<const std::string> archive;  // verified, after download
+  };
+  struct Worker {
+    std::thread thread;
+    std::shared_ptr<std::atomic<bool>> finished;
+  };
+
+  // Fetches and verifies the archive of `pending`.
+  Result<std::string> fetch_verified(const Pending& pending, const DownloadOptions& options,
+                                     const EventSink& on_event);
+  Result<Json> install_bytes(std::string_view archive);
+  std::optional<Pending> take(Rid rid);
+  void put_back(Rid rid, Pending pending);
+  void start(std::function<void(const EventSink&, const Done&)> work, EventSink on_event,
+             Done done);
+
+  UpdaterSettings settings_;
+  std::optional<Error> settings_error_;
+  Post post_;
+  InstallSeams seams_;
+  std::atomic<bool> stopping_{false};
+
+  std::mutex mutex_;  // guards pending_, next_rid_, workers_
+  std::map<Rid, Pending> pending_;
+  Rid next_rid_ = 1;
+  std::vector<Worker> workers_;
+};
+
+}  // namespace tavimek::updater

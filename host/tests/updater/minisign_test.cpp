@@ -1,0 +1,119 @@
+#include "updater/minisign.h"
+
+#include <gtest/gtest.h>
+
+#include "updater/support.h"
+
+namespace tavimek::updater {
+namespace {
+
+using testing::base64;
+using testing::MinisignKey;
+using testing::read_file;
+using testing::TempDir;
+
+// Decodes the Base64 of a signature file into its text.
+std::string text_of(const std::string& encoded) {
+  gsize length = 0;
+  g_autofree guchar* bytes = g_base64_decode(encoded.c_str(), &length);
+  return std::string(reinterpret_cast<const char*>(bytes), length);
+}
+
+class MinisignTest : public ::testing::Test {
+ protected:
+  TempDir dir_;
+  MinisignKey key_{dir_.path() / "release"};
+  MinisignKey other_{dir_.path() / "other"};
+  const std::string archive_ = std::string("archive bytes\0with a NUL", 24);
+};
+
+TEST_F(MinisignTest, AcceptsPrehashedAndLegacySignaturesOfMinisign) {
+  for (const bool legacy : {false, true}) {
+    const std::string signature = key_.sign(archive_, legacy);
+    const auto result = verify_archive(key_.public_key(), signature, archive_);
+    EXPECT_TRUE(result.ok()) << (legacy ? "legacy: " : "prehashed: ") << result.error().message();
+    EXPECT_EQ(decode_signature(signature).value().prehashed, !legacy);
+  }
+}
+
+TEST_F(MinisignTest, AcceptsCarriageReturnLineEnds) {
+  std::string text = text_of(key_.sign(archive_));
+  std::string crlf;
+  for (char c : text) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  EXPECT_TRUE(verify_archive(key_.public_key(), base64(crlf), archive_).ok());
+}
+
+TEST_F(MinisignTest, RejectsASignatureFromAnotherKey) {
+  const auto result = verify_archive(key_.public_key(), other_.sign(archive_), archive_);
+  ASSERT_FALSE(result.ok());
+  EXPECT_NE(result.error().message().find("but the updater trusts key"), std::string::npos);
+}
+
+TEST_F(MinisignTest, RejectsAnotherKeyClaimingTheRightKeyId) {
+  // The other key's signature relabelled with the trusted key's id.
+  auto forged = decode_signature(other_.sign(archive_)).value();
+  forged.key_id = decode_public_key(key_.public_key()).value().key_id;
+  EXPECT_EQ(
+      verify(decode_public_key(key_.public_key()).value(), forged, archive_).error().message(),
+      "the update archive does not match its signature");
+}
+
+TEST_F(MinisignTest, RejectsAChangedArchiveByte) {
+  for (const bool legacy : {false, true}) {
+    const std::string signature = key_.sign(archive_, legacy);
+    for (const size_t at : {size_t{0}, archive_.size() / 2, archive_.size() - 1}) {
+      std::string changed = archive_;
+      changed[at] ^= 0x01;
+      EXPECT_EQ(verify_archive(key_.public_key(), signature, changed).error().message(),
+                "the update archive does not match its signature");
+    }
+    EXPECT_FALSE(verify_archive(key_.public_key(), signature, archive_ + "x").ok());
+  }
+}
+
+TEST_F(MinisignTest, RejectsAChangedTrustedComment) {
+  std::string text = text_of(key_.sign(archive_, false, "timestamp:1 file:release.tar.gz"));
+  const size_t at = text.find("release.tar.gz");
+  ASSERT_NE(at, std::string::npos);
+  text.replace(at, 7, "RELEASE");
+  EXPECT_EQ(verify_archive(key_.public_key(), base64(text), archive_).error().message(),
+            "the trusted comment of the update signature does not match its signature");
+}
+
+TEST_F(MinisignTest, RejectsSignaturesThatAreNotMinisignFiles) {
+  const std::string good = key_.sign(archive_);
+  const std::string text = text_of(good);
+  const std::string cases[] = {
+      "",
+      good.substr(0, good.size() / 2),  // truncated Base64
+      "not base64 at all!",
+      base64(text.substr(0, text.size() / 2)),                           // truncated file
+      base64(text.substr(text.find('\n') + 1)),                          // no untrusted comment
+      base64("untrusted comment: x\nRWQ=\ntrusted comment: y\nAA==\n"),  // short fields
+      base64("\xff\xfe not UTF-8"),
+  };
+  for (const std::string& signature : cases) {
+    EXPECT_FALSE(verify_archive(key_.public_key(), signature, archive_).ok()) << signature;
+  }
+  EXPECT_EQ(verify_archive(key_.public_key(), "%%%", archive_).error().message(),
+            "The update signature could not be decoded: it must be valid Base64 and hold the "
+            "contents of the signature file produced for the update archive.");
+}
+
+TEST_F(MinisignTest, RejectsABrokenPublicKey) {
+  const std::string signature = key_.sign(archive_);
+  const std::string key_text = read_file(key_.public_file());
+  for (const std::string& key :
+       {std::string("%%%"), base64(key_text.substr(0, 40)), base64("\xff\xfe"), std::string()}) {
+    EXPECT_FALSE(verify_archive(key, signature, archive_).ok()) << key;
+  }
+}
+
+TEST_F(MinisignTest, ThePublicKeySettingIsTheBase64OfTheKeyFile) {
+  // 152 characters, as the release key's setting has.
+  EXPECT_EQ(key_.public_key().size(), 152u);
+  EXPECT_TRUE(decode_public_key(key_.public_key()).ok());
+}
+
+}  // namespace
+}  // namespace tavimek::updater

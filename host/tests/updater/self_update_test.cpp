@@ -1,0 +1,86 @@
+// The whole update as the user lives it: a test shell inside a bundle, its
+// page checks the loopback HTTPS server, installs the signed release with a
+// progress channel and restarts; the new bundle's program then runs in its
+// place. Runs on a display (the tests run under Xvfb).
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <nlohmann/json.hpp>
+
+#include "child_process.h"
+#include "updater/https_server.h"
+#include "updater/platform_identity.h"
+#include "updater/support.h"
+
+namespace tavimek::updater {
+namespace {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::json;
+using testing::make_tar_gz;
+using testing::TarEntry;
+using T = TarEntry::Type;
+
+std::string plist_naming(const std::string& executable) {
+  return "<?xml version=\"1.0\"?>\n<plist version=\"1.0\"><dict>\n  <key>CFBundleExecutable</key>"
+         "<string>" +
+         executable + "</string>\n</dict></plist>\n";
+}
+
+TEST(SelfUpdateTest, TheAppInstallsASignedReleaseAndRestartsIntoIt) {
+  testing::TempDir dir;
+  const fs::path bundle = dir.path() / "Probe.app";
+  const fs::path macos = bundle / "Contents/MacOS";
+  fs::create_directories(macos);
+  fs::copy_file(TAVIMEK_UPDATER_PROBE_PATH, macos / "updater_probe");
+  testing::write_file(bundle / "Contents/Info.plist", plist_naming("updater_probe"));
+
+  // The release: a bundle whose program says it is the new one.
+  const std::string archive = make_tar_gz({
+      {"Probe.app", T::kDir, "", 0755},
+      {"Probe.app/Contents/MacOS/next", T::kFile, "#!/bin/sh\necho \"started new: $0\"\n", 0755},
+      {"Probe.app/Contents/Info.plist", T::kFile, plist_naming("next")},
+  });
+  const auto ca = testing::make_identity("self-update CA", nullptr);
+  testing::write_pem(ca, dir.path() / "ca.pem");
+  testing::HttpsServer server(ca);
+  testing::MinisignKey key(dir.path() / "keys");
+  server.route(
+      "/latest.json",
+      {200, Json{{"version", "0.2.0"},
+                 {"notes", "Nueva versión"},
+                 {"platforms",
+                  {{platform_keys(this_platform()).front(),
+                    {{"url", server.url("/Probe.app.tar.gz")}, {"signature", key.sign(archive)}}}}}}
+                .dump()});
+  server.route("/Probe.app.tar.gz", {200, archive});
+
+  tavimek::testing::ChildProcess app(
+      (macos / "updater_probe").string(), {}, {"XDG_DATA_HOME=" + (dir.path() / "data").string()},
+      {server.url("/latest.json"), key.public_key(), (dir.path() / "ca.pem").string()});
+  const auto status = app.wait_for_exit(std::chrono::seconds(90));
+  ASSERT_TRUE(status.has_value()) << "the app did not end: " << app.output() << app.errors();
+  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << app.errors();
+
+  // The page's note, then the new program's line.
+  const std::string output = app.output();
+  const size_t note_end = output.find('\n');
+  ASSERT_NE(note_end, std::string::npos) << output;
+  const Json note = Json::parse(output.substr(0, note_end), nullptr, false);
+  EXPECT_EQ(note, (Json{{"version", "0.2.0"},
+                        {"currentVersion", "0.1.3"},
+                        {"events", {"Started", "Progress", "Finished"}},
+                        {"order", "Started..Finished"}}))
+      << output;
+  EXPECT_EQ(output.substr(note_end + 1), "started new: " + (macos / "next").string() + "\n");
+  EXPECT_FALSE(fs::exists(macos / "updater_probe"));
+
+  for (const char* path : {"/latest.json", "/Probe.app.tar.gz"}) {
+    const auto requests = server.requests(path);
+    ASSERT_EQ(requests.size(), 1u) << path;
+    EXPECT_EQ(requests[0].find("authorization")->second, "Bearer probe-token") << path;
+  }
+}
+
+}  // namespace
+}  // namespace tavimek::updater

@@ -1,0 +1,505 @@
+#include "updater/updater.h"
+
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <deque>
+
+#include "updater/https_server.h"
+#include "updater/support.h"
+
+namespace tavimek::updater {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::HttpsServer;
+using testing::Identity;
+using testing::make_identity;
+using testing::make_installed_bundle;
+using testing::make_tar_gz;
+using testing::MinisignKey;
+using testing::read_file;
+using testing::release_entries;
+using testing::Route;
+using testing::snapshot;
+using testing::TarEntry;
+using testing::TempDir;
+
+const std::string kThisPlatform = platform_keys(this_platform()).front();
+
+// One loopback server, one release key and one installed test bundle per
+// test; the updater trusts the test's CA through its settings only.
+class UpdaterTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testing::write_pem(ca_, dir_.path() / "ca.pem");
+    executable_ = make_installed_bundle(dir_.path() / "Applications");
+    bundle_ = dir_.path() / "Applications/Test.app";
+    installed_ = snapshot(bundle_);
+  }
+
+  UpdaterSettings settings() {
+    UpdaterSettings s;
+    s.endpoints = {server_.url("/latest.json")};
+    s.public_key = key_.public_key();
+    s.current_version = "0.1.3";
+    s.user_agent = "tavimek-desktop-shell/0.1.3";
+    s.executable = executable_;
+    s.ca_file = dir_.path() / "ca.pem";
+    return s;
+  }
+
+  // Serves a manifest offering `version`, whose archive is `archive`
+  // signed by `signer` (the release key when null).
+  void publish(const std::string& version, const std::string& archive, Route archive_route = {},
+               const MinisignKey* signer = nullptr, const std::string* signed_bytes = nullptr) {
+    const std::string signature = (signer != nullptr ? *signer : key_)
+                                      .sign(signed_bytes != nullptr ? *signed_bytes : archive);
+    server_.route("/latest.json",
+                  {200,
+                   Json{{"version", "v" + version},
+                        {"notes", "Notas de " + version},
+                        {"pub_date", "2025-06-01T09:30:00Z"},
+                        {"platforms",
+                         {{kThisPlatform,
+                           {{"url", server_.url("/release.tar.gz")}, {"signature", signature}}}}}}
+                       .dump(),
+                   "application/json"});
+    archive_route.body = archive;
+    server_.route("/release.tar.gz", archive_route);
+  }
+
+  Rid checked_rid(Updater& updater, const CheckOptions& options = {}) {
+    auto result = updater.check_now(options);
+    EXPECT_TRUE(result.ok()) << result.error().message();
+    if (!result.ok() || !result.value().is_object()) return 0;
+    return result.value()["rid"].get<Rid>();
+  }
+
+  void expect_bundle_unchanged() { EXPECT_EQ(snapshot(bundle_), installed_); }
+
+  TempDir dir_;
+  Identity ca_ = make_identity("updater test CA", nullptr);
+  HttpsServer server_{ca_};
+  MinisignKey key_{dir_.path() / "keys"};
+  fs::path executable_, bundle_;
+  std::map<std::string, std::string> installed_;
+  const std::string release_ = make_tar_gz(release_entries("0.2.0"));
+};
+
+TEST_F(UpdaterTest, CheckAnswersTheResultRecordAndSendsTheCallersHeaders) {
+  publish("0.2.0", release_);
+  Updater updater(settings());
+  CheckOptions options;
+  options.headers = {{"authorization", "Bearer token"}, {"x-tenant", "t-1"}};
+  options.timeout = std::chrono::seconds(20);
+  auto result = updater.check_now(options);
+  ASSERT_TRUE(result.ok()) << result.error().message();
+  const Json& record = result.value();
+  EXPECT_TRUE(record["rid"].is_number_unsigned());
+  EXPECT_EQ(record["currentVersion"], "0.1.3");
+  EXPECT_EQ(record["version"], "0.2.0");
+  EXPECT_EQ(record["date"], "2025-06-01T09:30:00Z");
+  EXPECT_EQ(record["body"], "Notas de 0.2.0");
+  EXPECT_EQ(record["rawJson"]["version"], "v0.2.0");
+  EXPECT_EQ(record.size(), 6u);
+
+  const auto requests = server_.requests("/latest.json");
+  ASSERT_EQ(requests.size(), 1u);
+  const auto header = [&](const char* name) {
+    const auto it = requests[0].find(name);
+    return it == requests[0].end() ? std::string("(absent)") : it->second;
+  };
+  EXPECT_EQ(header("authorization"), "Bearer token");
+  EXPECT_EQ(header("x-tenant"), "t-1");
+  EXPECT_EQ(header("accept"), "application/json");
+  EXPECT_EQ(header("user-agent"), "tavimek-desktop-shell/0.1.3");
+  EXPECT_EQ(requests[0].count("accept"), 1u);
+}
+
+TEST_F(UpdaterTest, TheCallersAcceptHeaderReplacesTheDefault) {
+  publish("0.2.0", release_);
+  Updater updater(settings());
+  CheckOptions options;
+  options.headers = {{"accept", "application/octet-stream"}};
+  ASSERT_TRUE(updater.check_now(options).ok());
+  const auto requests = server_.requests("/latest.json");
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(requests[0].count("accept"), 1u);
+  EXPECT_EQ(requests[0].find("accept")->second, "application/octet-stream");
+}
+
+struct EndpointCase {
+  const char* name;
+  Route first;
+  std::optional<Route> second;       // a second endpoint, when there is one
+  std::optional<std::string> error;  // nullopt: the check answers null
+  bool second_asked;
+};
+
+TEST_F(UpdaterTest, EndpointOutcomes) {
+  const auto manifest = [](const std::string& version, bool with_platform) {
+    Json m = {{"version", version}, {"platforms", Json::object()}};
+    if (with_platform) m["platforms"][kThisPlatform] = {{"url", "https://x/a"}, {"signature", "s"}};
+    return Route{200, m.dump(), "application/json"};
+  };
+  const EndpointCase cases[] = {
+      {"204 ends the check", {204}, manifest("9.0.0", true), std::nullopt, false},
+      {"same version, no platform entry", manifest("0.1.3", false), {}, std::nullopt, false},
+      {"lower version, no platform entry", manifest("v0.1.2", false), {}, std::nullopt, false},
+      {"pre-release of the running version", manifest("0.1.3-rc.1", true), {}, std::nullopt, false},
+      {"another platform only",
+       {200, Json{{"version", "0.2.0"},
+                  {"platforms", {{"plan9-mips", {{"url", "u"}, {"signature", "s"}}}}}}
+                 .dump()},
+       {},
+       "None of the fallback platforms `[\"" + platform_keys(this_platform())[0] + "\", \"" +
+           platform_keys(this_platform())[1] + "\"]` were found in the response `platforms` object",
+       false},
+      {"404 then a manifest", {404}, manifest("0.2.0", true), "", true},
+      {"404 only", {404}, {}, "Could not fetch a valid release JSON from the remote", false},
+      {"not JSON", {200, "<html>"}, {}, "the updater response is not valid JSON", false},
+      {"not JSON, then 500",
+       {200, "<html>"},
+       Route{500},
+       "Could not fetch a valid release JSON from the remote",
+       true},
+      {"unparsable pub_date",
+       {200, R"({"version":"0.2.0","pub_date":"mañana","url":"u","signature":"s"})"},
+       {},
+       "the `pub_date` field of the updater response is not an RFC 3339 date-time: mañana",
+       false},
+      {"top-level url and signature",
+       {200, R"({"version":"0.2.0","url":"https://x/a","signature":"s"})"},
+       {},
+       "",
+       false},
+      {"no url without platforms",
+       {200, R"({"version":"0.2.0","signature":"s"})"},
+       {},
+       "the `url` field was not set on the updater response",
+       false},
+  };
+  for (const auto& c : cases) {
+    server_.route("/first", c.first);
+    if (c.second) server_.route("/second", *c.second);
+    const size_t second_before = server_.requests("/second").size();
+    UpdaterSettings s = settings();
+    s.endpoints = {server_.url("/first")};
+    if (c.second) s.endpoints.push_back(server_.url("/second"));
+    Updater updater(s);
+    auto result = updater.check_now({});
+    if (!c.error) {
+      ASSERT_TRUE(result.ok()) << c.name << ": " << result.error().message();
+      EXPECT_TRUE(result.value().is_null()) << c.name;
+    } else if (c.error->empty()) {
+      ASSERT_TRUE(result.ok()) << c.name << ": " << result.error().message();
+      EXPECT_EQ(result.value()["version"], "0.2.0") << c.name;
+    } else {
+      ASSERT_FALSE(result.ok()) << c.name;
+      EXPECT_EQ(result.error().message(), *c.error) << c.name;
+    }
+    EXPECT_EQ(server_.requests("/second").size() - second_before, c.second_asked ? 1u : 0u)
+        << c.name;
+  }
+}
+
+TEST_F(UpdaterTest, SettingsAndTransportFailures) {
+  UpdaterSettings none = settings();
+  none.endpoints.clear();
+  EXPECT_EQ(Updater(none).check_now({}).error().message(),
+            "Updater does not have any endpoints set.");
+
+  UpdaterSettings plain = settings();
+  plain.endpoints = {server_.url("/latest.json"), "http://127.0.0.1:1/latest.json"};
+  Updater insecure(plain);
+  ASSERT_TRUE(insecure.settings_error());
+  EXPECT_EQ(insecure.check_now({}).error().message(),
+            "The configured updater endpoint must use a secure protocol like `https`.");
+
+  UpdaterSettings closed = settings();
+  closed.endpoints = {"https://127.0.0.1:1/latest.json"};
+  auto refused = Updater(closed).check_now({});
+  ASSERT_FALSE(refused.ok());
+  EXPECT_NE(refused.error().message().find("onnect"), std::string::npos)
+      << refused.error().message();
+
+  CheckOptions bad_header;
+  bad_header.headers = {{"x-a", "1\r\nx-injected: 1"}};
+  EXPECT_EQ(Updater(settings()).check_now(bad_header).error().message(),
+            "invalid HTTP header: x-a");
+}
+
+TEST_F(UpdaterTest, RefusesCertificatesItDoesNotTrust) {
+  publish("0.2.0", release_);
+  const Identity stranger = make_identity("another CA", nullptr);
+  HttpsServer untrusted(stranger);
+  HttpsServer wrong_name(ca_, "DNS:updates.example");
+  untrusted.route("/latest.json", {200, "{}"});
+  wrong_name.route("/latest.json", {200, "{}"});
+
+  UpdaterSettings system_store = settings();
+  system_store.ca_file.clear();  // the system's store does not know the test CA
+  EXPECT_FALSE(Updater(system_store).check_now({}).ok());
+
+  for (const HttpsServer* server : {&untrusted, &wrong_name}) {
+    UpdaterSettings s = settings();
+    s.endpoints = {server->url("/latest.json")};
+    auto result = Updater(s).check_now({});
+    ASSERT_FALSE(result.ok());
+    EXPECT_TRUE(result.error().message().find("certificate") != std::string::npos ||
+                result.error().message().find("SSL") != std::string::npos)
+        << result.error().message();
+  }
+  EXPECT_TRUE(Updater(settings()).check_now({}).ok());
+}
+
+// Collects download events; checks their order as it goes.
+struct Events {
+  std::vector<Json> all;
+  void operator()(const Json& e) { all.push_back(e); }
+  [[nodiscard]] std::vector<std::string> names() const {
+    std::vector<std::string> n;
+    for (const auto& e : all) n.push_back(e["event"]);
+    return n;
+  }
+  [[nodiscard]] size_t progress_total() const {
+    size_t total = 0;
+    for (const auto& e : all)
+      if (e["event"] == "Progress") total += e["data"]["chunkLength"].get<size_t>();
+    return total;
+  }
+};
+
+void expect_event_sequence(const Events& events, size_t size, const Json& content_length) {
+  ASSERT_GE(events.all.size(), 3u);
+  EXPECT_EQ(events.all.front(),
+            (Json{{"event", "Started"}, {"data", {{"contentLength", content_length}}}}));
+  EXPECT_EQ(events.all.back(), (Json{{"event", "Finished"}}));
+  for (size_t i = 1; i + 1 < events.all.size(); ++i) {
+    EXPECT_EQ(events.all[i]["event"], "Progress") << i;
+    EXPECT_GT(events.all[i]["data"]["chunkLength"].get<size_t>(), 0u) << i;
+  }
+  EXPECT_EQ(events.progress_total(), size);
+}
+
+TEST_F(UpdaterTest, InstallsASignedReleaseOverTheRunningBundle) {
+  publish("0.2.0", release_);
+  Updater updater(settings());
+  const Rid rid = checked_rid(updater);
+  Events events;
+  DownloadOptions options;
+  options.headers = {{"authorization", "Bearer token"}};
+  options.timeout = std::chrono::seconds(120);
+  auto installed = updater.download_and_install_now(rid, options, std::ref(events));
+  ASSERT_TRUE(installed.ok()) << installed.error().message();
+  EXPECT_TRUE(installed.value().is_null());
+  expect_event_sequence(events, release_.size(), release_.size());
+
+  EXPECT_EQ(read_file(bundle_ / "Contents/MacOS/tavimek-desktop-shell"), "#!/bin/sh\necho 0.2.0\n");
+  EXPECT_FALSE(fs::exists(bundle_ / "Contents/Resources/old-only.txt"));
+  const auto requests = server_.requests("/release.tar.gz");
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(requests[0].find("accept")->second, "application/octet-stream");
+  EXPECT_EQ(requests[0].find("authorization")->second, "Bearer token");
+
+  // The installation consumed the pending update.
+  EXPECT_FALSE(updater.download_and_install_now(rid, {}, std::ref(events)).ok());
+}
+
+TEST_F(UpdaterTest, ABodyWithoutContentLengthStartsWithANullLength) {
+  Route chunked;
+  chunked.chunked = true;
+  const std::string big = make_tar_gz(release_entries(std::string(100000, '9')));
+  publish("0.2.0", big, chunked);
+  Updater updater(settings());
+  Events events;
+  auto installed = updater.download_and_install_now(checked_rid(updater), {}, std::ref(events));
+  ASSERT_TRUE(installed.ok()) << installed.error().message();
+  expect_event_sequence(events, big.size(), nullptr);
+}
+
+TEST_F(UpdaterTest, AnEmptyBodySendsOnlyFinished) {
+  publish("0.2.0", "");
+  Updater updater(settings());
+  Events events;
+  auto installed = updater.download_and_install_now(checked_rid(updater), {}, std::ref(events));
+  ASSERT_FALSE(installed.ok());  // a signed empty file is no archive
+  EXPECT_EQ(events.names(), std::vector<std::string>{"Finished"});
+  expect_bundle_unchanged();
+}
+
+TEST_F(UpdaterTest, RefusedArchivesLeaveTheInstalledBundleAsItWas) {
+  MinisignKey stranger(dir_.path() / "stranger");
+  std::string tampered = release_;
+  tampered[tampered.size() / 2] ^= 0x20;
+  std::vector<TarEntry> traversal = release_entries("0.2.0");
+  traversal.push_back({"Test.app/../../escaped", TarEntry::Type::kFile, "x"});
+  const std::string hostile = make_tar_gz(traversal);
+
+  struct Case {
+    const char* name;
+    std::string served;
+    const MinisignKey* signer;
+    const std::string* signed_bytes;
+    std::string message_part;
+  };
+  const Case cases[] = {
+      {"tampered archive", tampered, nullptr, &release_, "does not match its signature"},
+      {"another key", release_, &stranger, nullptr, "but the updater trusts key"},
+      {"traversal, properly signed", hostile, nullptr, nullptr, "unsafe entry"},
+  };
+  for (const auto& c : cases) {
+    publish("0.2.0", c.served, {}, c.signer, c.signed_bytes);
+    Updater updater(settings());
+    Events events;
+    auto installed = updater.download_and_install_now(checked_rid(updater), {}, std::ref(events));
+    ASSERT_FALSE(installed.ok()) << c.name;
+    EXPECT_NE(installed.error().message().find(c.message_part), std::string::npos)
+        << c.name << ": " << installed.error().message();
+    EXPECT_EQ(events.names().back(), "Finished") << c.name;
+    expect_bundle_unchanged();
+    EXPECT_FALSE(fs::exists(dir_.path() / "escaped"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_.path() / "Applications"), {}), 1) << c.name;
+  }
+}
+
+TEST_F(UpdaterTest, AFailedDownloadNamesTheStatus) {
+  publish("0.2.0", release_, Route{404});
+  Updater updater(settings());
+  Events events;
+  auto installed = updater.download_and_install_now(checked_rid(updater), {}, std::ref(events));
+  ASSERT_FALSE(installed.ok());
+  EXPECT_EQ(installed.error().message(), "Download request failed with status: 404 Not Found");
+  EXPECT_TRUE(events.all.empty());
+  expect_bundle_unchanged();
+}
+
+TEST_F(UpdaterTest, TheCallersTimeLimitEndsAStalledExchange) {
+  Route stalled;
+  stalled.stall = true;
+  publish("0.2.0", release_);
+  UpdaterSettings s = settings();
+  s.endpoints = {server_.url("/stalled-manifest")};
+  server_.route("/stalled-manifest", stalled);
+  CheckOptions check;
+  check.timeout = std::chrono::milliseconds(300);
+  auto checked = Updater(s).check_now(check);
+  ASSERT_FALSE(checked.ok());
+  EXPECT_NE(checked.error().message().find("timed out"), std::string::npos)
+      << checked.error().message();
+
+  publish("0.2.0", release_, stalled);
+  Updater updater(settings());
+  DownloadOptions download;
+  download.timeout = std::chrono::milliseconds(300);
+  Events events;
+  auto installed =
+      updater.download_and_install_now(checked_rid(updater), download, std::ref(events));
+  ASSERT_FALSE(installed.ok());
+  EXPECT_NE(installed.error().message().find("timed out"), std::string::npos)
+      << installed.error().message();
+  expect_bundle_unchanged();
+}
+
+TEST_F(UpdaterTest, DownloadAndInstallWorkAsTwoHalves) {
+  publish("0.2.0", release_);
+  Updater updater(settings());
+  const Rid rid = checked_rid(updater);
+  EXPECT_EQ(updater.install_now(rid).error().message(),
+            "the update with resource id " + std::to_string(rid) + " has not been downloaded");
+  Events events;
+  ASSERT_TRUE(updater.download_now(rid, {}, std::ref(events)).ok());
+  expect_bundle_unchanged();  // downloading alone installs nothing
+  auto installed = updater.install_now(rid);
+  ASSERT_TRUE(installed.ok()) << installed.error().message();
+  EXPECT_EQ(read_file(bundle_ / "Contents/Resources/notes.txt"), "release 0.2.0");
+  EXPECT_EQ(
+      updater.install_now(rid).error().message(),
+      "no pending update has the resource id " + std::to_string(rid) + ": check for updates first");
+}
+
+// The owner's thread, as a queue of posted functions it runs in turn.
+class PostedQueue {
+ public:
+  Updater::Post post() {
+    return [this](std::function<void()> f) {
+      std::lock_guard lock(mutex_);
+      queue_.push_back(std::move(f));
+      ready_.notify_one();
+    };
+  }
+  // Runs posted functions until `done` is true.
+  void run_until(const bool& done) {
+    while (!done) {
+      std::unique_lock lock(mutex_);
+      ready_.wait(lock, [&] { return !queue_.empty(); });
+      auto f = std::move(queue_.front());
+      queue_.pop_front();
+      lock.unlock();
+      ++ran_on_owner_;
+      f();
+    }
+  }
+  int ran_on_owner_ = 0;
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable ready_;
+  std::deque<std::function<void()>> queue_;
+};
+
+TEST_F(UpdaterTest, WorkersDeliverEventsThenTheResultThroughPost) {
+  publish("0.2.0", release_);
+  PostedQueue owner;
+  Updater updater(settings(), owner.post());
+  const auto owner_thread = std::this_thread::get_id();
+
+  bool checked = false;
+  Json record;
+  updater.check({}, [&](Result<Json> r) {
+    EXPECT_EQ(std::this_thread::get_id(), owner_thread);
+    ASSERT_TRUE(r.ok()) << r.error().message();
+    record = r.value();
+    checked = true;
+  });
+  owner.run_until(checked);
+
+  bool installed = false;
+  std::vector<std::string> order;
+  updater.download_and_install(
+      record["rid"].get<Rid>(), {},
+      [&](const Json& e) {
+        EXPECT_EQ(std::this_thread::get_id(), owner_thread);
+        order.push_back(e["event"]);
+      },
+      [&](Result<Json> r) {
+        EXPECT_TRUE(r.ok()) << r.error().message();
+        order.push_back("done");
+        installed = true;
+      });
+  owner.run_until(installed);
+  ASSERT_GE(order.size(), 4u);
+  EXPECT_EQ(order.front(), "Started");
+  EXPECT_EQ(order[order.size() - 2], "Finished");
+  EXPECT_EQ(order.back(), "done");
+  EXPECT_EQ(read_file(bundle_ / "Contents/Resources/notes.txt"), "release 0.2.0");
+}
+
+TEST_F(UpdaterTest, DestroyingTheUpdaterStopsATransferInFlight) {
+  Route stalled;
+  stalled.stall = true;
+  UpdaterSettings s = settings();
+  s.endpoints = {server_.url("/stalled-manifest")};
+  server_.route("/stalled-manifest", stalled);
+  bool called = false;
+  {
+    Updater updater(s, [](std::function<void()>) {});
+    updater.check({}, [&](Result<Json>) { called = true; });
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }  // returns without waiting for the stalled server
+  EXPECT_FALSE(called);
+}
+
+}  // namespace
+}  // namespace tavimek::updater
