@@ -35,13 +35,15 @@ test.describe('routing', () => {
     });
   }
 
-  test('each placeholder module shows its own status strip', async ({ page }) => {
+  test('each module screen shows its own status strip', async ({ page }) => {
     await page.goto('/#bitacora');
     await expect(canvas(page).getByRole('heading', { level: 1 })).toHaveText('Bitácora');
     await expect(canvas(page).getByRole('complementary')).toHaveAccessibleName(
       'Bitácora · fuente source health',
     );
-    await expect(canvas(page).locator('.state-pill')).toHaveText('FIXTURE · NO LIVE');
+    await expect(canvas(page).locator('.source-health-strip .state-pill')).toHaveText(
+      'FIXTURE · NO LIVE',
+    );
   });
 
   test('an empty hash opens Welcome and becomes #welcome', async ({ page }) => {
@@ -139,7 +141,7 @@ test.describe('top bar', () => {
   test('the theme toggle recolours the canvas and cards but not the chrome', async ({ page }) => {
     await page.goto('/#bitacora');
     const toggle = page.getByRole('button', { name: 'Cambiar tema' });
-    const card = canvas(page).locator('.mockup-card');
+    const card = canvas(page).locator('.section-card').first();
     const topbar = page.locator('.topbar');
     await expect(toggle).toHaveText('Day');
     await expect(card).toHaveCSS('background-color', 'rgb(255, 255, 255)');

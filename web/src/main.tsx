@@ -8,6 +8,10 @@ import './styles/components.css';
 import './styles/cards.css';
 import './styles/surfaces.css';
 import './styles/overlays.css';
+import './styles/chat.css';
+import './styles/screens.css';
+import './styles/screens-modules.css';
+import './styles/welcome.css';
 import './styles/night.css';
 import './styles/breakpoints.css';
 

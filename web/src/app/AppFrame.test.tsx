@@ -98,18 +98,16 @@ describe('routes', () => {
   });
 
   it.each([
-    ['bitacora', 'Bitácora'],
-    ['gestor', 'Rezera'],
-    ['evaluacion', 'Evaluación'],
-    ['escenarios', 'Escenarios'],
-    ['field-core', 'Field Core'],
-  ])('#%s shows the %s placeholder with its module bar', (slug, label) => {
+    ['bitacora', 'Bitácora', 'Bitácora'],
+    ['gestor', 'Rezera', 'Rezera'],
+    ['evaluacion', 'Evaluación', 'Calidad operativa'],
+    ['escenarios', 'Escenarios', 'Escenarios'],
+    ['field-core', 'Field Core', 'Field Core'],
+  ])('#%s shows the %s screen headed by its module bar "%s"', (slug, label, title) => {
     history.replaceState(null, '', `#${slug}`);
     renderFrame();
-    expect(within(canvas()).getByRole('heading', { level: 1 }).textContent).toBe(label);
-    expect(within(canvas()).getByRole('heading', { level: 2 }).textContent).toBe(
-      `${label} llega en una próxima entrega`,
-    );
+    expect(within(canvas()).getByRole('region', { name: label })).toBeTruthy();
+    expect(within(canvas()).getByRole('heading', { level: 1 }).textContent).toBe(title);
   });
 
   it('#lienzo shows the dark Lienzo surface without a status strip', () => {
@@ -212,7 +210,7 @@ describe('top bar', () => {
     expect(button.querySelector('.round-badge')?.textContent).toBe('5');
     fireEvent.click(button);
     const panel = screen.getByRole('complementary', { name: 'Alertas Tavimek' });
-    expect(within(panel).getAllByRole('listitem')).toHaveLength(5);
+    expect(panel.querySelectorAll('.alert-card')).toHaveLength(5);
     expect(within(panel).getByText('URGENTE').className).toBe('state-pill red');
     fireEvent.click(screen.getByRole('presentation'));
     expect(screen.queryByRole('complementary', { name: 'Alertas Tavimek' })).not.toBeNull();
@@ -439,7 +437,8 @@ describe('chat', () => {
       ['tavimek', 'Coordinación<b>hola</b>'],
     ]);
     expect(turns[1]!.querySelector('b')).toBeNull();
-    expect(composer().value).toBe('');
+    // The thread look's one-line composer holds the now empty draft.
+    expect((screen.getByLabelText('Pregúntale a Tavimek') as HTMLInputElement).value).toBe('');
     expect(screen.getByText('respondido')).toBeTruthy();
     // Entries survive a visit to another module.
     fireEvent.click(within(nav()).getByRole('button', { name: 'Welcome' }));

@@ -4,22 +4,13 @@
 import { ChatScreen } from '../chat/ChatScreen';
 import { WelcomeScreen } from '../identity/WelcomeScreen';
 import { LienzoPanel } from '../overlays/LienzoPanel';
-import { ModulePlaceholder } from '../screens/placeholder/ModulePlaceholder';
+import { FieldCoreScreen } from '../screens/field-core/FieldCoreScreen';
+import { LogScreen } from '../screens/log/LogScreen';
+import { EvaluationScreen } from '../screens/evaluation/EvaluationScreen';
+import { ManagerScreen } from '../screens/manager/ManagerScreen';
+import { ScenariosScreen } from '../screens/scenarios/ScenariosScreen';
 import { WorkspaceScreen } from '../screens/workspace/WorkspaceScreen';
-import type { AdapterSurface } from '../status';
-import { fixedAdapterStatus } from '../status';
-import { moduleOf } from './modules';
-import type { ModuleKey } from './routes';
 import type { Frame } from './useFrame';
-
-// The modules whose screens are still placeholders, with their status surface.
-const PLACEHOLDER_SURFACES = {
-  evidence: 'scenarios',
-  field: 'field',
-  log: 'log',
-  manager: 'manager',
-  evaluation: 'evaluation',
-} as const satisfies Partial<Record<ModuleKey, AdapterSurface>>;
 
 export function ModuleScreen({ frame }: { frame: Frame }) {
   const { route, chat } = frame;
@@ -50,22 +41,16 @@ export function ModuleScreen({ frame }: { frame: Frame }) {
       return <WorkspaceScreen activeTab={frame.workspaceTab} onTabChange={frame.setWorkspaceTab} />;
     case 'canvas':
       return <LienzoPanel />;
-    case 'evidence':
     case 'field':
+      return <FieldCoreScreen />;
     case 'log':
+      return <LogScreen />;
+    case 'evidence':
+      return <ScenariosScreen />;
     case 'manager':
-    case 'evaluation': {
-      const entry = moduleOf(route);
-      return (
-        <ModulePlaceholder
-          key={route}
-          name={entry.label}
-          context={entry.detail}
-          icon={entry.icon}
-          status={fixedAdapterStatus(PLACEHOLDER_SURFACES[route])}
-        />
-      );
-    }
+      return <ManagerScreen />;
+    case 'evaluation':
+      return <EvaluationScreen />;
     default:
       return assertNever(route);
   }

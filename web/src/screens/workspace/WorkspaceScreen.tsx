@@ -1,48 +1,71 @@
-// Workspace until its boards arrive: the tab bar (the active tab belongs to
-// the frame and survives navigation) heads the screen, then the workspace
-// status strip and the placeholder notice.
-import { ClipboardCheck } from 'lucide-preact';
-import { ModulePlaceholder } from '../placeholder/ModulePlaceholder';
-import { fixedAdapterStatus } from '../../status';
+// The Workspace: the tab bar (the active tab belongs to the frame and
+// survives navigation), the workspace status strip, the active tab's view and
+// the goal dialog. The dialog flag is the screen's only state, so the dialog
+// is closed whenever the module is shown anew. A mock-up over the sample
+// plan: apart from the tabs and the dialog's two openers, nothing acts.
+import type { JSX } from 'preact';
+import { useState } from 'preact/hooks';
+import { fixedAdapterStatus, SourceStatusStrip } from '../../status';
+import { GoalDialog } from './GoalDialog';
+import { GeneralView, HistoryView, TodayView, TomorrowView } from './PlanViews';
+import { GoalsView, SupervisionView } from './TeamViews';
+import { ControlCard } from './WorkspaceBlocks';
+import type { WorkspaceTab } from './workspace-data';
+import { VIEW_HEADS, WORKSPACE_TABS, workspaceTabOf } from './workspace-data';
 
-export const WORKSPACE_TABS = [
-  { key: 'general', label: 'Plan general' },
-  { key: 'supervision', label: 'Supervisión' },
-  { key: 'today', label: 'Mi plan del día' },
-  { key: 'history', label: 'Mi resultado histórico' },
-  { key: 'tomorrow', label: 'Mis planes de mañana' },
-  { key: 'goals', label: 'Mis metas' },
-] as const;
+export { WORKSPACE_TABS };
 
 export interface WorkspaceScreenProps {
   readonly activeTab: string;
   readonly onTabChange: (key: string) => void;
 }
 
+function viewOf(tab: WorkspaceTab, openGoal: () => void): JSX.Element {
+  switch (tab) {
+    case 'general':
+      return <GeneralView onCreate={openGoal} />;
+    case 'supervision':
+      return <SupervisionView />;
+    case 'today':
+      return <TodayView />;
+    case 'history':
+      return <HistoryView />;
+    case 'tomorrow':
+      return <TomorrowView />;
+    case 'goals':
+      return <GoalsView />;
+  }
+}
+
 export function WorkspaceScreen({ activeTab, onTabChange }: WorkspaceScreenProps) {
+  const [goalOpen, setGoalOpen] = useState(false);
+  const tab = workspaceTabOf(activeTab);
+  const openGoal = () => setGoalOpen(true);
   return (
-    <ModulePlaceholder
-      name="Workspace"
-      context="Plan de trabajo"
-      icon={ClipboardCheck}
-      status={fixedAdapterStatus('workspace')}
-      surface="workspace-ostrel-surface"
-      header={
-        <div class="workspace-source-tabs" role="tablist" aria-label="Vistas Workspace">
-          {WORKSPACE_TABS.map((tab) => (
-            <button
-              key={tab.key}
-              type="button"
-              role="tab"
-              class={tab.key === activeTab ? 'active' : undefined}
-              aria-selected={tab.key === activeTab}
-              onClick={() => onTabChange(tab.key)}
-            >
-              {tab.label}
-            </button>
-          ))}
-        </div>
-      }
-    />
+    <section class="workspace-ostrel-surface" aria-label="Workspace">
+      <div class="workspace-source-tabs" role="tablist" aria-label="Vistas Workspace">
+        {WORKSPACE_TABS.map((entry) => (
+          <button
+            key={entry.key}
+            type="button"
+            role="tab"
+            class={entry.key === tab ? 'active' : undefined}
+            aria-selected={entry.key === tab}
+            onClick={() => onTabChange(entry.key)}
+          >
+            {entry.label}
+          </button>
+        ))}
+        <button type="button" class="create-tab" onClick={openGoal}>
+          Crear meta + actividad
+        </button>
+      </div>
+      <SourceStatusStrip status={fixedAdapterStatus('workspace')} />
+      <div class="workspace-view" role="tabpanel" aria-label={VIEW_HEADS[tab].title}>
+        <ControlCard head={VIEW_HEADS[tab]} />
+        {viewOf(tab, openGoal)}
+      </div>
+      {goalOpen && <GoalDialog onClose={() => setGoalOpen(false)} />}
+    </section>
   );
 }

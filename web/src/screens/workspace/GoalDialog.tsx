@@ -1,0 +1,73 @@
+// "Crear meta y actividad asociada": a centred modal over a blurred overlay.
+// It closes through its close button or "Cancelar" only (not the overlay,
+// not Escape); "Crear meta y actividad" does nothing. Its fields are
+// uncontrolled and live only as long as the dialog, so every opening shows
+// them empty and nothing typed is kept or sent.
+import { X } from 'lucide-preact';
+import { useEffect, useRef } from 'preact/hooks';
+import { ACTIVITY_FIELDS, GOAL_FIELDS } from './workspace-data';
+
+const Field = ({ label }: { label: string }) => (
+  <label class="goal-field">
+    <span>{label}</span>
+    <input type="text" aria-label={label} placeholder={label} />
+  </label>
+);
+
+const Area = ({ label, placeholder }: { label: string; placeholder: string }) => (
+  <label class="goal-field wide">
+    <span>{label}</span>
+    <textarea aria-label={label} placeholder={placeholder} rows={3} />
+  </label>
+);
+
+export function GoalDialog({ onClose }: { onClose: () => void }) {
+  const dialog = useRef<HTMLDivElement>(null);
+  useEffect(() => dialog.current?.querySelector('input')?.focus(), []);
+  return (
+    <div class="goal-modal-overlay" role="presentation">
+      <div
+        class="goal-modal"
+        role="dialog"
+        aria-modal="true"
+        aria-labelledby="goal-modal-title"
+        ref={dialog}
+      >
+        <header class="overlay-head">
+          <div>
+            <p class="overline">Crear meta y actividad asociada</p>
+            <h2 id="goal-modal-title">Nueva meta operativa</h2>
+          </div>
+          <button type="button" class="round-control" aria-label="Cerrar modal" onClick={onClose}>
+            <X size={18} />
+          </button>
+        </header>
+        <form class="goal-modal-form" onSubmit={(event) => event.preventDefault()}>
+          {GOAL_FIELDS.map((label) => (
+            <Field key={label} label={label} />
+          ))}
+          <Area
+            label="Justificación y criterio de cumplimiento"
+            placeholder="Define por qué existe la meta y qué cuenta como cumplimiento."
+          />
+          <h3 class="goal-modal-section">Actividad asociada</h3>
+          {ACTIVITY_FIELDS.map((label) => (
+            <Field key={label} label={label} />
+          ))}
+          <Area
+            label="Paso a paso"
+            placeholder="Secuencia operativa, instrucciones y fuente de evidencia."
+          />
+          <footer class="goal-modal-footer">
+            <button type="button" class="secondary-button" onClick={onClose}>
+              Cancelar
+            </button>
+            <button type="button" class="primary-button">
+              Crear meta y actividad
+            </button>
+          </footer>
+        </form>
+      </div>
+    </div>
+  );
+}
