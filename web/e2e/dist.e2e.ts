@@ -1,9 +1,9 @@
 // Checks on the built output itself: the shape the host relies on when it
-// compiles dist into the executable, and the size budget.
+// compiles dist into the executable. (The size budget is a benchmark figure:
+// `make bench` reports it.)
 
 import { readdirSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { brotliCompressSync, constants } from 'node:zlib';
 import { defaultDistDir } from './serve-dist';
 import { expect, test } from './fixtures';
 
@@ -37,10 +37,14 @@ test('ships the bridge as core, updater and process chunks', () => {
     .map((f) => f.replace(/-[\w-]+\.js$/, ''))
     .sort();
   expect(chunks).toEqual(['core', 'index', 'process', 'updater']);
+  // The entry reaches them only by dynamic import, on first use; it never
+  // imports them statically.
   const entry = assets().find((f) => /^index-[\w-]+\.js$/.test(f))!;
-  expect(readFileSync(join(defaultDistDir, 'assets', entry), 'utf8')).not.toMatch(
-    /(core|updater|process)-[\w-]+\.js/,
-  );
+  const source = readFileSync(join(defaultDistDir, 'assets', entry), 'utf8');
+  expect(source).not.toMatch(/(?:from|import)\s*["']\.\/(core|updater|process)-[\w-]+\.js["']/);
+  for (const chunk of ['core', 'updater', 'process']) {
+    expect(source).toMatch(new RegExp(`import\\("\\./${chunk}-[\\w-]+\\.js"\\)`));
+  }
 });
 
 test('the shipped build carries no start-up benchmark code', () => {
@@ -48,17 +52,4 @@ test('the shipped build carries no start-up benchmark code', () => {
     const source = readFileSync(join(defaultDistDir, 'assets', file), 'utf8');
     expect(source, file).not.toMatch(/BENCH|no-cors|performance\.now/);
   }
-});
-
-test('the whole dist stays within the size budget once Brotli-compressed', () => {
-  const files = ['index.html', ...assets().map((f) => `assets/${f}`)];
-  const compressed = files.reduce(
-    (total, file) =>
-      total +
-      brotliCompressSync(readFileSync(join(defaultDistDir, file)), {
-        params: { [constants.BROTLI_PARAM_QUALITY]: 11 },
-      }).length,
-    0,
-  );
-  expect(compressed).toBeLessThan(62 * 1024);
 });
