@@ -33,7 +33,20 @@ export interface StandInBackend {
   close: () => Promise<void>;
 }
 
-export async function startStandInBackend(): Promise<StandInBackend> {
+/** What the stand-in allows in its answers to CORS preflights. */
+export interface CorsAllowance {
+  methods: string;
+  headers: string;
+}
+
+const BACKEND_CORS: CorsAllowance = {
+  methods: 'GET, POST, PATCH',
+  headers: 'accept, content-type, authorization, x-tenant-id, x-actor-id',
+};
+
+export async function startStandInBackend(
+  allowance: CorsAllowance = BACKEND_CORS,
+): Promise<StandInBackend> {
   const standIn: Omit<StandInBackend, 'url' | 'close'> = {
     requests: [],
     preflights: [],
@@ -53,9 +66,8 @@ export async function startStandInBackend(): Promise<StandInBackend> {
       };
       const cors = {
         'Access-Control-Allow-Origin': req.headers.origin ?? '*',
-        'Access-Control-Allow-Methods': 'GET, POST, PATCH',
-        'Access-Control-Allow-Headers':
-          'accept, content-type, authorization, x-tenant-id, x-actor-id',
+        'Access-Control-Allow-Methods': allowance.methods,
+        'Access-Control-Allow-Headers': allowance.headers,
       };
       if (recorded.method === 'OPTIONS') {
         standIn.preflights.push(recorded);
