@@ -3,9 +3,6 @@
 // (/v1/turns) and an OpenAI-compatible provider (/v1/chat/completions), with
 // Node's own fetch. Session storage, where the page keeps the backend address
 // and the provider key, is a small in-memory store on a stand-in window.
-import { createServer } from 'node:http';
-import type { IncomingHttpHeaders, Server, ServerResponse } from 'node:http';
-import type { AddressInfo } from 'node:net';
 import { afterAll, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
 import { conversationIds, organisationIds } from '../fixtures';
 import { FIXED_HEALTH, fixedAdapterStatus } from '../status';
@@ -19,71 +16,35 @@ import {
   SYSTEM_PROMPT,
 } from './model-provider';
 import { routeTurn } from './route-turn';
+import {
+  closedOrigin,
+  type Loopback,
+  startLoopback,
+  stubBrowserStorage,
+} from '../testing/loopback';
 
-interface Seen {
-  method: string;
-  path: string;
-  headers: IncomingHttpHeaders;
-  body: string;
-}
-type Reply = { status: number; body?: unknown; raw?: string } | 'stall';
-
-let server: Server;
+let server: Loopback;
 let origin: string;
-let closedOrigin: string;
-const seen: Seen[] = [];
-const replies = new Map<string, Reply>();
-const stalled = new Set<ServerResponse>();
+let unusedOrigin: string;
 const session = new Map<string, string>();
-
-function memoryStorage(store: Map<string, string>) {
-  return {
-    getItem: (key: string) => store.get(key) ?? null,
-    setItem: (key: string, value: string) => void store.set(key, String(value)),
-    removeItem: (key: string) => void store.delete(key),
-  };
-}
+const seen = () => server.seen;
+const replies = () => server.replies;
 
 beforeAll(async () => {
-  vi.stubGlobal('window', {
-    sessionStorage: memoryStorage(session),
-    localStorage: memoryStorage(new Map()),
-  });
-  server = createServer((request, response) => {
-    let body = '';
-    request.setEncoding('utf8');
-    request.on('data', (chunk: string) => (body += chunk));
-    request.on('end', () => {
-      const path = request.url ?? '';
-      seen.push({ method: request.method ?? '', path, headers: request.headers, body });
-      const reply = replies.get(path) ?? { status: 404 };
-      if (reply === 'stall') {
-        stalled.add(response);
-        return;
-      }
-      response.writeHead(reply.status, { 'content-type': 'application/json' });
-      response.end(reply.raw ?? (reply.body === undefined ? '' : JSON.stringify(reply.body)));
-    });
-  });
-  await new Promise<void>((resolve) => server.listen(0, '127.0.0.1', resolve));
-  origin = `http://127.0.0.1:${(server.address() as AddressInfo).port}`;
-  // A port that was just free: nothing listens there.
-  const closed = createServer();
-  await new Promise<void>((resolve) => closed.listen(0, '127.0.0.1', resolve));
-  closedOrigin = `http://127.0.0.1:${(closed.address() as AddressInfo).port}`;
-  await new Promise((resolve) => closed.close(resolve));
+  stubBrowserStorage(session);
+  server = await startLoopback();
+  origin = server.origin;
+  unusedOrigin = await closedOrigin();
 });
 
 afterAll(async () => {
-  for (const response of stalled) response.destroy();
-  server.closeAllConnections();
-  await new Promise((resolve) => server.close(resolve));
+  await server.close();
   vi.unstubAllGlobals();
 });
 
 beforeEach(() => {
-  seen.length = 0;
-  replies.clear();
+  server.seen.length = 0;
+  server.replies.clear();
   session.clear();
 });
 
@@ -98,7 +59,7 @@ const runtime = (overrides: Partial<LlmRuntime> = {}): LlmRuntime => ({
 });
 const completion = (content: unknown) => ({
   status: 200,
-  body: { id: 'x', choices: [{ index: 0, message: { role: 'assistant', content } }] },
+  json: { id: 'x', choices: [{ index: 0, message: { role: 'assistant', content } }] },
 });
 const health = (state: string) => ({ state, as_of: '2026-06-09T18:30:00.000Z' });
 
@@ -109,14 +70,14 @@ const FAILED = ' Intenté usar el LLM configurado, pero falló: ';
 describe('the turn record sent to POST /v1/turns', () => {
   it('is the sample desktop turn with a fresh identity, the trimmed text and manual health', async () => {
     useBackend();
-    replies.set('/v1/turns', { status: 200, body: {} });
+    replies().set('/v1/turns', { status: 200, json: {} });
     await routeTurn('  hola  ', runtime({ hasApiKey: false }));
     await routeTurn('hola', runtime({ hasApiKey: false }));
-    const [first, second] = seen.map((request) => JSON.parse(request.body));
+    const [first, second] = seen().map((request) => JSON.parse(request.body));
     const uuid = /^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$/;
-    expect(seen[0]).toMatchObject({ method: 'POST', path: '/v1/turns' });
+    expect(seen()[0]).toMatchObject({ method: 'POST', path: '/v1/turns' });
     // The pilot tenant travels in the headers; the record keeps the sample tenant.
-    expect(seen[0]!.headers['x-tenant-id']).toBe('05e70000-0000-4000-8000-000000000001');
+    expect(seen()[0]!.headers['x-tenant-id']).toBe('05e70000-0000-4000-8000-000000000001');
     expect(first).toEqual({
       id: expect.stringMatching(uuid),
       tenant_id: organisationIds.tenant,
@@ -140,7 +101,7 @@ describe('the turn record sent to POST /v1/turns', () => {
 });
 
 describe('a backend answer (2xx)', () => {
-  const turn = (value: unknown, mode = 'live') => ({ status: 200, body: { mode, value } });
+  const turn = (value: unknown, mode = 'live') => ({ status: 200, json: { mode, value } });
   it.each([
     [
       'live mode and live trace health',
@@ -222,7 +183,7 @@ describe('a backend answer (2xx)', () => {
     ],
     [
       'no payload at all',
-      { status: 200, body: { value: null, source_health: health('stale') } },
+      { status: 200, json: { value: null, source_health: health('stale') } },
       {
         context: 'Tavimek · NO LIVE',
         text: local.text,
@@ -234,7 +195,7 @@ describe('a backend answer (2xx)', () => {
     ],
     [
       'a payload that is a list',
-      { status: 200, body: { value: [{ message: { body: 'x' } }] } },
+      { status: 200, json: { value: [{ message: { body: 'x' } }] } },
       {
         context: 'Tavimek · NO LIVE',
         text: local.text,
@@ -247,7 +208,7 @@ describe('a backend answer (2xx)', () => {
   ])('with %s', async (_, reply, expected) => {
     useBackend();
     useKey();
-    replies.set('/v1/turns', reply);
+    replies().set('/v1/turns', reply);
     const result = await routeTurn(PLAN, runtime());
     expect(result.data).toEqual({ context: expected.context, text: expected.text });
     expect(result.status).toMatchObject({
@@ -259,7 +220,7 @@ describe('a backend answer (2xx)', () => {
     });
     expect(result.status.sourceHealth.state).toBe(expected.source);
     // The backend answered: the provider is not asked.
-    expect(seen.map((request) => request.path)).toEqual(['/v1/turns']);
+    expect(seen().map((request) => request.path)).toEqual(['/v1/turns']);
   });
 });
 
@@ -268,18 +229,18 @@ describe('without a backend answer', () => {
     const result = await routeTurn('Hola equipo', runtime({ hasApiKey: false }));
     expect(result).toEqual({ data: localFallbackAnswer('x'), status: fixedAdapterStatus('chat') });
     expect(result.data.context).toBe('Coordinación');
-    expect(seen).toEqual([]);
+    expect(seen()).toEqual([]);
   });
 
   it('a key flagged but not found anywhere: the local rule answers', async () => {
     const result = await routeTurn(PLAN, runtime());
     expect(result).toEqual({ data: local, status: fixedAdapterStatus('chat') });
-    expect(seen).toEqual([]);
+    expect(seen()).toEqual([]);
   });
 
   it.each([
-    ['answers 503', () => (useBackend(), replies.set('/v1/turns', { status: 503 }))],
-    ['is down', () => useBackend(closedOrigin)],
+    ['answers 503', () => (useBackend(), replies().set('/v1/turns', { status: 503 }))],
+    ['is down', () => useBackend(unusedOrigin)],
   ])('the backend %s and no key: local text with an error status', async (_, arrange) => {
     arrange();
     const result = await routeTurn(PLAN, runtime({ hasApiKey: false }));
@@ -295,9 +256,9 @@ describe('without a backend answer', () => {
   });
 
   it('the provider answers: one POST with two headers and a three-member body', async () => {
-    useBackend(closedOrigin);
+    useBackend(unusedOrigin);
     useKey();
-    replies.set('/v1/chat/completions', completion('  Respuesta del modelo.\n'));
+    replies().set('/v1/chat/completions', completion('  Respuesta del modelo.\n'));
     const result = await routeTurn(`  ${PLAN} `, runtime({ baseUrl: `${origin}/v1//` }));
     expect(result.data).toEqual({ context: 'Tavimek · LLM openai', text: 'Respuesta del modelo.' });
     expect(result.status).toMatchObject({
@@ -308,8 +269,8 @@ describe('without a backend answer', () => {
       backendState: 'connectable_endpoint',
       sourceHealth: FIXED_HEALTH.manual,
     });
-    expect(seen).toHaveLength(1);
-    const [request] = seen;
+    expect(seen()).toHaveLength(1);
+    const [request] = seen();
     expect(request).toMatchObject({ method: 'POST', path: '/v1/chat/completions' });
     expect(request!.headers.authorization).toBe(`Bearer ${KEY}`);
     expect(request!.headers['content-type']).toBe('application/json');
@@ -329,7 +290,7 @@ describe('without a backend answer', () => {
   });
 
   it('a provider without endpoint gives the "configured" answer and sends nothing', async () => {
-    useBackend(closedOrigin);
+    useBackend(unusedOrigin);
     useKey();
     const result = await routeTurn(PLAN, runtime({ provider: 'anthropic', baseUrl: '' }));
     expect(result.data).toEqual({
@@ -342,15 +303,15 @@ describe('without a backend answer', () => {
       mode: 'snapshot',
       sourceHealth: FIXED_HEALTH.manual,
     });
-    expect(seen).toEqual([]);
+    expect(seen()).toEqual([]);
   });
 
   it.each([
-    ['status 401', { status: 401, body: { error: 'bad key' } }, 'llm_groq_status_401'],
+    ['status 401', { status: 401, json: { error: 'bad key' } }, 'llm_groq_status_401'],
     ['an empty content', completion(''), 'llm_groq_empty_response'],
     ['a blank content', completion(' \n\t '), 'llm_groq_empty_response'],
     ['a content that is not text', completion({ text: 'hola' }), 'llm_groq_empty_response'],
-    ['no choices', { status: 200, body: { choices: [] } }, 'llm_groq_empty_response'],
+    ['no choices', { status: 200, json: { choices: [] } }, 'llm_groq_empty_response'],
     ['a JSON text', { status: 200, raw: '"hola"' }, 'llm_groq_empty_response'],
     [
       'a body over the limit',
@@ -361,7 +322,7 @@ describe('without a backend answer', () => {
     'a provider failing with %s ends as the local text naming the code',
     async (_, reply, code) => {
       useKey();
-      replies.set('/v1/chat/completions', reply);
+      replies().set('/v1/chat/completions', reply);
       const result = await routeTurn(PLAN, runtime({ provider: 'groq' }));
       expect(result.data).toEqual({
         context: 'Tavimek · LLM groq con error',
@@ -379,14 +340,14 @@ describe('without a backend answer', () => {
 
   it('a body that is not JSON fails with the parser message', async () => {
     useKey();
-    replies.set('/v1/chat/completions', { status: 200, raw: '<html>oops</html>' });
+    replies().set('/v1/chat/completions', { status: 200, raw: '<html>oops</html>' });
     const result = await routeTurn(PLAN, runtime());
     expect(result.data.text).toMatch(new RegExp(`^${local.text}${FAILED}.*JSON.*\\.$`));
   });
 
   it('an unreachable provider fails with the transport message', async () => {
     useKey();
-    const result = await routeTurn(PLAN, runtime({ baseUrl: `${closedOrigin}/v1` }));
+    const result = await routeTurn(PLAN, runtime({ baseUrl: `${unusedOrigin}/v1` }));
     expect(result.data.context).toBe('Tavimek · LLM openai con error');
     expect(result.data.text).toBe(`${local.text}${FAILED}fetch failed.`);
   });
@@ -396,14 +357,14 @@ describe('without a backend answer', () => {
     const result = await routeTurn(PLAN, runtime());
     expect(result.data.context).toBe('Tavimek · LLM openai con error');
     expect(result.data.text).not.toContain('sk-bad');
-    expect(seen).toEqual([]);
+    expect(seen()).toEqual([]);
   });
 });
 
 describe('callModelProvider', () => {
   it('gives up after its time limit with the timeout code', async () => {
     useKey();
-    replies.set('/v1/chat/completions', 'stall');
+    replies().set('/v1/chat/completions', 'stall');
     await expect(callModelProvider(PLAN, runtime(), { timeoutMs: 50 })).rejects.toThrow(
       /^llm_openai_timeout$/,
     );
@@ -412,6 +373,6 @@ describe('callModelProvider', () => {
   it('yields nothing without the key flag, and makes no request', async () => {
     useKey();
     await expect(callModelProvider(PLAN, runtime({ hasApiKey: false }))).resolves.toBeNull();
-    expect(seen).toEqual([]);
+    expect(seen()).toEqual([]);
   });
 });

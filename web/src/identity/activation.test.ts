@@ -20,8 +20,8 @@ import {
 } from './activation-stages';
 import type { ActivationView } from './activation-view';
 import { activationFallback } from './activation-view';
-import type { Loopback } from './testing/loopback';
-import { closedOrigin, startLoopback, stubBrowserStorage } from './testing/loopback';
+import type { Loopback } from '../testing/loopback';
+import { closedOrigin, startLoopback, stubBrowserStorage } from '../testing/loopback';
 import { welcomeDisplay } from './welcome-display';
 import { fillFromSettings, welcomeFormDefaults } from './welcome-form';
 

@@ -4,8 +4,8 @@
 import { afterAll, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
 import type { OwnerClaimInput } from './owner-claim';
 import { claimOwner, OWNER_CLAIM_PATH } from './owner-claim';
-import type { Loopback } from './testing/loopback';
-import { recordingStore, startLoopback, stubBrowserStorage } from './testing/loopback';
+import type { Loopback } from '../testing/loopback';
+import { recordingStore, startLoopback, stubBrowserStorage } from '../testing/loopback';
 
 let backend: Loopback;
 const session = new Map<string, string>();

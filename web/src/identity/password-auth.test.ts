@@ -7,13 +7,13 @@ import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it, vi } 
 import { hydrateAuthSettings, resolveAuthSettings, signOut } from './auth-settings';
 import type { SignInInput, SignUpInput } from './password-auth';
 import { signInWithPassword, signUpOwner } from './password-auth';
-import type { Loopback } from './testing/loopback';
+import type { Loopback } from '../testing/loopback';
 import {
   closedOrigin,
   recordingStore,
   startLoopback,
   stubBrowserStorage,
-} from './testing/loopback';
+} from '../testing/loopback';
 
 const TOKEN_PATH = '/auth/v1/token?grant_type=password';
 const SIGNUP_PATH = '/auth/v1/signup';

@@ -1,13 +1,14 @@
 // For tests: a loopback HTTP server that records every request and answers
-// each path with what the test set (a JSON body, raw text, or nothing), an
+// each path with what the test set (a JSON body, raw text, nothing, or a
+// stall that never answers until the server closes), an
 // in-memory session storage on a stand-in window for Node test files, and a
 // secret store that records its calls together with what session storage
 // held at the moment of each call.
 import { createServer } from 'node:http';
-import type { IncomingHttpHeaders, Server } from 'node:http';
+import type { IncomingHttpHeaders, Server, ServerResponse } from 'node:http';
 import type { AddressInfo } from 'node:net';
 import { vi } from 'vitest';
-import type { SessionSecretName, SessionSecretStore } from '../../storage';
+import type { SessionSecretName, SessionSecretStore } from '../storage';
 
 export interface SeenRequest {
   readonly method: string;
@@ -16,12 +17,14 @@ export interface SeenRequest {
   readonly body: string;
 }
 
-export interface Reply {
-  readonly status: number;
-  readonly json?: unknown;
-  readonly raw?: string;
-  readonly contentType?: string;
-}
+export type Reply =
+  | {
+      readonly status: number;
+      readonly json?: unknown;
+      readonly raw?: string;
+      readonly contentType?: string;
+    }
+  | 'stall';
 
 export interface Loopback {
   readonly origin: string;
@@ -33,6 +36,7 @@ export interface Loopback {
 export async function startLoopback(): Promise<Loopback> {
   const seen: SeenRequest[] = [];
   const replies = new Map<string, Reply>();
+  const stalled = new Set<ServerResponse>();
   const server: Server = createServer((request, response) => {
     let body = '';
     request.setEncoding('utf8');
@@ -41,6 +45,10 @@ export async function startLoopback(): Promise<Loopback> {
       const path = request.url ?? '';
       seen.push({ method: request.method ?? '', path, headers: request.headers, body });
       const reply = replies.get(path) ?? { status: 404 };
+      if (reply === 'stall') {
+        stalled.add(response);
+        return;
+      }
       const text = reply.raw ?? (reply.json === undefined ? '' : JSON.stringify(reply.json));
       response.writeHead(reply.status, {
         'content-type': reply.contentType ?? 'application/json',
@@ -55,6 +63,7 @@ export async function startLoopback(): Promise<Loopback> {
     replies,
     close: () =>
       new Promise<void>((resolve) => {
+        for (const response of stalled) response.destroy();
         server.closeAllConnections();
         server.close(() => resolve());
       }),
