@@ -222,6 +222,44 @@ TEST(DispatcherAsyncTest, GrantsApplyToLongRunningCommands) {
   EXPECT_TRUE(fixture.kept.empty());
 }
 
+// The application's own handler when it answers later: it takes the names
+// it knows and leaves the others to the synchronous handler and then to
+// "unknown_command".
+TEST(DispatcherAsyncTest, AsyncOwnHandlerTakesItsNamesAndPassesTheRest) {
+  Dispatcher dispatcher;
+  std::vector<Reply> kept;
+  dispatcher.set_async_handler([&](const CommandCall& call, const Reply& reply) {
+    if (call.name == "boom") throw std::runtime_error("broken");
+    if (call.name != "slow_own") return false;
+    kept.push_back(reply);
+    return true;
+  });
+  dispatcher.set_handler([](const CommandCall& call) -> std::optional<CommandResult> {
+    if (call.name != "sync_own") return std::nullopt;
+    return Json("sync");
+  });
+  std::vector<CommandResult> answers;
+  const auto call = [&](const char* name) {
+    dispatcher.dispatch({"main", name, Json::object()},
+                        [&](CommandResult result) { answers.push_back(std::move(result)); });
+  };
+
+  call("slow_own");
+  EXPECT_TRUE(answers.empty());
+  call("sync_own");
+  call("nobody");
+  call("boom");
+  ASSERT_EQ(answers.size(), 3u);
+  EXPECT_EQ(answers[0].value(), Json("sync"));
+  EXPECT_EQ(error_of(answers[1]), "unknown_command");
+  EXPECT_EQ(error_of(answers[2]), "command_failed");
+
+  ASSERT_EQ(kept.size(), 1u);
+  kept[0](Json("late"));
+  ASSERT_EQ(answers.size(), 4u);
+  EXPECT_EQ(answers[3].value(), Json("late"));
+}
+
 TEST(ChannelArgumentTest, AcceptsOnlyWholeNumbersTheBrowserCanHold) {
   struct Case {
     Json value;

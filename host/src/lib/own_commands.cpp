@@ -1,17 +1,33 @@
 #include "lib/own_commands.h"
 
+#include <array>
+#include <exception>
 #include <memory>
+#include <string_view>
+#include <thread>
 
 #include "platform/session_keychain.h"
 
 namespace tavimek {
+namespace {
+
+constexpr std::array<std::string_view, 3> kOwnCommands = {
+    "tavimek_get_session_secret", "tavimek_set_session_secret", "tavimek_delete_session_secret"};
+
+bool is_own_command(std::string_view name) {
+  for (const std::string_view own : kOwnCommands) {
+    if (name == own) return true;
+  }
+  return false;
+}
+
+}  // namespace
 
 std::optional<shell::CommandResult> handle_own_command(const shell::CommandCall& call,
                                                        const keychain::SecretStore& store) {
-  const bool is_get = call.name == "tavimek_get_session_secret";
-  const bool is_set = call.name == "tavimek_set_session_secret";
-  const bool is_delete = call.name == "tavimek_delete_session_secret";
-  if (!is_get && !is_set && !is_delete) return std::nullopt;
+  if (!is_own_command(call.name)) return std::nullopt;
+  const bool is_get = call.name == kOwnCommands[0];
+  const bool is_delete = call.name == kOwnCommands[2];
 
   Result<std::string> key = shell::string_argument(call, "key");
   if (!key.ok()) return key.error();
@@ -33,11 +49,20 @@ std::optional<shell::CommandResult> handle_own_command(const shell::CommandCall&
   return shell::Json(nullptr);
 }
 
-shell::CommandHandler own_command_handler() {
-  // The backend is stateless; one instance serves every call.
+shell::AsyncCommandHandler own_command_handler() {
+  // The backend is stateless and safe from any thread; one instance serves
+  // every call.
   std::shared_ptr<keychain::KeychainBackend> backend = platform::session_keychain();
-  return [backend](const shell::CommandCall& call) {
-    return handle_own_command(call, keychain::SecretStore(*backend));
+  return [backend](const shell::CommandCall& call, const shell::Reply& reply) {
+    if (!is_own_command(call.name)) return false;
+    std::thread([backend, call, reply] {
+      try {
+        reply(*handle_own_command(call, keychain::SecretStore(*backend)));
+      } catch (const std::exception& e) {
+        reply(Error{"command_failed", call.name + ": " + e.what()});
+      }
+    }).detach();
+    return true;
   };
 }
 

@@ -10,8 +10,8 @@
 // secret_store.h), which reach the page unchanged. Every other command name
 // is not handled here (nullopt).
 //
-// The commands are synchronous: they return when the keychain has answered.
-// Nothing is kept between calls.
+// Each command runs to its end on one thread and answers when the keychain
+// has answered. Nothing is kept between calls.
 #pragma once
 
 #include <optional>
@@ -24,7 +24,11 @@ namespace tavimek {
 [[nodiscard]] std::optional<shell::CommandResult> handle_own_command(
     const shell::CommandCall& call, const keychain::SecretStore& store);
 
-// The handler run() installs: the own commands over this OS's keychain.
-[[nodiscard]] shell::CommandHandler own_command_handler();
+// The handler run() installs: the own commands over this OS's keychain, each
+// run on a thread of its own so that the window never waits for the keychain
+// (a Secret Service that D-Bus has to start, or one that stopped answering).
+// Calls for different keys may finish in any order; for one key the last
+// call to finish wins, as with separate processes.
+[[nodiscard]] shell::AsyncCommandHandler own_command_handler();
 
 }  // namespace tavimek

@@ -74,7 +74,7 @@ int run_with(const StartupHooks& hooks) {
   builder.add_service(shell::opener_service({.open_links_from_page = true, .open = {}}));
   builder.add_service(shell::process_service(builder.lifecycle()));
   builder.add_service(shell::updater_service(updater_settings()));
-  builder.set_command_handler(own_command_handler());
+  builder.set_async_command_handler(own_command_handler());
 
   const AppContext context = create_context(hooks);
   builder.add_service(shell::app_info_service(std::string(context.identity.product_name),

@@ -18,6 +18,11 @@ AppBuilder& AppBuilder::set_command_handler(CommandHandler handler) {
   return *this;
 }
 
+AppBuilder& AppBuilder::set_async_command_handler(AsyncCommandHandler handler) {
+  dispatcher_.set_async_handler(std::move(handler));
+  return *this;
+}
+
 Result<int> AppBuilder::run(const ShellConfig& config) {
   // Pins the path the program started from before an update can move the
   // running bundle aside; the relaunch must start what then lies there.

@@ -18,6 +18,7 @@ class AppBuilder {
  public:
   AppBuilder& add_service(Service service);
   AppBuilder& set_command_handler(CommandHandler handler);
+  AppBuilder& set_async_command_handler(AsyncCommandHandler handler);
   [[nodiscard]] Lifecycle& lifecycle() { return lifecycle_; }
 
   // The exit code of the application, or the error that kept it from running.

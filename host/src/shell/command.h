@@ -45,6 +45,11 @@ using CommandFn = std::function<CommandResult(const CommandCall&)>;
 // without an answer answers "command_failed" so the page never waits forever.
 using Reply = std::function<void(CommandResult)>;
 
+// The application's own handler when its commands may answer later: it
+// takes a call it knows (keeping a copy of `reply` to answer it, from any
+// thread) and returns true, or returns false for every other name.
+using AsyncCommandHandler = std::function<bool(const CommandCall&, const Reply&)>;
+
 // A command of a service that may answer later. It starts on the main
 // thread; the call it receives is valid only during that first invocation,
 // so it copies what it needs.

@@ -92,6 +92,18 @@ void Dispatcher::dispatch(const CommandCall& call, Reply reply) const {
     }
     return answer(Error{"unknown_command", call.name});
   }
+  if (async_handler_) {
+    auto once = std::make_shared<ReplyOnce>(std::move(reply), call.name);
+    bool taken = false;
+    try {
+      taken =
+          async_handler_(call, [once](CommandResult result) { once->answer(std::move(result)); });
+    } catch (...) {
+      return once->answer(Error{"command_failed", call.name});
+    }
+    if (taken) return;
+    reply = [once](CommandResult result) { once->answer(std::move(result)); };
+  }
   if (handler_) {
     std::optional<CommandResult> result;
     try {

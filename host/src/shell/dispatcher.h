@@ -22,6 +22,8 @@ class Dispatcher {
  public:
   void add_service(Service service);
   void set_handler(CommandHandler handler) { handler_ = std::move(handler); }
+  // Asked before the synchronous handler.
+  void set_async_handler(AsyncCommandHandler handler) { async_handler_ = std::move(handler); }
   void set_permissions(PermissionTable permissions) { permissions_ = std::move(permissions); }
 
   void dispatch(const CommandCall& call, Reply reply) const;
@@ -32,6 +34,7 @@ class Dispatcher {
  private:
   std::vector<Service> services_;
   CommandHandler handler_;
+  AsyncCommandHandler async_handler_;
   PermissionTable permissions_;
 };
 

@@ -56,7 +56,7 @@ int main(int argc, char** argv) {
   builder.add_service(shell::process_service(builder.lifecycle()));
   // No endpoint: the probe never reaches the network.
   builder.add_service(shell::updater_service(updater::UpdaterSettings{}));
-  builder.set_command_handler(own_command_handler());
+  builder.set_async_command_handler(own_command_handler());
 
   shell::Service probe{.name = "probe", .init_script = kIsolatedChecks};
   probe.commands.emplace(
