@@ -66,27 +66,6 @@ Result<std::optional<std::string>> string_from(const Json& args, const char* nam
 
 }  // namespace
 
-Result<CheckOptions> check_options_from(const Json& args) {
-  CheckOptions options;
-  auto headers = headers_from(args);
-  if (!headers.ok()) return headers.error();
-  options.headers = std::move(headers).value();
-  auto timeout = timeout_from(args);
-  if (!timeout.ok()) return timeout.error();
-  options.timeout = timeout.value();
-  auto proxy = string_from(args, "proxy");
-  if (!proxy.ok()) return proxy.error();
-  options.proxy = proxy.value();
-  auto target = string_from(args, "target");
-  if (!target.ok()) return target.error();
-  options.target = target.value();
-  if (const Json* allow = member(args, "allowDowngrades")) {
-    if (!allow->is_boolean()) return invalid("allowDowngrades must be a boolean");
-    options.allow_downgrades = allow->get<bool>();
-  }
-  return options;
-}
-
 Result<DownloadOptions> download_options_from(const Json& args) {
   DownloadOptions options;
   auto headers = headers_from(args);
@@ -98,6 +77,25 @@ Result<DownloadOptions> download_options_from(const Json& args) {
   auto proxy = string_from(args, "proxy");
   if (!proxy.ok()) return proxy.error();
   options.proxy = proxy.value();
+  return options;
+}
+
+Result<CheckOptions> check_options_from(const Json& args) {
+  // The check takes what a download takes, plus its own three members.
+  auto shared = download_options_from(args);
+  if (!shared.ok()) return shared.error();
+  DownloadOptions base = std::move(shared).value();
+  CheckOptions options;
+  options.headers = std::move(base.headers);
+  options.timeout = base.timeout;
+  options.proxy = std::move(base.proxy);
+  auto target = string_from(args, "target");
+  if (!target.ok()) return target.error();
+  options.target = target.value();
+  if (const Json* allow = member(args, "allowDowngrades")) {
+    if (!allow->is_boolean()) return invalid("allowDowngrades must be a boolean");
+    options.allow_downgrades = allow->get<bool>();
+  }
   return options;
 }
 

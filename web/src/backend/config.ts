@@ -39,11 +39,15 @@ const BUILD_SETTINGS = {
   timeoutMs: () => import.meta.env.VITE_TAVIMEK_BACKEND_TIMEOUT_MS,
 } as const;
 
-function buildSetting(name: keyof typeof BUILD_SETTINGS): string | null {
-  const value: unknown = BUILD_SETTINGS[name]();
+/** A build-time setting's value, trimmed; null when it is unset or blank. */
+export function buildTimeText(value: unknown): string | null {
   if (typeof value !== 'string') return null;
   const trimmed = value.trim();
   return trimmed ? trimmed : null;
+}
+
+function buildSetting(name: keyof typeof BUILD_SETTINGS): string | null {
+  return buildTimeText(BUILD_SETTINGS[name]());
 }
 
 function settingOrSession(name: keyof typeof BUILD_SETTINGS, key: SessionKey): string | null {

@@ -9,6 +9,7 @@
 // A store that fails (no host, refused key, keychain unavailable, or a
 // caller's store that rejects) reads as "nothing stored" and never undoes a
 // session-storage write.
+import { buildTimeText } from '../backend';
 import type { SessionKey, SessionSecretStore } from '../storage';
 import { readSessionValue, SESSION_KEYS, writeSessionValue } from '../storage';
 
@@ -52,10 +53,7 @@ const BUILD_SETTINGS = {
 } as const;
 
 function buildSetting(name: keyof typeof BUILD_SETTINGS): string | null {
-  const value: unknown = BUILD_SETTINGS[name]();
-  if (typeof value !== 'string') return null;
-  const trimmed = value.trim();
-  return trimmed ? trimmed : null;
+  return buildTimeText(BUILD_SETTINGS[name]());
 }
 
 // Here the session value comes first and the build-time setting second (the

@@ -6,43 +6,7 @@ import { ALERT_FILTERS, alertCounts, openedContextMessage, shownAlerts } from '.
 const alerts = loadSampleDay().derived.alerts;
 const titles = (list: readonly AlertItem[]) => list.map((alert) => alert.category);
 
-describe('the sample alerts', () => {
-  it('are built from the sample day, in order', () => {
-    expect(alerts.map((a) => [a.category, a.priority, a.context, a.meta])).toEqual([
-      [
-        'Seguridad',
-        'URGENTE',
-        'Grant last4:Q7mX solicita alcance workspace + field_core.',
-        'Rezera · AgentAccessGrant',
-      ],
-      [
-        'Field Core',
-        'NORMAL',
-        'Outbox ob-0001 sincronizado contra Sucursal demo QRO.',
-        'Field Core · Evidencia',
-      ],
-      [
-        'Evaluación',
-        'NORMAL',
-        'No hay base para sancion automatica; existe una brecha operativa revisable.',
-        'Bitácora RH · Human Gate',
-      ],
-      [
-        'Escenarios',
-        'INFORMATIVO',
-        'La operacion puede recuperarse si se firma apoyo hoy.',
-        'Escenario · confianza medium',
-      ],
-      [
-        'Contratos',
-        'INFORMATIVO',
-        'Ola 1.1 usa adapter local sobre @tavimek/contracts y @contracts-fixtures.',
-        'NO LIVE · Fixture',
-      ],
-    ]);
-  });
-});
-
+// The alert list itself is built and checked with the sample day.
 describe('counts', () => {
   it.each([
     ['nothing read', [], { total: 5, urgent: 1, unread: 5 }],

@@ -1,6 +1,7 @@
 // Where the releases are listed, and how a listed release reads as an
 // update state. The addresses are deployment settings, set at build time;
 // the defaults name the project's own repository on GitHub.
+import { buildTimeText } from '../backend';
 import { readSessionSecret } from '../storage';
 
 export interface ReleaseListing {
@@ -16,7 +17,7 @@ export const RELEASE_LISTING_DEFAULTS: ReleaseListing = Object.freeze({
   repo: 'tavimek-desktop',
 });
 
-const setting = (value: string | undefined, fallback: string) => value?.trim() || fallback;
+const setting = (value: string | undefined, fallback: string) => buildTimeText(value) ?? fallback;
 
 export function releaseListing(): ReleaseListing {
   return {

@@ -38,9 +38,9 @@ const GITHUB_JSON = 'application/vnd.github+json';
 const failureMessage = (error: unknown, fallback: string) =>
   error instanceof Error && error.message ? error.message : fallback;
 
-async function hostCheck(): Promise<Update | null> {
+async function hostCheck(headers: Record<string, string>): Promise<Update | null> {
   const { check } = await loadUpdater();
-  return check({ headers: await releaseHeaders(OCTET_STREAM), timeout: HOST_CHECK_TIMEOUT_MS });
+  return check({ headers, timeout: HOST_CHECK_TIMEOUT_MS });
 }
 
 async function listedState(currentVersion: string, lastCheckedAt: string): Promise<UpdateState> {
@@ -71,7 +71,7 @@ async function listedState(currentVersion: string, lastCheckedAt: string): Promi
 export const checkForUpdates: CheckForUpdates = async (currentVersion = CURRENT_VERSION) => {
   const lastCheckedAt = new Date().toISOString();
   try {
-    const update = await hostCheck();
+    const update = await hostCheck(await releaseHeaders(OCTET_STREAM));
     return saveUpdateState(
       update
         ? {
@@ -115,7 +115,9 @@ export const installUpdate: InstallUpdate = async (state) => {
     message: MESSAGES.installing,
   });
   try {
-    const update = await hostCheck();
+    // One set of headers serves the check and the download.
+    const headers = await releaseHeaders(OCTET_STREAM);
+    const update = await hostCheck(headers);
     if (!update) {
       return saveUpdateState({
         ...installing,
@@ -124,7 +126,7 @@ export const installUpdate: InstallUpdate = async (state) => {
       });
     }
     await update.downloadAndInstall(undefined, {
-      headers: await releaseHeaders(OCTET_STREAM),
+      headers,
       timeout: HOST_INSTALL_TIMEOUT_MS,
     });
     const installed = saveUpdateState({
