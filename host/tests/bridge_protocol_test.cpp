@@ -31,6 +31,15 @@ struct BadMessage {
   const char* error;
 };
 
+TEST(BridgeProtocolTest, WithoutAnExpectedKeyNoMessageIsAccepted) {
+  // No own document is committed: not even a message with an empty key runs.
+  for (const char* text : {R"({"key":"","cmd":"x"})", R"({"cmd":"x"})", R"({"key":"4f1e","cmd":"x"})"}) {
+    const auto call = parse_bridge_message(text, "", "main");
+    ASSERT_FALSE(call.ok()) << text;
+    EXPECT_EQ(call.error().code, "bridge_key_mismatch") << text;
+  }
+}
+
 TEST(BridgeProtocolTest, RejectsMalformedAndUnkeyedMessages) {
   const std::vector<BadMessage> cases = {
       {"", "malformed_message"},
@@ -77,13 +86,18 @@ TEST(BridgeProtocolTest, EncodesValuesAndErrors) {
   EXPECT_EQ(encode_reply(Json(std::string("a\xff"))), "{\"ok\":true,\"value\":\"a\xEF\xBF\xBD\"}");
 }
 
-TEST(BridgeProtocolTest, KeysAreFreshAndTheRelayCarriesIt) {
+TEST(BridgeProtocolTest, KeysAreFreshAndOnlyTheAttachScriptCarriesOne) {
   const std::string a = make_bridge_key();
   const std::string b = make_bridge_key();
   EXPECT_EQ(a.size(), 64u);
   EXPECT_NE(a, b);
-  const std::string script = relay_script(a, "main");
-  EXPECT_NE(script.find(a), std::string::npos);
+  EXPECT_TRUE(same_bridge_key(a, std::string(a)));
+  EXPECT_FALSE(same_bridge_key(a, b));
+  EXPECT_FALSE(same_bridge_key(a, a.substr(1)));
+  EXPECT_EQ(attach_script(a), "globalThis.__tavimekBridge?.attach(\"" + a + "\");");
+  // The relay is the same text for every document: no key is built in.
+  const std::string script = relay_script("main");
+  EXPECT_EQ(script.find(a), std::string::npos);
   EXPECT_NE(script.find(std::string(kBridgeHandler)), std::string::npos);
   EXPECT_NE(script.find(R"("{\"webview\":\"main\",\"window\":\"main\"}")"), std::string::npos);
   EXPECT_EQ(script.find('@'), std::string::npos);
@@ -93,8 +107,8 @@ TEST(BridgeProtocolTest, ChannelMessagesAreOneEscapedStringLiteral) {
   // Quotes, a line separator, a script end tag and bytes that are not UTF-8
   // must all stay inside the literal: the script is ASCII and has one call.
   const std::string script = channel_message_script(
-      7, Json{{"event", "Progress"}, {"data", "\"\xE2\x80\xA8</script>\xff"}});
-  constexpr std::string_view kCall = "globalThis.__tavimekBridge?.emit(";
+      "k1", 7, Json{{"event", "Progress"}, {"data", "\"\xE2\x80\xA8</script>\xff"}});
+  constexpr std::string_view kCall = "globalThis.__tavimekBridge?.emit(\"k1\", ";
   ASSERT_TRUE(script.starts_with(kCall));
   ASSERT_TRUE(script.ends_with(");"));
   for (const unsigned char c : script) EXPECT_LT(c, 0x80);

@@ -71,7 +71,7 @@ AppContext create_context(const StartupHooks& hooks) {
 
 int run_with(const StartupHooks& hooks) {
   shell::AppBuilder builder;
-  builder.add_service(shell::opener_service({.open_links_from_page = true, .open = {}}));
+  builder.add_opener({.open_links_from_page = true, .open = {}});
   builder.add_service(shell::process_service(builder.lifecycle()));
   builder.add_service(shell::updater_service(updater_settings()));
   builder.set_async_command_handler(own_command_handler());

@@ -13,6 +13,13 @@ AppBuilder& AppBuilder::add_service(Service service) {
   return *this;
 }
 
+AppBuilder& AppBuilder::add_opener(OpenerOptions options) {
+  if (!options.open) options.open = platform::open_with_default_handler;
+  open_link_ = options.open;
+  dispatcher_.add_service(opener_service(std::move(options)));
+  return *this;
+}
+
 AppBuilder& AppBuilder::set_command_handler(CommandHandler handler) {
   dispatcher_.set_handler(std::move(handler));
   return *this;
@@ -28,7 +35,7 @@ Result<int> AppBuilder::run(const ShellConfig& config) {
   // running bundle aside; the relaunch must start what then lies there.
   (void)platform::current_executable();
   dispatcher_.set_permissions(config.permissions);
-  Result<int> status = run_window_shell(config, dispatcher_, lifecycle_);
+  Result<int> status = run_window_shell(config, dispatcher_, open_link_, lifecycle_);
   if (!status.ok() || !lifecycle_.relaunch_requested()) return status;
 
   const Error failure = platform::replace_process(relaunch_target(platform::current_executable()),

@@ -10,6 +10,7 @@
 
 #include "shell/dispatcher.h"
 #include "shell/lifecycle.h"
+#include "shell/services/opener.h"
 #include "shell/shell_config.h"
 
 namespace tavimek::shell {
@@ -17,6 +18,9 @@ namespace tavimek::shell {
 class AppBuilder {
  public:
   AppBuilder& add_service(Service service);
+  // The opener service; links the user follows out of the app go to the
+  // same opener (the desktop's default handler unless the options name one).
+  AppBuilder& add_opener(OpenerOptions options);
   AppBuilder& set_command_handler(CommandHandler handler);
   AppBuilder& set_async_command_handler(AsyncCommandHandler handler);
   [[nodiscard]] Lifecycle& lifecycle() { return lifecycle_; }
@@ -27,6 +31,7 @@ class AppBuilder {
  private:
   Dispatcher dispatcher_;
   Lifecycle lifecycle_;
+  LinkOpener open_link_;
 };
 
 // The shell's own "app" service: name, version and identifier of the application.

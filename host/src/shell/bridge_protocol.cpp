@@ -8,26 +8,33 @@
 namespace tavimek::shell {
 namespace {
 
-bool same_key(std::string_view a, std::string_view b) {
-  // Constant time in the key's length: the page cannot time its guesses.
-  if (a.size() != b.size()) return false;
-  unsigned char diff = 0;
-  for (size_t i = 0; i < a.size(); ++i) diff |= static_cast<unsigned char>(a[i] ^ b[i]);
-  return diff == 0;
-}
-
 constexpr std::string_view kRelayTemplate = R"JS((() => {
-  const KEY = "@KEY@";
   const METADATA = @METADATA@;
   const handler = window.webkit.messageHandlers.@HANDLER@;
-  const invoke = (cmd, args) =>
-    handler.postMessage(JSON.stringify({ key: KEY, cmd, args: args ?? {} })).then((text) => {
+  // The host hands this document its key once the document has committed;
+  // requests made before that wait for it.
+  let key = null;
+  let waiting = [];
+  const post = (cmd, args) => handler.postMessage(JSON.stringify({ key, cmd, args: args ?? {} }));
+  const invoke = (cmd, args) => {
+    const sent =
+      key !== null ? post(cmd, args) : new Promise((resolve) => waiting.push(() => resolve(post(cmd, args))));
+    return sent.then((text) => {
       const reply = JSON.parse(text);
       return reply.ok ? reply.value : Promise.reject(reply.error);
     });
-  const emit = (detail) =>
+  };
+  const attach = (documentKey) => {
+    key = String(documentKey);
+    const ready = waiting;
+    waiting = [];
+    for (const send of ready) send();
+  };
+  const emit = (documentKey, detail) => {
+    if (documentKey !== key) return;
     document.dispatchEvent(new CustomEvent("tavimek:ipc-event", { detail: String(detail) }));
-  globalThis.__tavimekBridge = Object.freeze({ invoke, emit });
+  };
+  globalThis.__tavimekBridge = Object.freeze({ invoke, emit, attach });
   document.addEventListener("tavimek:ipc-hello", (event) => {
     event.preventDefault();
     document.dispatchEvent(new CustomEvent("tavimek:ipc-metadata", { detail: METADATA }));
@@ -72,6 +79,14 @@ void replace_all(std::string& text, std::string_view from, std::string_view to) 
 
 }  // namespace
 
+bool same_bridge_key(std::string_view a, std::string_view b) {
+  // Constant time in the key's length: nothing can time its guesses.
+  if (a.size() != b.size()) return false;
+  unsigned char diff = 0;
+  for (size_t i = 0; i < a.size(); ++i) diff |= static_cast<unsigned char>(a[i] ^ b[i]);
+  return diff == 0;
+}
+
 std::string make_bridge_key() {
   std::array<unsigned char, 32> bytes{};
   size_t filled = 0;
@@ -88,20 +103,24 @@ std::string make_bridge_key() {
   return key;
 }
 
-std::string relay_script(std::string_view key, std::string_view window_label) {
+std::string relay_script(std::string_view window_label) {
   const Json metadata{{"window", window_label}, {"webview", window_label}};
   std::string script(kRelayTemplate);
   // The metadata first: its text is escaped and cannot hold the other markers.
   replace_all(script, "@METADATA@",
               js_string_literal(metadata.dump(-1, ' ', false, Json::error_handler_t::replace)));
-  replace_all(script, "@KEY@", key);
   replace_all(script, "@HANDLER@", kBridgeHandler);
   return script;
 }
 
-std::string channel_message_script(ChannelId channel, const Json& message) {
+std::string attach_script(std::string_view document_key) {
+  return "globalThis.__tavimekBridge?.attach(" + js_string_literal(document_key) + ");";
+}
+
+std::string channel_message_script(std::string_view document_key, ChannelId channel,
+                                   const Json& message) {
   const Json detail{{"channel", channel}, {"message", message}};
-  return "globalThis.__tavimekBridge?.emit(" +
+  return "globalThis.__tavimekBridge?.emit(" + js_string_literal(document_key) + ", " +
          js_string_literal(detail.dump(-1, ' ', false, Json::error_handler_t::replace)) + ");";
 }
 
@@ -114,7 +133,8 @@ Result<CommandCall> parse_bridge_message(std::string_view text, std::string_view
   if (!message.is_object()) return Error{"malformed_message", "not a JSON object"};
   const auto key = message.find("key");
   if (key == message.end() || !key->is_string() ||
-      !same_key(key->get_ref<const std::string&>(), expected_key)) {
+      expected_key.empty() ||
+      !same_bridge_key(key->get_ref<const std::string&>(), expected_key)) {
     return Error{"bridge_key_mismatch", ""};
   }
   const auto cmd = message.find("cmd");

@@ -1,20 +1,25 @@
 // The wire format between the page and the host.
 //
 // The page never sees a host object. A relay script runs in an isolated
-// script world of the main window's top frame (page scripts and iframes
-// cannot reach it) and turns the page's `tavimek:ipc-request` events into
-// messages for the host; each message carries a key made at every start
-// that only the relay knows. The host answers with a JSON reply that the
-// relay hands back to the page as a `tavimek:ipc-response` event.
+// script world of the main window's top frame, in the app's own documents
+// only (page scripts, iframes and other sites cannot reach it), and turns
+// the page's `tavimek:ipc-request` events into messages for the host. Each
+// message carries the key of the document that sent it: the host makes a
+// key for every own document that commits and hands it to that document's
+// relay (`__tavimekBridge.attach(key)`, evaluated in the isolated world);
+// the relay holds requests back until it has one. The host answers with a
+// JSON reply that the relay hands back to the page as a
+// `tavimek:ipc-response` event.
 //
 //   page -> relay   CustomEvent detail: {"id": N, "cmd": "...", "args": {...}}
-//   relay -> host   {"key": "<start key>", "cmd": "...", "args": {...}}
+//   relay -> host   {"key": "<document key>", "cmd": "...", "args": {...}}
 //   host -> relay   {"ok": true, "value": ...} | {"ok": false, "error": "code"}
 //   relay -> page   `tavimek:ipc-response` detail: {"id": N, "ok": ..., ...}
 //
 // The host also sends messages to channels the page opened (host -> relay
-// by evaluating `__tavimekBridge.emit(text)` in the isolated world; relay ->
-// page as a `tavimek:ipc-event` with detail {"channel": N, "message": ...}),
+// by evaluating `__tavimekBridge.emit(key, text)` in the isolated world,
+// which the relay drops unless the key is its document's; relay -> page as
+// a `tavimek:ipc-event` with detail {"channel": N, "message": ...}),
 // and the relay answers a `tavimek:ipc-hello` event at once with a
 // `tavimek:ipc-metadata` event naming the window and web view.
 //
@@ -35,20 +40,29 @@ inline constexpr std::string_view kBridgeHandler = "tavimek_ipc";
 // anything near this is a page flooding the host.
 inline constexpr size_t kMaxBridgeMessageBytes = 1 << 20;
 
-// A fresh random key (64 hex characters) for this start.
+// A fresh random key (64 hex characters).
 [[nodiscard]] std::string make_bridge_key();
 
-// The relay script for the isolated world, with the key and the metadata of
-// its window (label of the window and of its web view) built in.
-[[nodiscard]] std::string relay_script(std::string_view key, std::string_view window_label);
+// Compares two keys in time that depends on their length only.
+[[nodiscard]] bool same_bridge_key(std::string_view a, std::string_view b);
 
-// The script that delivers one channel message to the page, run in the
-// isolated world.
-[[nodiscard]] std::string channel_message_script(ChannelId channel, const Json& message);
+// The relay script for the isolated world, with the metadata of its window
+// (label of the window and of its web view) built in.
+[[nodiscard]] std::string relay_script(std::string_view window_label);
+
+// The script that hands a document's key to its relay, run in the isolated
+// world.
+[[nodiscard]] std::string attach_script(std::string_view document_key);
+
+// The script that delivers one channel message to the page of the document
+// with `document_key`, run in the isolated world.
+[[nodiscard]] std::string channel_message_script(std::string_view document_key, ChannelId channel,
+                                                 const Json& message);
 
 // Reads a relay message. Errors: "message_too_large" (over
 // kMaxBridgeMessageBytes), "malformed_message" (not a JSON object with a
-// string "cmd" and an object or absent "args"), "bridge_key_mismatch".
+// string "cmd" and an object or absent "args"), "bridge_key_mismatch" (no
+// key, or not `expected_key`; an empty `expected_key` accepts none).
 [[nodiscard]] Result<CommandCall> parse_bridge_message(std::string_view text,
                                                        std::string_view expected_key,
                                                        std::string_view window_label);

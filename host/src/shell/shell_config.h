@@ -1,12 +1,15 @@
 // What the window shell needs to open the application: identity, the one
 // main window, the assets it serves and the grants of its page.
 // Plain data, filled once at start-up. Files dropped on the page reach it
-// through the web view's own drag-and-drop handling, which stays on.
+// through the web view's own drag-and-drop handling, which stays on; a drop
+// the page does not take never navigates (navigation_guard.h).
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "assets/asset_table.h"
+#include "common/result.h"
 #include "shell/permissions.h"
 
 namespace tavimek::shell {
@@ -35,7 +38,16 @@ struct ShellConfig {
   // Without a GPU, GL runs on Mesa's llvmpipe: measured here, the app's
   // processes use about 240 MB instead of 365 MB after the first paint.
   bool software_rendering = true;
+  // The address the window loads first; empty for the asset origin's root.
+  // Only test shells set it (to show that a document of another origin
+  // never reaches the bridge); the main frame may show it and otherwise
+  // only the asset origin.
+  std::string start_uri;
 };
+
+// Hands an address to the desktop's default handler (a browser, a mail
+// program); the opener service's open_url and the navigation guard share one.
+using LinkOpener = std::function<Result<bool>(const std::string&)>;
 
 // The scheme and host the page is served from ("tavimek://localhost/").
 inline constexpr const char* kAssetScheme = "tavimek";

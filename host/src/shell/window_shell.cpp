@@ -10,6 +10,7 @@
 #include "platform/process.h"
 #include "shell/asset_scheme.h"
 #include "shell/bridge_host.h"
+#include "shell/navigation_guard.h"
 
 namespace tavimek::shell {
 namespace {
@@ -17,9 +18,15 @@ namespace {
 struct RunState {
   const ShellConfig* config;
   const Dispatcher* dispatcher;
+  const LinkOpener* open_link;
 };
 
-WebKitWebView* create_web_view(const ShellConfig& config, const Dispatcher& dispatcher) {
+std::string start_uri(const ShellConfig& config) {
+  return config.start_uri.empty() ? std::string(kAssetOrigin) + "/" : config.start_uri;
+}
+
+WebKitWebView* create_web_view(const ShellConfig& config, const Dispatcher& dispatcher,
+                               const LinkOpener& open_link) {
   // Page storage persists between runs in per-application directories.
   g_autofree char* data_dir =
       g_build_filename(g_get_user_data_dir(), config.application_id.c_str(), nullptr);
@@ -41,7 +48,11 @@ WebKitWebView* create_web_view(const ShellConfig& config, const Dispatcher& disp
   auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context,
                                             "network-session", session, "settings", settings,
                                             "user-content-manager", content, nullptr));
-  install_bridge(view, content, dispatcher, config.window.label);
+  install_navigation_guard(view, {.own_origin = kAssetOrigin,
+                                  .start_uri = start_uri(config),
+                                  .open_link = open_link,
+                                  .developer_tools = config.developer_tools});
+  install_bridge(view, content, dispatcher, config.window.label, kAssetOrigin);
   return view;
 }
 
@@ -56,19 +67,19 @@ void on_activate(GtkApplication* app, gpointer user_data) {
   gtk_window_set_resizable(GTK_WINDOW(window), w.resizable);
   gtk_window_set_decorated(GTK_WINDOW(window), w.decorated);
 
-  WebKitWebView* view = create_web_view(config, *state->dispatcher);
+  WebKitWebView* view = create_web_view(config, *state->dispatcher, *state->open_link);
   // The minimum applies to the content, so decorations never eat into it.
   gtk_widget_set_size_request(GTK_WIDGET(view), w.min_width, w.min_height);
   gtk_window_set_child(GTK_WINDOW(window), GTK_WIDGET(view));
 
-  webkit_web_view_load_uri(view, (std::string(kAssetOrigin) + "/").c_str());
+  webkit_web_view_load_uri(view, start_uri(config).c_str());
   gtk_window_present(GTK_WINDOW(window));
 }
 
 }  // namespace
 
 Result<int> run_window_shell(const ShellConfig& config, const Dispatcher& dispatcher,
-                             Lifecycle& lifecycle) {
+                             const LinkOpener& open_link, Lifecycle& lifecycle) {
   g_set_prgname(config.program_name.c_str());
   g_set_application_name(config.product_name.c_str());
   if (config.assets == nullptr) return Error{"no_assets", "the asset table is missing"};
@@ -86,7 +97,7 @@ Result<int> run_window_shell(const ShellConfig& config, const Dispatcher& dispat
   g_autoptr(GtkApplication) app =
       gtk_application_new(config.application_id.c_str(), G_APPLICATION_NON_UNIQUE);
   if (app == nullptr) return Error{"application_failed", "invalid application id"};
-  RunState state{&config, &dispatcher};
+  RunState state{&config, &dispatcher, &open_link};
   g_signal_connect(app, "activate", G_CALLBACK(on_activate), &state);
   const int status = g_application_run(G_APPLICATION(app), 0, nullptr);
   if (status != 0) return Error{"event_loop_failed", "exit status " + std::to_string(status)};

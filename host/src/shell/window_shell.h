@@ -2,9 +2,11 @@
 //
 // run() opens the main window of the configuration, serves the asset table
 // under tavimek://localhost through a custom scheme (nothing is read from
-// disk), injects the bridge relay and the services' scripts into an
-// isolated world of the top frame, answers relay messages through the
-// dispatcher, and runs the GTK main loop on the calling (main) thread until
+// disk), keeps the window on that origin (navigation_guard.h: links the
+// user follows out of it go to `open_link`), injects the bridge relay and
+// the services' scripts into an isolated world of the top frame of its own
+// documents, answers relay messages through the dispatcher, and runs the
+// GTK main loop on the calling (main) thread until
 // the application quits. Returns the exit code, or an Error when the display,
 // the window or the loop cannot be brought up.
 // Not thread-safe: call once, from the main thread.
@@ -18,6 +20,6 @@
 namespace tavimek::shell {
 
 [[nodiscard]] Result<int> run_window_shell(const ShellConfig& config, const Dispatcher& dispatcher,
-                                           Lifecycle& lifecycle);
+                                           const LinkOpener& open_link, Lifecycle& lifecycle);
 
 }  // namespace tavimek::shell

@@ -48,11 +48,11 @@ int main(int argc, char** argv) {
   const bool keyring = keyring_session != nullptr && std::strcmp(keyring_session, "1") == 0;
   shell::AppBuilder builder;
   auto opened = std::make_shared<shell::Json>(shell::Json::array());
-  builder.add_service(shell::opener_service(
+  builder.add_opener(
       {.open_links_from_page = true, .open = [opened](const std::string& url) -> Result<bool> {
          opened->push_back(url);
          return true;
-       }}));
+       }});
   builder.add_service(shell::process_service(builder.lifecycle()));
   // No endpoint: the probe never reaches the network.
   builder.add_service(shell::updater_service(updater::UpdaterSettings{}));

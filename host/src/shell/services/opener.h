@@ -13,13 +13,14 @@
 #include <string>
 
 #include "shell/service.h"
+#include "shell/shell_config.h"
 
 namespace tavimek::shell {
 
 struct OpenerOptions {
   bool open_links_from_page = false;
   // How a URL is opened; the desktop's default handler unless a test says otherwise.
-  std::function<Result<bool>(const std::string&)> open;
+  LinkOpener open;
 };
 
 [[nodiscard]] Service opener_service(OpenerOptions options);
