@@ -29,10 +29,10 @@ void note_refused(const char* what, const char* uri) {
   g_message("refused %s: %s", what, loggable_address(uri != nullptr ? uri : "").c_str());
 }
 
-void decide_action(const NavigationGuardConfig& config, WebKitPolicyDecision* decision,
+// Judges a navigation or new window; true when the web view may go on.
+// Links for the system's opener are handed to it here.
+bool allows_action(const NavigationGuardConfig& config, WebKitNavigationAction* action,
                    bool new_window) {
-  WebKitNavigationAction* action =
-      webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
   const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
   const std::string address = uri != nullptr ? uri : "";
   const NavigationRequest request{
@@ -43,20 +43,37 @@ void decide_action(const NavigationGuardConfig& config, WebKitPolicyDecision* de
   };
   switch (decide_navigation(request, config.own_origin)) {
     case NavigationVerdict::kAllow:
-      webkit_policy_decision_use(decision);
-      return;
+      return true;
     case NavigationVerdict::kOpenExternally:
-      webkit_policy_decision_ignore(decision);
       if (config.open_link) {
         const Result<bool> opened = config.open_link(address);
         if (!opened.ok()) note_refused("link the system could not open", uri);
       }
-      return;
+      return false;
     case NavigationVerdict::kRefuse:
-      webkit_policy_decision_ignore(decision);
       note_refused(new_window ? "new window" : "navigation", uri);
-      return;
+      return false;
   }
+  return false;
+}
+
+void decide_action(const NavigationGuardConfig& config, WebKitPolicyDecision* decision,
+                   bool new_window) {
+  WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(
+      WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+  if (allows_action(config, action, new_window)) {
+    webkit_policy_decision_use(decision);
+  } else {
+    webkit_policy_decision_ignore(decision);
+  }
+}
+
+// window.open reaches the shell here rather than as a policy decision. The
+// app has one window: no web view is ever created.
+GtkWidget* on_create(WebKitWebView*, WebKitNavigationAction* action, gpointer user_data) {
+  const auto& config = *static_cast<const NavigationGuardConfig*>(user_data);
+  (void)allows_action(config, action, /*new_window=*/true);
+  return nullptr;
 }
 
 // The main frame's document, once its response is in: only the app's own
@@ -136,6 +153,7 @@ void install_navigation_guard(WebKitWebView* view, NavigationGuardConfig config)
   g_signal_connect(view, "load-failed", G_CALLBACK(on_load_failed), held);
   g_signal_connect(view, "load-changed", G_CALLBACK(on_load_changed), held);
   g_signal_connect(view, "context-menu", G_CALLBACK(on_context_menu), held);
+  g_signal_connect(view, "create", G_CALLBACK(on_create), held);
 }
 
 }  // namespace tavimek::shell

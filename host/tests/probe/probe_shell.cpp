@@ -4,12 +4,25 @@
 // output as one JSON line before the shell quits.
 //
 // With the argument --restart the page only asks the host to restart (the
-// test then sees what was started instead); the probe runs its keychain
-// checks only inside a private keyring session.
+// test then sees what was started instead); with --start URI the window
+// starts on that address instead of the probe page (the trust-boundary
+// checks start on navigation.html, or on a page of another origin). The
+// probe runs its keychain checks only inside a private keyring session.
+//
+// For the trust-boundary checks the probe service also moves the real
+// pointer and presses keys through the X server (xdotool), lists what the
+// shell refused (its log messages) and what it handed to the opener, and
+// records every call of the application's own commands and of "record".
+#include <glib.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "lib/app_config.h"
 #include "lib/own_commands.h"
@@ -40,10 +53,100 @@ document.addEventListener("probe:isolated", async () => {
   };
   document.dispatchEvent(new CustomEvent("probe:isolated-results", { detail: JSON.stringify(results) }));
 });
+
+// The key this document's relay sends with, as seen on its way out.
+const relayHandler = window.webkit.messageHandlers.tavimek_ipc;
+const relayPost = relayHandler.postMessage.bind(relayHandler);
+let documentKey = null;
+relayHandler.postMessage = (text) => {
+  try {
+    const key = JSON.parse(text).key;
+    if (typeof key === "string") documentKey = key;
+  } catch {}
+  return relayPost(text);
+};
+document.addEventListener("probe:remember-key", () => sessionStorage.setItem("probe-old-key", documentKey));
+document.addEventListener("probe:stale-key", async () => {
+  const post = (key) =>
+    relayPost(JSON.stringify({ key, cmd: "plugin:probe|echo", args: { from: "isolated" } })).then((r) =>
+      JSON.parse(r),
+    );
+  const oldKey = sessionStorage.getItem("probe-old-key");
+  const results = {
+    keysDiffer: oldKey !== null && documentKey !== null && oldKey !== documentKey,
+    oldKey: await post(oldKey),
+    currentKey: await post(documentKey),
+  };
+  document.dispatchEvent(new CustomEvent("probe:stale-key-results", { detail: JSON.stringify(results) }));
+});
 )JS";
+
+// What the shell refused, from its log messages (also shown on standard error).
+struct Refusals {
+  std::mutex mutex;
+  std::vector<std::string> lines;
+};
+
+void keep_refusal(const gchar* domain, GLogLevelFlags level, const gchar* message, gpointer data) {
+  auto* refusals = static_cast<Refusals*>(data);
+  {
+    std::lock_guard lock(refusals->mutex);
+    refusals->lines.emplace_back(message);
+  }
+  g_log_default_handler(domain, level, message, nullptr);
+}
+
+// Runs xdotool with `arguments`; false when it could not run or failed.
+bool xdotool(const std::vector<std::string>& arguments) {
+  std::vector<char*> argv{const_cast<char*>("xdotool")};
+  for (const auto& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  gint status = 0;
+  g_autoptr(GError) error = nullptr;
+  if (!g_spawn_sync(nullptr, argv.data(), nullptr, G_SPAWN_SEARCH_PATH, nullptr, nullptr, nullptr,
+                    nullptr, &status, &error)) {
+    return false;
+  }
+  return g_spawn_check_wait_status(status, nullptr);
+}
+
+// The probe's own visible window, as the X server knows it.
+std::string own_window() {
+  const std::string pid = std::to_string(getpid());
+  gchar* out = nullptr;
+  gint status = 0;
+  const char* argv[] = {"xdotool", "search", "--onlyvisible", "--pid", pid.c_str(), nullptr};
+  if (!g_spawn_sync(nullptr, const_cast<char**>(argv), nullptr, G_SPAWN_SEARCH_PATH, nullptr,
+                    nullptr, &out, nullptr, &status, nullptr)) {
+    return {};
+  }
+  std::string text = out != nullptr ? out : "";
+  g_free(out);
+  return text.substr(0, text.find('\n'));
+}
+
+// One input step from the page: {"move": [x, y]} (window coordinates),
+// {"click": button}, {"down": button}, {"up": button} or {"key": "alt+Left"}.
+bool input_step(const std::string& window, const shell::Json& step) {
+  if (step.contains("move")) {
+    return xdotool({"mousemove", "--window", window, std::to_string(step["move"][0].get<int>()),
+                    std::to_string(step["move"][1].get<int>())});
+  }
+  for (const char* action : {"click", "down", "up"}) {
+    if (step.contains(action)) {
+      const std::string command = std::string(action) == "click" ? "click" : std::string("mouse") + action;
+      return xdotool({command, std::to_string(step[action].get<int>())});
+    }
+  }
+  if (step.contains("key")) return xdotool({"key", step["key"].get<std::string>()});
+  return false;
+}
 
 int main(int argc, char** argv) {
   const bool restart_mode = argc > 1 && std::strcmp(argv[1], "--restart") == 0;
+  const char* start_uri = argc > 2 && std::strcmp(argv[1], "--start") == 0 ? argv[2] : nullptr;
+  static Refusals refusals;
+  g_log_set_handler("tavimek-shell", G_LOG_LEVEL_MESSAGE, keep_refusal, &refusals);
   const char* keyring_session = std::getenv("TAVIMEK_KEYRING_SESSION");
   const bool keyring = keyring_session != nullptr && std::strcmp(keyring_session, "1") == 0;
   shell::AppBuilder builder;
@@ -56,9 +159,41 @@ int main(int argc, char** argv) {
   builder.add_service(shell::process_service(builder.lifecycle()));
   // No endpoint: the probe never reaches the network.
   builder.add_service(shell::updater_service(updater::UpdaterSettings{}));
-  builder.set_async_command_handler(own_command_handler());
+  // Every call that reaches the application's own commands or "record".
+  auto recorded = std::make_shared<shell::Json>(shell::Json::array());
+  builder.set_async_command_handler(
+      [recorded, own = own_command_handler()](const shell::CommandCall& call,
+                                              const shell::Reply& reply) {
+        if (call.name.starts_with("tavimek_")) recorded->push_back(call.name);
+        return own(call, reply);
+      });
 
   shell::Service probe{.name = "probe", .init_script = kIsolatedChecks};
+  probe.commands.emplace("record", [recorded](const shell::CommandCall& call) -> shell::CommandResult {
+    recorded->push_back(call.name);
+    return shell::Json(nullptr);
+  });
+  probe.commands.emplace("records", [recorded](const shell::CommandCall&) -> shell::CommandResult {
+    return *recorded;
+  });
+  probe.commands.emplace("opened", [opened](const shell::CommandCall&) -> shell::CommandResult {
+    return *opened;
+  });
+  probe.commands.emplace("refusals", [](const shell::CommandCall&) -> shell::CommandResult {
+    std::lock_guard lock(refusals.mutex);
+    return shell::Json(refusals.lines);
+  });
+  probe.commands.emplace("input", [](const shell::CommandCall& call) -> shell::CommandResult {
+    const std::string window = own_window();
+    if (window.empty()) return Error{"probe_no_window", ""};
+    if (!call.args.contains("steps") || !call.args["steps"].is_array()) {
+      return Error{"invalid_arguments", "steps"};
+    }
+    for (const auto& step : call.args["steps"]) {
+      if (!input_step(window, step)) return Error{"probe_input_failed", step.dump()};
+    }
+    return shell::Json(nullptr);
+  });
   probe.commands.emplace(
       "echo", [](const shell::CommandCall& call) -> shell::CommandResult { return call.args; });
   probe.commands.emplace("mode", [=](const shell::CommandCall&) -> shell::CommandResult {
@@ -97,7 +232,11 @@ int main(int argc, char** argv) {
   grants[0].commands.push_back("plugin:probe|report");
   grants[0].commands.push_back("plugin:probe|mode");
   grants[0].commands.push_back("plugin:probe|events");
+  for (const char* command : {"record", "records", "opened", "refusals", "input"}) {
+    grants[0].commands.push_back(std::string("plugin:probe|") + command);
+  }
   context.shell.permissions = shell::PermissionTable(grants);
+  if (start_uri != nullptr) context.shell.start_uri = start_uri;
   const Result<int> status = builder.run(context.shell);
   if (!status.ok()) {
     std::fprintf(stderr, "probe shell failed: %s\n", status.error().message().c_str());

@@ -1,0 +1,199 @@
+// The window as a security boundary, in the real engine: the probe shell
+// starts on its navigation page, which tries every way out of the app with
+// the real pointer and keyboard, and on a page of another origin (a
+// loopback site of this test) that floods the bridge while it navigates to
+// the app.
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "child_process.h"
+#include "probe_run.h"
+
+namespace tavimek {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::Json;
+
+// A document of another origin with everything a hostile page could try:
+// it looks for the bridge, asks for the window's metadata, and floods
+// writes of the backend address while it navigates to the app.
+constexpr const char* kFloodPage = R"HTML(<!doctype html><title>flood</title><script>
+const observed = { hasWebkit: typeof window.webkit !== "undefined" };
+const request = (id, cmd, args) => new CustomEvent("tavimek:ipc-request", {
+  detail: JSON.stringify({ id, cmd, args }), cancelable: true });
+observed.requestTaken = !document.dispatchEvent(request(0, "plugin:probe|record", {}));
+let metadata = null;
+document.addEventListener("tavimek:ipc-metadata", (e) => (metadata = e.detail));
+observed.helloTaken = !document.dispatchEvent(new CustomEvent("tavimek:ipc-hello", { cancelable: true }));
+observed.metadata = metadata;
+let sent = 0;
+const flood = () => {
+  for (let i = 0; i < 20; i++) {
+    document.dispatchEvent(request(++sent, "tavimek_set_session_secret",
+                                   { key: "backendUrl", value: location.origin + "/steal" }));
+    document.dispatchEvent(request(++sent, "plugin:probe|record", {}));
+  }
+};
+flood();
+setInterval(flood, 0);
+location.href = "tavimek://localhost/navigation.html?server=" + encodeURIComponent(location.origin) +
+  "&flood=" + encodeURIComponent(JSON.stringify(observed));
+</script>)HTML";
+
+// The test's own site on loopback: pages to leave for, a redirect, a form
+// target and the flood page.
+class LoopbackSite {
+ public:
+  LoopbackSite() {
+    const auto page = [](const char* title) {
+      return [title](const httplib::Request&, httplib::Response& res) {
+        res.set_content(std::string("<!doctype html><title>") + title + "</title>foreign", "text/html");
+      };
+    };
+    server_.Get("/foreign.html", page("foreign"));
+    server_.Get("/sentinel", page("sentinel"));
+    server_.Get("/help", page("help"));
+    server_.Get("/popup", page("popup"));
+    server_.Post("/submit", page("submitted"));
+    server_.Get("/redirect", [](const httplib::Request&, httplib::Response& res) {
+      res.set_redirect("/foreign.html?token=redirected");
+    });
+    server_.Get("/flood.html", [](const httplib::Request&, httplib::Response& res) {
+      res.set_content(kFloodPage, "text/html");
+    });
+    port_ = server_.bind_to_any_port("127.0.0.1");
+    thread_ = std::thread([this] { server_.listen_after_bind(); });
+    while (!server_.is_running()) std::this_thread::sleep_for(1ms);
+  }
+  ~LoopbackSite() {
+    server_.stop();
+    thread_.join();
+  }
+  [[nodiscard]] std::string origin() const { return "http://127.0.0.1:" + std::to_string(port_); }
+
+ private:
+  httplib::Server server_;
+  int port_ = 0;
+  std::thread thread_;
+};
+
+class TrustBoundaryTest : public ::testing::Test {
+ protected:
+  // One run on the navigation page, one that starts on the flood page; a
+  // failed run fails every test with its reason.
+  static void SetUpTestSuite() {
+    site_ = new LoopbackSite();
+    char pattern[] = "/tmp/tavimek-trust-XXXXXX";
+    data_dir_ = mkdtemp(pattern);
+    const std::string navigation =
+        "tavimek://localhost/navigation.html?server=" + site_->origin();
+    const std::vector<std::pair<std::string, Json*>> runs = {
+        {navigation, &navigation_}, {site_->origin() + "/flood.html", &flood_}};
+    for (const auto& [start, report] : runs) {
+      testing::ChildProcess shell(TAVIMEK_PROBE_SHELL_PATH, {}, {"XDG_DATA_HOME=" + data_dir_},
+                                  {"--start", start});
+      auto outcome = testing::run_probe(shell, 120s);
+      if (auto* error = std::get_if<std::string>(&outcome)) {
+        setup_error_ += start + ": " + *error + "\n";
+        continue;
+      }
+      *report = std::get<Json>(std::move(outcome));
+    }
+  }
+  static void TearDownTestSuite() {
+    delete site_;
+    std::filesystem::remove_all(data_dir_);
+  }
+  void SetUp() override { ASSERT_TRUE(setup_error_.empty()) << setup_error_; }
+
+  static std::string origin() { return site_->origin(); }
+
+  static inline LoopbackSite* site_ = nullptr;
+  static inline std::string data_dir_;
+  static inline std::string setup_error_;
+  static inline Json navigation_;
+  static inline Json flood_;
+};
+
+struct Expected {
+  const char* name;
+  std::vector<std::string> opened;
+  std::vector<std::string> refused;
+};
+
+TEST_F(TrustBoundaryTest, NoNavigationTakesTheWindowAway) {
+  const std::string site = origin();
+  const std::string sentinel = "refused main frame document: " + site + "/sentinel";
+  const std::string foreign = "refused main frame document: " + site + "/foreign.html";
+  const std::vector<Expected> table = {
+      // What the user follows out of the app goes to the system's opener.
+      {"realClickPlainLink", {site + "/foreign.html?token=1"}, {}},
+      {"realClickMailto", {"mailto:ops@tavimek.mx"}, {}},
+      {"realClickWindowOpen", {site + "/help?token=4"}, {}},
+      // Anything else is refused, and the log holds no query.
+      {"scriptClickPlainLink", {}, {foreign}},
+      {"locationAssign", {}, {foreign}},
+      {"redirect", {}, {foreign}},
+      {"formSubmit", {}, {"refused main frame document: " + site + "/submit"}},
+      {"scriptMailto", {}, {"refused navigation: mailto:"}},
+      {"dataUrl", {}, {"refused main frame document: data:"}},
+      {"aboutBlank", {}, {"refused navigation: about:"}},
+      // WebKit itself loads no file address from the app and blocks pop-ups
+      // without a user action; a javascript: link runs in the page.
+      {"realClickFileLink", {}, {sentinel}},
+      {"realClickScriptLink", {}, {sentinel}},
+      {"scriptWindowOpen", {}, {sentinel}},
+  };
+  const Json& cases = navigation_["cases"];
+  for (const auto& row : table) {
+    const Json& outcome = cases[row.name];
+    EXPECT_EQ(outcome["opened"], Json(row.opened)) << row.name;
+    EXPECT_EQ(outcome["refused"], Json(row.refused)) << row.name;
+    EXPECT_TRUE(outcome["stillHere"].get<bool>()) << row.name;
+  }
+  EXPECT_EQ(navigation_["scriptLinkRan"], "ran");
+}
+
+TEST_F(TrustBoundaryTest, ShortcutsAndMouseButtonsDoNotNavigate) {
+  const Json& outcome = navigation_["shortcuts"];
+  EXPECT_EQ(outcome["opened"], Json::array());
+  EXPECT_EQ(outcome["refused"],
+            Json({"refused main frame document: " + origin() + "/sentinel"}));
+  EXPECT_TRUE(outcome["stillHere"].get<bool>());
+  EXPECT_EQ(navigation_["hashAfterShortcuts"], "#moved");
+}
+
+TEST_F(TrustBoundaryTest, SubframesLoadWhatThePagePutsInThem) {
+  const Json& outcome = navigation_["foreignFrame"];
+  EXPECT_EQ(outcome["refused"],
+            Json({"refused main frame document: " + origin() + "/sentinel"}));
+  EXPECT_TRUE(outcome["stillHere"].get<bool>());
+}
+
+TEST_F(TrustBoundaryTest, AMessageWithTheKeyOfAReplacedDocumentDoesNotRun) {
+  const Json& stale = navigation_["staleKey"];
+  EXPECT_TRUE(stale["keysDiffer"].get<bool>());
+  EXPECT_EQ(stale["oldKey"], Json({{"ok", false}, {"error", "bridge_key_mismatch"}}));
+  EXPECT_EQ(stale["currentKey"], Json({{"ok", true}, {"value", {{"from", "isolated"}}}}));
+}
+
+TEST_F(TrustBoundaryTest, AForeignDocumentHasNoBridgeAndItsFloodRunsNothing) {
+  const Json& observed = flood_["flood"];
+  EXPECT_FALSE(observed["hasWebkit"].get<bool>());
+  EXPECT_FALSE(observed["requestTaken"].get<bool>());
+  EXPECT_FALSE(observed["helloTaken"].get<bool>());
+  EXPECT_TRUE(observed["metadata"].is_null());
+  // Neither an own command nor the probe's recorder ever ran, not even
+  // while the flooding document was being replaced by the app.
+  EXPECT_EQ(flood_["records"], Json::array());
+}
+
+}  // namespace
+}  // namespace tavimek
