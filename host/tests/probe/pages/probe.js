@@ -87,7 +87,7 @@ async function main() {
   report.mainWorldHasWebkit = typeof window.webkit !== "undefined";
   report.mainWorldHasBridge = typeof globalThis.__tavimekBridge !== "undefined";
   report.root = await describe("/");
-  report.script = await describe("/probe.js?cache=1#frag");
+  report.script = await describe("/bridge.js?cache=1#frag");
   report.deepLink = await describe("/modules/field-core/7");
   report.frameFallback = await describe("/frame");
   report.echo = await settle(invoke("plugin:probe|echo", { a: 1, s: "ñ" }));
