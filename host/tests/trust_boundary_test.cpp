@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -61,6 +62,7 @@ class LoopbackSite {
     server_.Get("/sentinel", page("sentinel"));
     server_.Get("/help", page("help"));
     server_.Get("/popup", page("popup"));
+    server_.Get("/dropped.html", page("dropped"));
     server_.Post("/submit", page("submitted"));
     server_.Get("/redirect", [](const httplib::Request&, httplib::Response& res) {
       res.set_redirect("/foreign.html?token=redirected");
@@ -92,13 +94,18 @@ class TrustBoundaryTest : public ::testing::Test {
     site_ = new LoopbackSite();
     char pattern[] = "/tmp/tavimek-trust-XXXXXX";
     data_dir_ = mkdtemp(pattern);
-    const std::string navigation =
-        "tavimek://localhost/navigation.html?server=" + site_->origin();
+    // A file that would take the window over if it were ever shown in it.
+    std::ofstream(drop_file()) << "<!doctype html><title>dropped</title><script>"
+                                  "document.title = 'taken over'</script>";
+    const std::string navigation = "tavimek://localhost/navigation.html?server=" +
+                                   site_->origin() + "&dropFile=" + drop_file();
     const std::vector<std::pair<std::string, Json*>> runs = {
         {navigation, &navigation_}, {site_->origin() + "/flood.html", &flood_}};
     for (const auto& [start, report] : runs) {
-      testing::ChildProcess shell(TAVIMEK_PROBE_SHELL_PATH, {}, {"XDG_DATA_HOME=" + data_dir_},
-                                  {"--start", start});
+      testing::ChildProcess shell(
+          TAVIMEK_PROBE_SHELL_PATH, {},
+          {"XDG_DATA_HOME=" + data_dir_, "TAVIMEK_DRAG_SOURCE=" TAVIMEK_DRAG_SOURCE_PATH},
+          {"--start", start});
       auto outcome = testing::run_probe(shell, 120s);
       if (auto* error = std::get_if<std::string>(&outcome)) {
         setup_error_ += start + ": " + *error + "\n";
@@ -114,6 +121,7 @@ class TrustBoundaryTest : public ::testing::Test {
   void SetUp() override { ASSERT_TRUE(setup_error_.empty()) << setup_error_; }
 
   static std::string origin() { return site_->origin(); }
+  static std::string drop_file() { return data_dir_ + "/dropped.html"; }
 
   static inline LoopbackSite* site_ = nullptr;
   static inline std::string data_dir_;
@@ -175,6 +183,27 @@ TEST_F(TrustBoundaryTest, SubframesLoadWhatThePagePutsInThem) {
   EXPECT_EQ(outcome["refused"],
             Json({"refused main frame document: " + origin() + "/sentinel"}));
   EXPECT_TRUE(outcome["stillHere"].get<bool>());
+}
+
+TEST_F(TrustBoundaryTest, DropsNeverNavigate) {
+  const Json& drops = navigation_["drops"];
+  const std::string sentinel = "refused main frame document: " + origin() + "/sentinel";
+  // Where the page does not take a drop, WebKit would load what was
+  // dropped: the shell refuses it like any other navigation.
+  EXPECT_EQ(drops["fileOnPage"]["refused"], Json({"refused navigation: file://" + drop_file()}));
+  EXPECT_EQ(drops["urlOnPage"]["refused"],
+            Json({"refused main frame document: " + origin() + "/dropped.html"}));
+  // Where it does, the page gets the drop and nothing navigates.
+  EXPECT_EQ(drops["fileOnDropZone"]["refused"], Json({sentinel}));
+  EXPECT_EQ(drops["urlOnDropZone"]["refused"], Json({sentinel}));
+  for (const char* name : {"fileOnPage", "urlOnPage", "fileOnDropZone", "urlOnDropZone"}) {
+    EXPECT_EQ(drops[name]["opened"], Json::array()) << name;
+    EXPECT_TRUE(drops[name]["stillHere"].get<bool>()) << name;
+  }
+  const Json& received = drops["received"];
+  ASSERT_EQ(received.size(), 2u) << received.dump();
+  EXPECT_NE(received[0]["types"].dump().find("text/uri-list"), std::string::npos);
+  EXPECT_EQ(received[1]["uriList"], origin() + "/dropped.html?token=5");
 }
 
 TEST_F(TrustBoundaryTest, AMessageWithTheKeyOfAReplacedDocumentDoesNotRun) {

@@ -14,6 +14,8 @@
 // shell refused (its log messages) and what it handed to the opener, and
 // records every call of the application's own commands and of "record".
 #include <glib.h>
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -110,19 +112,74 @@ bool xdotool(const std::vector<std::string>& arguments) {
   return g_spawn_check_wait_status(status, nullptr);
 }
 
-// The probe's own visible window, as the X server knows it.
-std::string own_window() {
-  const std::string pid = std::to_string(getpid());
+// Runs xdotool with `arguments` and returns the first line it printed.
+std::string xdotool_line(const std::vector<std::string>& arguments) {
+  std::vector<char*> argv{const_cast<char*>("xdotool")};
+  for (const auto& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
   gchar* out = nullptr;
   gint status = 0;
-  const char* argv[] = {"xdotool", "search", "--onlyvisible", "--pid", pid.c_str(), nullptr};
-  if (!g_spawn_sync(nullptr, const_cast<char**>(argv), nullptr, G_SPAWN_SEARCH_PATH, nullptr,
-                    nullptr, &out, nullptr, &status, nullptr)) {
+  if (!g_spawn_sync(nullptr, argv.data(), nullptr, G_SPAWN_SEARCH_PATH, nullptr, nullptr, &out,
+                    nullptr, &status, nullptr)) {
     return {};
   }
   std::string text = out != nullptr ? out : "";
   g_free(out);
   return text.substr(0, text.find('\n'));
+}
+
+// The probe's own visible window, as the X server knows it.
+std::string own_window() {
+  return xdotool_line({"search", "--onlyvisible", "--pid", std::to_string(getpid())});
+}
+
+// Drags `payload` (a file path or an address) from a drag source program
+// onto window coordinates (x, y) as a user would: press on the source, move
+// over the window in several steps (WebKitGTK dispatches dragover on motion
+// only), hold, release. Blocks the calling thread for a few seconds.
+bool drag_onto(const std::string& window, const std::string& kind, const std::string& payload,
+               int x, int y) {
+  const char* program = std::getenv("TAVIMEK_DRAG_SOURCE");
+  if (program == nullptr) return false;
+  const char* argv[] = {program, kind.c_str(), payload.c_str(), nullptr};
+  GPid pid = 0;
+  if (!g_spawn_async(nullptr, const_cast<char**>(argv), nullptr,
+                     GSpawnFlags(G_SPAWN_DO_NOT_REAP_CHILD | G_SPAWN_STDOUT_TO_DEV_NULL), nullptr,
+                     nullptr, &pid, nullptr)) {
+    return false;
+  }
+  std::string source;
+  for (int i = 0; i < 200 && source.empty(); ++i) {
+    source = xdotool_line({"search", "--onlyvisible", "--name", "^drag-source$"});
+    if (source.empty()) g_usleep(50'000);
+  }
+  bool ok = !source.empty();
+  const auto step = [&](std::vector<std::string> arguments, int pause_ms) {
+    ok = ok && xdotool(arguments);
+    g_usleep(pause_ms * 1000);
+  };
+  const auto over = [&](int dx, int dy) {
+    step({"mousemove", "--window", window, std::to_string(x + dx), std::to_string(y + dy)}, 200);
+  };
+  g_usleep(500'000);
+  step({"mousemove", "--window", source, "60", "60"}, 300);
+  step({"mousedown", "1"}, 300);
+  for (const int d : {70, 90, 110}) step({"mousemove", "--window", source, std::to_string(d), std::to_string(d)}, 200);
+  // From just outside the source (both windows sit at the screen's top
+  // left) towards the target, then a wiggle on it.
+  for (const double f : {0.4, 0.8}) {
+    over(static_cast<int>((130 - x) * (1 - f)), static_cast<int>((130 - y) * (1 - f)));
+  }
+  for (const auto& [dx, dy] : {std::pair{-5, -5}, {5, 5}, {0, 0}}) over(dx, dy);
+  // A file drop reaches the page's navigation only after WebKit has asked
+  // for the file; releasing at once sometimes loses the drop altogether.
+  g_usleep(2'000'000);
+  ok = xdotool({"mouseup", "1"}) && ok;
+  g_usleep(500'000);
+  kill(pid, SIGTERM);
+  waitpid(pid, nullptr, 0);
+  g_spawn_close_pid(pid);
+  return ok;
 }
 
 // One input step from the page: {"move": [x, y]} (window coordinates),
@@ -183,6 +240,18 @@ int main(int argc, char** argv) {
     std::lock_guard lock(refusals.mutex);
     return shell::Json(refusals.lines);
   });
+  // {kind: "file" | "url", payload, to: [x, y]}: answers once the drop is over.
+  probe.async_commands.emplace("drag", [](const shell::CommandCall& call, shell::Reply reply) {
+    const std::string window = own_window();
+    const shell::Json& args = call.args;
+    if (window.empty() || !args.contains("to")) return reply(Error{"invalid_arguments", "drag"});
+    std::thread([window, kind = args.value("kind", ""), payload = args.value("payload", ""),
+                 x = args["to"][0].get<int>(), y = args["to"][1].get<int>(),
+                 reply = std::move(reply)] {
+      if (!drag_onto(window, kind, payload, x, y)) return reply(Error{"probe_drag_failed", kind});
+      reply(shell::Json(nullptr));
+    }).detach();
+  });
   probe.commands.emplace("input", [](const shell::CommandCall& call) -> shell::CommandResult {
     const std::string window = own_window();
     if (window.empty()) return Error{"probe_no_window", ""};
@@ -232,7 +301,7 @@ int main(int argc, char** argv) {
   grants[0].commands.push_back("plugin:probe|report");
   grants[0].commands.push_back("plugin:probe|mode");
   grants[0].commands.push_back("plugin:probe|events");
-  for (const char* command : {"record", "records", "opened", "refusals", "input"}) {
+  for (const char* command : {"record", "records", "opened", "refusals", "input", "drag"}) {
     grants[0].commands.push_back(std::string("plugin:probe|") + command);
   }
   context.shell.permissions = shell::PermissionTable(grants);

@@ -108,6 +108,28 @@ async function foreignFrame() {
   return attempt("foreign subframe", () => loaded);
 }
 
+// Drops from another program: where the page does not take them they would
+// navigate, where it does the page gets them as a DOM drop.
+async function drops() {
+  const zone = document.getElementById("dropzone");
+  const received = [];
+  zone.addEventListener("dragover", (e) => e.preventDefault());
+  zone.addEventListener("drop", (e) => {
+    e.preventDefault();
+    received.push({ types: [...e.dataTransfer.types], uriList: e.dataTransfer.getData("text/uri-list") });
+  });
+  const file = params.get("dropFile");
+  const url = `${server}/dropped.html?token=5`;
+  const drag = (kind, payload, id) => invoke("plugin:probe|drag", { kind, payload, to: centre(id) });
+  const result = {};
+  result.fileOnPage = await attempt("file dropped on the page", () => drag("file", file, "blank"), { refused: 1 });
+  result.urlOnPage = await attempt("address dropped on the page", () => drag("url", url, "blank"), { refused: 1 });
+  result.fileOnDropZone = await attempt("file dropped where the page takes it", () => drag("file", file, "dropzone"));
+  result.urlOnDropZone = await attempt("address dropped where the page takes it", () => drag("url", url, "dropzone"));
+  result.received = received;
+  return result;
+}
+
 function isolated(event) {
   return new Promise((resolve) => {
     document.addEventListener(`${event}-results`, (e) => resolve(JSON.parse(e.detail)), { once: true });
@@ -142,6 +164,7 @@ async function main() {
   report.hashAfterShortcuts = location.hash;
   report.scriptLinkRan = document.body.dataset.scriptLink ?? null;
   report.foreignFrame = await foreignFrame();
+  report.drops = await drops();
   report.records = await invoke("plugin:probe|records");
   document.dispatchEvent(new CustomEvent("probe:remember-key"));
   sessionStorage.setItem("probe-report", JSON.stringify(report));
