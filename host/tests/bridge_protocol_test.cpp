@@ -33,7 +33,8 @@ struct BadMessage {
 
 TEST(BridgeProtocolTest, WithoutAnExpectedKeyNoMessageIsAccepted) {
   // No own document is committed: not even a message with an empty key runs.
-  for (const char* text : {R"({"key":"","cmd":"x"})", R"({"cmd":"x"})", R"({"key":"4f1e","cmd":"x"})"}) {
+  for (const char* text :
+       {R"({"key":"","cmd":"x"})", R"({"cmd":"x"})", R"({"key":"4f1e","cmd":"x"})"}) {
     const auto call = parse_bridge_message(text, "", "main");
     ASSERT_FALSE(call.ok()) << text;
     EXPECT_EQ(call.error().code, "bridge_key_mismatch") << text;

@@ -78,8 +78,9 @@ TEST(NavigationPolicyTest, DecidesEachNavigation) {
 
 TEST(NavigationPolicyTest, TheMainFrameShowsOnlyTheOwnOriginAndTheStartAddress) {
   const std::string_view start = "http://127.0.0.1:4000/flood.html";
-  for (const char* uri : {"tavimek://localhost", "tavimek://localhost/", "tavimek://localhost/a?b#c",
-                          "tavimek://localhost#x", "http://127.0.0.1:4000/flood.html"}) {
+  for (const char* uri :
+       {"tavimek://localhost", "tavimek://localhost/", "tavimek://localhost/a?b#c",
+        "tavimek://localhost#x", "http://127.0.0.1:4000/flood.html"}) {
     EXPECT_TRUE(is_allowed_main_document(uri, kOrigin, start)) << uri;
   }
   for (const char* uri :

@@ -32,7 +32,7 @@ inline Json read_report(const std::string& output) {
 // Runs a probe shell to its end and returns its report, or a description of
 // what went wrong.
 inline std::variant<Json, std::string> run_probe(ChildProcess& shell,
-                                          std::chrono::milliseconds limit) {
+                                                 std::chrono::milliseconds limit) {
   const auto status = shell.wait_for_exit(limit);
   if (!status) return std::string("the probe did not report in time");
   if (!WIFEXITED(*status) || WEXITSTATUS(*status) != 0) {
@@ -40,7 +40,8 @@ inline std::variant<Json, std::string> run_probe(ChildProcess& shell,
   }
   Json report = read_report(shell.output());
   if (!report.is_object()) return "no report in: " + shell.output();
-  if (report.contains("failure")) return "the page failed: " + report.dump() + "\n" + shell.errors();
+  if (report.contains("failure"))
+    return "the page failed: " + report.dump() + "\n" + shell.errors();
   return report;
 }
 

@@ -55,7 +55,8 @@ class LoopbackSite {
   LoopbackSite() {
     const auto page = [](const char* title) {
       return [title](const httplib::Request&, httplib::Response& res) {
-        res.set_content(std::string("<!doctype html><title>") + title + "</title>foreign", "text/html");
+        res.set_content(std::string("<!doctype html><title>") + title + "</title>foreign",
+                        "text/html");
       };
     };
     server_.Get("/foreign.html", page("foreign"));
@@ -97,8 +98,8 @@ class TrustBoundaryTest : public ::testing::Test {
     // A file that would take the window over if it were ever shown in it.
     std::ofstream(drop_file()) << "<!doctype html><title>dropped</title><script>"
                                   "document.title = 'taken over'</script>";
-    const std::string navigation = "tavimek://localhost/navigation.html?server=" +
-                                   site_->origin() + "&dropFile=" + drop_file();
+    const std::string navigation = "tavimek://localhost/navigation.html?server=" + site_->origin() +
+                                   "&dropFile=" + drop_file();
     const std::vector<std::pair<std::string, Json*>> runs = {
         {navigation, &navigation_}, {site_->origin() + "/flood.html", &flood_}};
     for (const auto& [start, report] : runs) {
@@ -172,16 +173,20 @@ TEST_F(TrustBoundaryTest, NoNavigationTakesTheWindowAway) {
 TEST_F(TrustBoundaryTest, ShortcutsAndMouseButtonsDoNotNavigate) {
   const Json& outcome = navigation_["shortcuts"];
   EXPECT_EQ(outcome["opened"], Json::array());
-  EXPECT_EQ(outcome["refused"],
-            Json({"refused main frame document: " + origin() + "/sentinel"}));
+  EXPECT_EQ(outcome["refused"], Json({"refused main frame document: " + origin() + "/sentinel"}));
   EXPECT_TRUE(outcome["stillHere"].get<bool>());
   EXPECT_EQ(navigation_["hashAfterShortcuts"], "#moved");
 }
 
+TEST_F(TrustBoundaryTest, TheContextMenuOpensOnlyWhereItHasSomethingLeft) {
+  // Back, Forward, Stop and Reload were all the page's own menu held.
+  EXPECT_EQ(navigation_["contextMenus"]["page"], 1);
+  EXPECT_EQ(navigation_["contextMenus"]["textField"], 2);
+}
+
 TEST_F(TrustBoundaryTest, SubframesLoadWhatThePagePutsInThem) {
   const Json& outcome = navigation_["foreignFrame"];
-  EXPECT_EQ(outcome["refused"],
-            Json({"refused main frame document: " + origin() + "/sentinel"}));
+  EXPECT_EQ(outcome["refused"], Json({"refused main frame document: " + origin() + "/sentinel"}));
   EXPECT_TRUE(outcome["stillHere"].get<bool>());
 }
 

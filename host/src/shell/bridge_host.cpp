@@ -144,10 +144,10 @@ void add_isolated_script(WebKitUserContentManager* content, const std::string& s
                          const std::string& own_origin) {
   const std::string pattern = own_origin + "/*";
   const char* const allow[] = {pattern.c_str(), nullptr};
-  g_autoptr(WebKitUserScript) script = webkit_user_script_new_for_world(
-      source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-      WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, std::string(kBridgeWorld).c_str(), allow,
-      nullptr);
+  g_autoptr(WebKitUserScript) script =
+      webkit_user_script_new_for_world(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                       WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START,
+                                       std::string(kBridgeWorld).c_str(), allow, nullptr);
   webkit_user_content_manager_add_script(content, script);
 }
 
@@ -162,9 +162,9 @@ void release(gpointer data, GClosure*) { delete static_cast<std::shared_ptr<Brid
 void install_bridge(WebKitWebView* view, WebKitUserContentManager* content,
                     const Dispatcher& dispatcher, std::string window_label,
                     std::string own_origin) {
-  auto state = std::make_shared<BridgeState>(BridgeState{std::make_shared<ViewHandle>(view),
-                                                         &dispatcher, std::move(window_label),
-                                                         std::move(own_origin)});
+  auto state =
+      std::make_shared<BridgeState>(BridgeState{std::make_shared<ViewHandle>(view), &dispatcher,
+                                                std::move(window_label), std::move(own_origin)});
   const std::string world(kBridgeWorld);
   const std::string handler(kBridgeHandler);
   webkit_user_content_manager_register_script_message_handler_with_reply(content, handler.c_str(),

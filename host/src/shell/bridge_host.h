@@ -18,7 +18,6 @@
 namespace tavimek::shell {
 
 void install_bridge(WebKitWebView* view, WebKitUserContentManager* content,
-                    const Dispatcher& dispatcher, std::string window_label,
-                    std::string own_origin);
+                    const Dispatcher& dispatcher, std::string window_label, std::string own_origin);
 
 }  // namespace tavimek::shell

@@ -132,8 +132,7 @@ Result<CommandCall> parse_bridge_message(std::string_view text, std::string_view
   const Json message = Json::parse(text, nullptr, /*allow_exceptions=*/false);
   if (!message.is_object()) return Error{"malformed_message", "not a JSON object"};
   const auto key = message.find("key");
-  if (key == message.end() || !key->is_string() ||
-      expected_key.empty() ||
+  if (key == message.end() || !key->is_string() || expected_key.empty() ||
       !same_bridge_key(key->get_ref<const std::string&>(), expected_key)) {
     return Error{"bridge_key_mismatch", ""};
   }

@@ -84,7 +84,8 @@ void decide_response(const NavigationGuardConfig& config, WebKitPolicyDecision* 
     webkit_policy_decision_use(decision);
     return;
   }
-  const char* uri = webkit_uri_request_get_uri(webkit_response_policy_decision_get_request(response));
+  const char* uri =
+      webkit_uri_request_get_uri(webkit_response_policy_decision_get_request(response));
   if (uri != nullptr && is_allowed_main_document(uri, config.own_origin, config.start_uri)) {
     webkit_policy_decision_use(decision);
     return;
@@ -116,7 +117,8 @@ gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
 // WebKit's default shows an error page in the window for a failed load (for
 // one the guard refused too); the app's window never shows one.
 gboolean on_load_failed(WebKitWebView*, WebKitLoadEvent, char* uri, GError* error, gpointer) {
-  if (!g_error_matches(error, WEBKIT_POLICY_ERROR, WEBKIT_POLICY_ERROR_FRAME_LOAD_INTERRUPTED_BY_POLICY_CHANGE) &&
+  if (!g_error_matches(error, WEBKIT_POLICY_ERROR,
+                       WEBKIT_POLICY_ERROR_FRAME_LOAD_INTERRUPTED_BY_POLICY_CHANGE) &&
       !g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED)) {
     note_refused("failed load", uri);
   }

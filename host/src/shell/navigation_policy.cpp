@@ -47,8 +47,7 @@ bool is_allowed_main_document(std::string_view uri, std::string_view own_origin,
   return is_own_origin(uri, own_origin) || (!start_uri.empty() && uri == start_uri);
 }
 
-NavigationVerdict decide_navigation(const NavigationRequest& request,
-                                    std::string_view own_origin) {
+NavigationVerdict decide_navigation(const NavigationRequest& request, std::string_view own_origin) {
   const bool openable = is_openable_url(request.uri);
   if (request.new_window) {
     // The app has one window. What the user asked to open in a new one goes

@@ -48,7 +48,8 @@ void on_activate(GtkApplication* app, gpointer) {
   GtkDragSource* source = gtk_drag_source_new();
   gtk_drag_source_set_actions(source, GDK_ACTION_COPY);
   g_signal_connect(source, "prepare", G_CALLBACK(on_prepare), nullptr);
-  g_signal_connect(source, "drag-end", G_CALLBACK(+[](GtkDragSource*, GdkDrag*, gboolean) { say("ended"); }), nullptr);
+  g_signal_connect(source, "drag-end",
+                   G_CALLBACK(+[](GtkDragSource*, GdkDrag*, gboolean) { say("ended"); }), nullptr);
   g_signal_connect(source, "drag-cancel",
                    G_CALLBACK(+[](GtkDragSource*, GdkDrag*, GdkDragCancelReason) -> gboolean {
                      say("ended");

@@ -164,7 +164,8 @@ bool drag_onto(const std::string& window, const std::string& kind, const std::st
   g_usleep(500'000);
   step({"mousemove", "--window", source, "60", "60"}, 300);
   step({"mousedown", "1"}, 300);
-  for (const int d : {70, 90, 110}) step({"mousemove", "--window", source, std::to_string(d), std::to_string(d)}, 200);
+  for (const int d : {70, 90, 110})
+    step({"mousemove", "--window", source, std::to_string(d), std::to_string(d)}, 200);
   // From just outside the source (both windows sit at the screen's top
   // left) towards the target, then a wiggle on it.
   for (const double f : {0.4, 0.8}) {
@@ -191,7 +192,8 @@ bool input_step(const std::string& window, const shell::Json& step) {
   }
   for (const char* action : {"click", "down", "up"}) {
     if (step.contains(action)) {
-      const std::string command = std::string(action) == "click" ? "click" : std::string("mouse") + action;
+      const std::string command =
+          std::string(action) == "click" ? "click" : std::string("mouse") + action;
       return xdotool({command, std::to_string(step[action].get<int>())});
     }
   }
@@ -218,24 +220,23 @@ int main(int argc, char** argv) {
   builder.add_service(shell::updater_service(updater::UpdaterSettings{}));
   // Every call that reaches the application's own commands or "record".
   auto recorded = std::make_shared<shell::Json>(shell::Json::array());
-  builder.set_async_command_handler(
-      [recorded, own = own_command_handler()](const shell::CommandCall& call,
-                                              const shell::Reply& reply) {
-        if (call.name.starts_with("tavimek_")) recorded->push_back(call.name);
-        return own(call, reply);
-      });
+  builder.set_async_command_handler([recorded, own = own_command_handler()](
+                                        const shell::CommandCall& call, const shell::Reply& reply) {
+    if (call.name.starts_with("tavimek_")) recorded->push_back(call.name);
+    return own(call, reply);
+  });
 
   shell::Service probe{.name = "probe", .init_script = kIsolatedChecks};
-  probe.commands.emplace("record", [recorded](const shell::CommandCall& call) -> shell::CommandResult {
-    recorded->push_back(call.name);
-    return shell::Json(nullptr);
-  });
+  probe.commands.emplace("record",
+                         [recorded](const shell::CommandCall& call) -> shell::CommandResult {
+                           recorded->push_back(call.name);
+                           return shell::Json(nullptr);
+                         });
   probe.commands.emplace("records", [recorded](const shell::CommandCall&) -> shell::CommandResult {
     return *recorded;
   });
-  probe.commands.emplace("opened", [opened](const shell::CommandCall&) -> shell::CommandResult {
-    return *opened;
-  });
+  probe.commands.emplace(
+      "opened", [opened](const shell::CommandCall&) -> shell::CommandResult { return *opened; });
   probe.commands.emplace("refusals", [](const shell::CommandCall&) -> shell::CommandResult {
     std::lock_guard lock(refusals.mutex);
     return shell::Json(refusals.lines);
@@ -251,6 +252,20 @@ int main(int argc, char** argv) {
       if (!drag_onto(window, kind, payload, x, y)) return reply(Error{"probe_drag_failed", kind});
       reply(shell::Json(nullptr));
     }).detach();
+  });
+  // The probe's visible X windows: its main window, and a menu while one is open.
+  probe.commands.emplace("windows", [](const shell::CommandCall&) -> shell::CommandResult {
+    gchar* out = nullptr;
+    const std::string pid = std::to_string(getpid());
+    const char* argv[] = {"xdotool", "search", "--onlyvisible", "--pid", pid.c_str(), nullptr};
+    if (!g_spawn_sync(nullptr, const_cast<char**>(argv), nullptr, G_SPAWN_SEARCH_PATH, nullptr,
+                      nullptr, &out, nullptr, nullptr, nullptr)) {
+      return Error{"probe_no_window", ""};
+    }
+    int count = 0;
+    for (const char* c = out; c != nullptr && *c != '\0'; ++c) count += *c == '\n';
+    g_free(out);
+    return shell::Json(count);
   });
   probe.commands.emplace("input", [](const shell::CommandCall& call) -> shell::CommandResult {
     const std::string window = own_window();
@@ -301,7 +316,8 @@ int main(int argc, char** argv) {
   grants[0].commands.push_back("plugin:probe|report");
   grants[0].commands.push_back("plugin:probe|mode");
   grants[0].commands.push_back("plugin:probe|events");
-  for (const char* command : {"record", "records", "opened", "refusals", "input", "drag"}) {
+  for (const char* command :
+       {"record", "records", "opened", "refusals", "input", "drag", "windows"}) {
     grants[0].commands.push_back(std::string("plugin:probe|") + command);
   }
   context.shell.permissions = shell::PermissionTable(grants);

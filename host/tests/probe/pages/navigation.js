@@ -100,6 +100,20 @@ async function shortcuts() {
   });
 }
 
+// A right click shows a menu (another X window of the probe) only where
+// something is left in it: editing on a text field, nothing on the page.
+async function contextMenus() {
+  const windowsAfterRightClick = async (id) => {
+    await invoke("plugin:probe|input", { steps: [{ move: centre(id) }, { click: 3 }] });
+    await sleep(600);
+    const count = await invoke("plugin:probe|windows");
+    await keys("Escape");
+    await sleep(300);
+    return count;
+  };
+  return { page: await windowsAfterRightClick("blank"), textField: await windowsAfterRightClick("text") };
+}
+
 async function foreignFrame() {
   const frame = document.createElement("iframe");
   frame.src = `${server}/foreign.html`;
@@ -163,6 +177,7 @@ async function main() {
   report.shortcuts = await shortcuts();
   report.hashAfterShortcuts = location.hash;
   report.scriptLinkRan = document.body.dataset.scriptLink ?? null;
+  report.contextMenus = await contextMenus();
   report.foreignFrame = await foreignFrame();
   report.drops = await drops();
   report.records = await invoke("plugin:probe|records");
@@ -172,4 +187,4 @@ async function main() {
   location.reload();
 }
 
-main().catch((error) => invoke("plugin:probe|report", { failure: String(error && error.stack ? error.stack : error) }));
+main().catch((error) => invoke("plugin:probe|report", { failure: `${error}: ${error && error.stack}` }));
