@@ -152,6 +152,18 @@ describe('request headers', () => {
     expect(seen[0]?.body).toBe(body === undefined ? '' : JSON.stringify(body));
   });
 
+  // Browsers keep an answer that says `max-age` and hand it back for the
+  // next GET of the same address; a no-store request asks the wire every
+  // time and says so there (fetch adds the no-cache pair to such a request).
+  it.each(['GET', 'POST'] as const)('%s asks past every cache', async (method) => {
+    await backendRequest(
+      '/v1/session',
+      { method, body: method === 'POST' ? {} : undefined },
+      config(),
+    );
+    expect(seen[0]?.headers).toMatchObject({ 'cache-control': 'no-cache', pragma: 'no-cache' });
+  });
+
   it('sends environment, session-less identity from the pilot and appends the path after a stripped base', async () => {
     vi.stubEnv('VITE_TAVIMEK_BACKEND_URL', `${origin}//`);
     const result = await backendRequest('/v1/session', { method: 'GET' });

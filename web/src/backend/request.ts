@@ -4,7 +4,9 @@
 // `BackendResult`. Without a base address it answers at once, with no network
 // traffic ("backend_url_not_configured", read state "pending"). Otherwise it
 // sends one JSON request with the identity headers, bounded by a time-out
-// that covers sending, waiting and reading the body, without retry or cache.
+// that covers sending, waiting and reading the body, without retry. Nothing
+// is served from or kept in the HTTP cache: every answer is the backend's
+// reading of now, and a cached one would pass stale data off as fresh.
 //
 // Error codes in `error`:
 // - "backend_url_not_configured": no address (status null, read state "pending");
@@ -145,6 +147,7 @@ export async function backendRequest(
       method: options.method,
       headers: headersFor(resolved, hasBody),
       body: hasBody ? JSON.stringify(options.body) : undefined,
+      cache: 'no-store',
       signal: controller.signal,
     });
     // Reading the body stays under the same timer and signal.
