@@ -3,21 +3,21 @@
 //
 // `buildTurnRecord` validates what it builds against the `Turn` contract and
 // throws that contract's ContractValidationError if the result breaks it; it
-// also throws when the web view offers no cryptographic UUID source. The
-// router catches both.
+// also throws when the web view offers no cryptographic random source at all.
+// The router catches both.
 import type { SourceHealthRecord } from '../backend';
-import { Turn, validate } from '../contracts';
+import { randomUuid, Turn, validate } from '../contracts';
 import { loadSampleDay } from '../fixtures';
 
 /**
  * The turn record for `text`: ids and message id are fresh version-4 UUIDs
- * from the web view's cryptographic source, the content is the trimmed text,
+ * (`randomUuid`, also outside a secure context), the content is the trimmed text,
  * the idempotency key is "<tenant>:desktop:<turn id>" and `created_at` is now.
  * Tenant, actor, thread, scope and the remaining members are the sample day's.
  */
 export function buildTurnRecord(text: string, sourceHealth: SourceHealthRecord): Turn {
   const template = loadSampleDay().records.conversation.desktopTurn;
-  const id = crypto.randomUUID();
+  const id = randomUuid();
   return validate(
     Turn,
     {
@@ -26,7 +26,7 @@ export function buildTurnRecord(text: string, sourceHealth: SourceHealthRecord):
       actor_id: template.actor_id,
       actor_kind: template.actor_kind,
       thread_id: template.thread_id,
-      message_id: crypto.randomUUID(),
+      message_id: randomUuid(),
       scope: { ...template.scope },
       channel: template.channel,
       content: text.trim(),

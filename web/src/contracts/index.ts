@@ -2,6 +2,7 @@
 // schemas (Valibot), with the distinct identifier types and enumerations.
 export * from './validation';
 export * from './primitives';
+export * from './random-uuid';
 export * from './ids';
 export * from './enums';
 export * from './source-health';

@@ -5,6 +5,7 @@
 // `createLocalProject`, which throws Error("project_name_required") for a
 // blank name. Unreadable or malformed stored values fall back: the tenant list
 // to the built-in pilots, the selection to the first built-in pilot.
+import { randomUuid } from '../contracts/random-uuid';
 import { readLocal, writeLocal } from './browser-storage';
 import { LOCAL_KEYS } from './keys';
 
@@ -141,23 +142,6 @@ export function projectSlug(name: string): string {
     .replace(/[^a-z0-9]+/g, '-')
     .replace(/^-/, '')
     .replace(/-$/, '');
-}
-
-// A version 4 UUID. randomUUID() exists only in secure contexts; the
-// fallback builds the same form from getRandomValues(), which exists in all.
-function randomUuid(): string {
-  if (typeof crypto.randomUUID === 'function') {
-    try {
-      return crypto.randomUUID();
-    } catch {
-      // Fall through to the manual form.
-    }
-  }
-  const bytes = crypto.getRandomValues(new Uint8Array(16));
-  bytes[6] = ((bytes[6] as number) & 0x0f) | 0x40;
-  bytes[8] = ((bytes[8] as number) & 0x3f) | 0x80;
-  const hex = Array.from(bytes, (byte) => byte.toString(16).padStart(2, '0')).join('');
-  return `${hex.slice(0, 8)}-${hex.slice(8, 12)}-${hex.slice(12, 16)}-${hex.slice(16, 20)}-${hex.slice(20)}`;
 }
 
 // Keys stay unique: a second project whose slug is taken gets "-2", "-3", ...
