@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import * as v from 'valibot';
-import { DomainEvent } from './domain-event';
+import { DomainEvent, DomainEventShapes } from './domain-event';
 import { ContractValidationError, validate } from './validation';
 
 const TENANT = '11111111-1111-4111-8111-111111110001';
@@ -78,7 +78,7 @@ const DEVICE_ORIGINATED = [
 
 describe('DomainEvent', () => {
   it('dispatches on exactly the type names of the table above', () => {
-    expect(DomainEvent.options.map((option) => option.entries.type.literal)).toEqual(
+    expect(DomainEventShapes.options.map((option) => option.entries.type.literal)).toEqual(
       Object.keys(EXAMPLES),
     );
   });
@@ -176,9 +176,11 @@ describe('DomainEvent', () => {
     for (const type of Object.keys(EXAMPLES)) expect(issues[0]!.message).toContain(`"${type}"`);
   });
 
-  it.each([null, [], 'drift.resolved', 3])('refuses %o as an invalid type', (value) => {
-    const result = v.safeParse(DomainEvent, value);
-    expect(result.success).toBe(false);
-    expect(result.issues?.[0]?.type).toBe('variant');
-  });
+  it.each([null, [], [{ type: 'drift.resolved', ...common }], 'drift.resolved', 3])(
+    'refuses %o as the wrong type at the root',
+    (value) => {
+      expect(v.safeParse(DomainEvent, value).success).toBe(false);
+      expect(issuesOf(value)).toEqual([{ path: '', message: 'expected an object' }]);
+    },
+  );
 });

@@ -2,8 +2,10 @@
 // effect, one record shape per event type, told apart by `type`. A value is
 // checked against the shape its `type` names and nothing else; a missing or
 // unknown `type` is refused with the list of allowed names, never guessed
-// from the other fields. Device-originated events carry the submitting
-// device's metadata in `device`.
+// from the other fields; a value that is not a JSON object at all (null, an
+// array, a text) is refused at the root as the wrong type, before any shape
+// is looked at. Device-originated events carry the submitting device's
+// metadata in `device`.
 import * as v from 'valibot';
 import { DeviceMetadata } from './device-metadata';
 import {
@@ -40,6 +42,7 @@ import {
   WorkItemId,
   ZivReviewId,
 } from './ids';
+import { plainObject } from './plain-object';
 import { DateTime, listField, nullableField } from './primitives';
 import { ShiftEventType } from './shift-event';
 import { WorkItemStatus } from './work-item';
@@ -55,7 +58,8 @@ function event<const T extends string, const E extends v.ObjectEntries>(type: T,
   });
 }
 
-export const DomainEvent = v.variant('type', [
+/** The event shapes, one per `type`. */
+export const DomainEventShapes = v.variant('type', [
   event('work_item.assigned', { work_item_id: WorkItemId, assignee_person_id: PersonId }),
   event('work_item.status_changed', {
     work_item_id: WorkItemId,
@@ -157,5 +161,9 @@ export const DomainEvent = v.variant('type', [
     device: DeviceMetadata,
   }),
 ]);
+
+// The variant alone takes an array for an object and then reports its
+// missing `type`, which sends a reader hunting for a bad discriminator.
+export const DomainEvent = plainObject(DomainEventShapes);
 export type DomainEvent = v.InferOutput<typeof DomainEvent>;
 export type DomainEventType = DomainEvent['type'];
