@@ -105,6 +105,44 @@ describe('AiReportDraft', () => {
     );
   });
 
+  // A rule reported on `required_human_review` must not hide the next rule
+  // on the same field, also when another field fails its type.
+  it.each<[string, Record<string, unknown>, [string, string][]]>([
+    [
+      'a bad date',
+      { created_at: 5 },
+      [
+        ['created_at', 'Invalid type: Expected string but received 5'],
+        ['required_human_review', HUMAN_SUBJECT],
+        ['required_human_review', WEAK_CONFIDENCE],
+      ],
+    ],
+    [
+      'a bad date and a ratified state without its ratification',
+      { created_at: 5, state: 'ratified' },
+      [
+        ['created_at', 'Invalid type: Expected string but received 5'],
+        ['required_human_review', HUMAN_SUBJECT],
+        ['required_human_review', WEAK_CONFIDENCE],
+        ['ratification_id', RATIFIED_WITHOUT_REF],
+      ],
+    ],
+    [
+      'an empty body',
+      { body: '' },
+      [
+        ['body', 'expected at least 1 character'],
+        ['required_human_review', HUMAN_SUBJECT],
+        ['required_human_review', WEAK_CONFIDENCE],
+      ],
+    ],
+  ])('reports every broken rule beside %s', (_name, bad, expected) => {
+    const person = { subject_kind: 'person', confidence: 'low', required_human_review: false };
+    expect(problems({ ...draft, ...person, ...bad })).toEqual(
+      expected.map(([path, message]) => ({ path, message })),
+    );
+  });
+
   it('reports a bad field once, without judging a rule on it', () => {
     expect(problems({ ...draft, confidence: 'unknown', required_human_review: false })).toEqual([
       { path: 'confidence', message: expect.not.stringMatching(/confianza/) },
