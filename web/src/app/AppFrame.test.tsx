@@ -448,6 +448,30 @@ describe('chat', () => {
     ).toHaveLength(2);
   });
 
+  it('keeps what was typed while the answer was on its way', async () => {
+    history.replaceState(null, '', '#chat-principal');
+    let answer!: () => void;
+    const routeTurn = vi.fn(
+      () =>
+        new Promise<Awaited<ReturnType<FrameServices['routeTurn']>>>((resolve) => {
+          answer = () =>
+            resolve({
+              data: { context: 'Plan de trabajo', text: 'ok' },
+              status: fixedAdapterStatus('chat'),
+            });
+        }),
+    );
+    renderFrame({ routeTurn });
+    fireEvent.input(composer(), { target: { value: 'plan' } });
+    fireEvent.click(screen.getByRole('button', { name: 'Enviar a Tavimek' }));
+    fireEvent.input(composer(), { target: { value: 'y luego el reporte' } });
+    answer();
+    await flush();
+    expect((screen.getByLabelText('Pregúntale a Tavimek') as HTMLInputElement).value).toBe(
+      'y luego el reporte',
+    );
+  });
+
   it('while paused disables the composer and sends nothing', () => {
     history.replaceState(null, '', '#chat-principal');
     const routeTurn = vi.fn();

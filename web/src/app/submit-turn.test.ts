@@ -15,7 +15,9 @@ function harness() {
   const effects = {
     setStatus: vi.fn((status) => log.push(`status:${status.readState}:${status.detail}`)),
     append: vi.fn((pair) => log.push(`append:${pair.length}`)),
-    clearDraft: vi.fn(() => log.push('clear')),
+    updateDraft: vi.fn((next: (draft: string) => string) =>
+      log.push(`draft:'${next('  hola  ')}'`),
+    ),
   };
   return { log, route, effects };
 }
@@ -32,7 +34,7 @@ describe('submitTurn', () => {
     expect(route).not.toHaveBeenCalled();
     expect(effects.setStatus).not.toHaveBeenCalled();
     expect(effects.append).not.toHaveBeenCalled();
-    expect(effects.clearDraft).not.toHaveBeenCalled();
+    expect(effects.updateDraft).not.toHaveBeenCalled();
   });
 
   it('goes pending, routes the trimmed text, then shows the answer and clears the draft', async () => {
@@ -51,7 +53,7 @@ describe('submitTurn', () => {
       'route:hola',
       'status:ready:answered',
       'append:2',
-      'clear',
+      "draft:''",
     ]);
     expect(effects.setStatus.mock.calls[0]![0]).toEqual(pending);
     expect(effects.append).toHaveBeenCalledWith([
@@ -75,15 +77,16 @@ describe('overlapping turns', () => {
       );
     const entries: string[] = [];
     let status = '';
-    let clears = 0;
+    let draft = 'uno';
     const effects = {
       setStatus: (next: { detail: string }) => void (status = next.detail),
       append: (pair: readonly { text: string }[]) => void entries.push(...pair.map((e) => e.text)),
-      clearDraft: () => void (clears += 1),
+      updateDraft: (next: (current: string) => string) => void (draft = next(draft)),
     };
     const runtime = LLM_RUNTIME_DEFAULTS;
-    const first = submitTurn({ paused: false, draft: 'uno', llmRuntime: runtime }, effects, route);
-    const second = submitTurn({ paused: false, draft: 'dos', llmRuntime: runtime }, effects, route);
+    const first = submitTurn({ paused: false, draft, llmRuntime: runtime }, effects, route);
+    draft = 'dos';
+    const second = submitTurn({ paused: false, draft, llmRuntime: runtime }, effects, route);
     expect(status).toBe(pendingAdapterStatus('chat').detail);
     releases.get('dos')!();
     await second;
@@ -91,6 +94,38 @@ describe('overlapping turns', () => {
     await first;
     expect(entries).toEqual(['dos', 'eco dos', 'uno', 'eco uno']);
     expect(status).toBe('uno');
-    expect(clears).toBe(2);
+    expect(draft).toBe('');
+  });
+});
+
+describe('the draft at completion', () => {
+  // The answer is held until the operator has (or has not) touched the draft.
+  it.each([
+    ['left as sent', '  plan  ', ''],
+    ['rewritten while the answer was pending', 'otra pregunta', 'otra pregunta'],
+    ['extended while the answer was pending', '  plan  y más', '  plan  y más'],
+    ['emptied by "Nuevo chat" while pending', '', ''],
+  ])('%s ends as %j', async (_, typedMeanwhile, expected) => {
+    let release!: () => void;
+    const route: RouteTurn = () =>
+      new Promise((resolve) => {
+        release = () =>
+          resolve({ data: { context: 'Plan de trabajo', text: 'ok' }, status: answered });
+      });
+    let draft = '  plan  ';
+    const effects = {
+      setStatus: () => {},
+      append: () => {},
+      updateDraft: (next: (current: string) => string) => void (draft = next(draft)),
+    };
+    const turn = submitTurn(
+      { paused: false, draft, llmRuntime: LLM_RUNTIME_DEFAULTS },
+      effects,
+      route,
+    );
+    draft = typedMeanwhile;
+    release();
+    await turn;
+    expect(draft).toBe(expected);
   });
 });

@@ -6,8 +6,10 @@
 // Nothing happens while the runtime is paused or when the trimmed draft is
 // empty. Otherwise the chat status becomes pending, the routed answer is
 // awaited, the status becomes the answer's, the operator's entry and the
-// answer's are appended (in that order) and only then is the draft cleared.
-// Turns are not serialised: each appends its own pair when its answer comes.
+// answer's are appended (in that order) and only then is the draft cleared,
+// and only if it still holds the text that was sent: what the operator typed
+// while the answer was on its way is theirs and stays. Turns are not
+// serialised: each appends its own pair when its answer comes.
 import type { ChatEntry, RouteTurn } from '../chat/turn';
 import { OPERATOR_CONTEXT } from '../chat/turn';
 import type { LlmRuntime } from '../chat/llm-runtime';
@@ -23,7 +25,8 @@ export interface TurnState {
 export interface TurnEffects {
   setStatus(status: AdapterStatus): void;
   append(entries: readonly [ChatEntry, ChatEntry]): void;
-  clearDraft(): void;
+  /** Replaces the newest draft (not the one read at submission) with `next(draft)`. */
+  updateDraft(next: (draft: string) => string): void;
 }
 
 /** Returns whether a turn was sent. */
@@ -42,6 +45,6 @@ export async function submitTurn(
     { author: 'user', text, context: OPERATOR_CONTEXT },
     { author: 'tavimek', text: result.data.text, context: result.data.context },
   ]);
-  effects.clearDraft();
+  effects.updateDraft((current) => (current === state.draft ? '' : current));
   return true;
 }

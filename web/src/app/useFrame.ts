@@ -74,7 +74,7 @@ export function useFrame(canvas: RefObject<HTMLElement | null>, services: FrameS
         {
           setStatus: setChatStatus,
           append: (pair) => setEntries((list) => [...list, ...pair]),
-          clearDraft: () => setDraft(''),
+          updateDraft: setDraft,
         },
         services.routeTurn,
       );
