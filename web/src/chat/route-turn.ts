@@ -7,7 +7,7 @@
 // `routeTurn` never rejects: backend and provider failures become answers,
 // and anything unexpected ends as the local answer with an error status.
 import type { BackendResult, SourceHealthRecord } from '../backend';
-import { backendRequest, parseSourceHealth } from '../backend';
+import { backendRequest, parseSourceHealth, TURNS_PATH } from '../backend';
 import type { AdapterStatus } from '../status';
 import { FIXED_HEALTH, fixedAdapterStatus, withReadState } from '../status';
 import type { LlmRuntime } from './llm-runtime';
@@ -16,7 +16,6 @@ import { callModelProvider } from './model-provider';
 import { buildTurnRecord } from './turn-record';
 import type { TurnResult } from './turn';
 
-export const TURNS_PATH = '/v1/turns';
 export const LLM_FAILURE_SENTENCE = ' Intenté usar el LLM configurado, pero falló: ';
 
 type Member = Record<string, unknown>;

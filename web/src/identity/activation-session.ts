@@ -5,14 +5,12 @@
 // (`detail` = the request client's error; backend state "not_connected" when
 // nothing answered, "connectable_endpoint" when the backend answered with an
 // error). Without a configured backend this costs no network traffic.
-import type { BackendConfig, BackendResult } from '../backend';
-import { backendRequest } from '../backend';
+import type { ActivationSessionRequest, BackendConfig, BackendResult } from '../backend';
+import { ACTIVATION_SESSION_PATH, backendRequest } from '../backend';
 import type { AdapterStatus } from '../status';
 import { fixedAdapterStatus, withReadState } from '../status';
 import type { ActivationView } from './activation-view';
 import { activationFallback } from './activation-view';
-
-export const ACTIVATION_SESSION_PATH = '/v1/activation/session';
 
 export interface ActivationResult {
   readonly data: ActivationView;
@@ -80,7 +78,7 @@ export async function startActivationSession(
   input: StartActivationInput = {},
   config?: BackendConfig,
 ): Promise<ActivationResult> {
-  const body = {
+  const body: ActivationSessionRequest = {
     current_stage: input.currentStage ?? START_DEFAULTS.currentStage,
     desired_outcome: input.desiredOutcome ?? START_DEFAULTS.desiredOutcome,
     status: input.status ?? START_DEFAULTS.status,

@@ -4,11 +4,8 @@
 // reads of a view.
 import { afterAll, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
 import { FIXED_ADAPTER_STATUSES } from '../status';
-import {
-  ACTIVATION_SESSION_PATH,
-  loadActivationSession,
-  startActivationSession,
-} from './activation-session';
+import { ACTIVATION_SESSION_PATH } from '../backend';
+import { loadActivationSession, startActivationSession } from './activation-session';
 import {
   ACTIVATION_STAGES,
   activationStageIndex,
