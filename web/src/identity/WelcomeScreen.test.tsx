@@ -1,7 +1,13 @@
 // The Welcome screen's state rules: hydration through the host's relay into
 // the still-empty fields, dropped results (superseded hydration, a screen
-// that was left), the busy and activating states, and what each access
-// button leaves behind. The flows against real servers are browser tests.
+// that was left, an action the user made meanwhile), the busy and activating
+// states, and what each access button leaves behind. The flows against real
+// servers are browser tests.
+//
+// Signing out is remembered for the page's life (a restore does not bring
+// the value back), so a test that signs out and a later one that restores a
+// token from the keychain must sign in between; every test here that
+// restores does so before any sign-out or after a sign-in.
 import { act, cleanup, fireEvent, render, screen } from '@testing-library/preact';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { fixedAdapterStatus, withReadState } from '../status';
@@ -9,8 +15,11 @@ import type { ActivationResult } from './activation-session';
 import { activationFallback } from './activation-view';
 import type { AuthSettings } from './auth-settings';
 import { resolveAuthSettings } from './auth-settings';
+import { sessionSecretClient } from '../storage';
+import type { Transport, TransportResponse } from './auth-http';
 import { claimOwner } from './owner-claim';
 import type { SignInResult, SignUpResult } from './password-auth';
+import { signInWithPassword } from './password-auth';
 import type { FakeHost } from '../testing/fake-host';
 import { installFakeHost } from '../testing/fake-host';
 import type { WelcomeServices } from './useWelcome';
@@ -152,10 +161,12 @@ describe('Entrar', () => {
     type('Owner', 'Ana Ruiz');
   }
 
-  it('is busy while signing in, then claims, empties the password and reloads', async () => {
+  it('is busy while signing in, then claims, empties the password, shows the claimed tenant and reloads', async () => {
     const signIn = deferred<SignInResult>();
     const signInCall = vi.fn(() => signIn.promise);
-    const claim = vi.fn(async () => ({ createdTenant: false }) as never);
+    const claim = vi.fn(
+      async () => ({ createdTenant: false, tenantId: 'tenant-claimed' }) as never,
+    );
     const { services } = renderWelcome({ signIn: signInCall, claim });
     await flush();
     fillForm();
@@ -170,24 +181,39 @@ describe('Entrar', () => {
     await act(() => signIn.resolve(signedIn));
     await flush();
     expect(signInCall).toHaveBeenCalledTimes(1);
-    expect(signInCall).toHaveBeenCalledWith({
-      backendUrl: 'https://backend.example',
-      email: 'owner@empresa.mx',
-      password: ' pw ',
-      supabaseAnonKey: '',
-      supabaseUrl: '',
-      tenantId: PILOT,
-    });
-    expect(claim).toHaveBeenCalledWith({
-      backendUrl: 'https://backend.example',
-      companyName: 'Ruiz Logistica',
-      ownerName: 'Ana Ruiz',
-      positionTitle: 'Director General',
-    });
+    expect(signInCall).toHaveBeenCalledWith(
+      {
+        backendUrl: 'https://backend.example',
+        email: 'owner@empresa.mx',
+        password: ' pw ',
+        supabaseAnonKey: '',
+        supabaseUrl: '',
+        tenantId: PILOT,
+      },
+      expect.any(AbortSignal),
+    );
+    expect(claim).toHaveBeenCalledWith(
+      {
+        backendUrl: 'https://backend.example',
+        companyName: 'Ruiz Logistica',
+        ownerName: 'Ana Ruiz',
+        positionTitle: 'Director General',
+      },
+      expect.any(AbortSignal),
+    );
     expect(message()).toBe('owner@empresa.mx conectado · tenant vinculado');
     expect(field('Password').value).toBe('');
     expect(button('Entrar').disabled).toBe(false);
     expect(services.loadSession).toHaveBeenCalledTimes(2);
+    // The form now names the claimed tenant, so signing in again keeps it.
+    expect(field('Tenant').value).toBe('tenant-claimed');
+    type('Password', 'pw');
+    fireEvent.click(button('Entrar'));
+    await flush();
+    expect(signInCall).toHaveBeenLastCalledWith(
+      expect.objectContaining({ tenantId: 'tenant-claimed' }),
+      expect.any(AbortSignal),
+    );
   });
 
   it('without an owner name signs in without a claim', async () => {
@@ -201,7 +227,7 @@ describe('Entrar', () => {
     expect(message()).toBe('owner@empresa.mx conectado');
   });
 
-  it('a failed claim after the sign-in keeps the password, the pill and the view', async () => {
+  it('a failed claim after the sign-in keeps the password and the view and shows the kept token', async () => {
     const { services } = renderWelcome({
       signIn: async () => {
         sessionStorage.setItem('tavimek:authToken', 'tok');
@@ -217,7 +243,7 @@ describe('Entrar', () => {
     await flush();
     expect(message()).toBe('tavimek_owner_claim_failed:tenant_slug_taken');
     expect(field('Password').value).toBe(' pw ');
-    expect(pill()).toBe('Token pendiente');
+    expect(pill()).toBe('Token local');
     expect(services.loadSession).toHaveBeenCalledTimes(1);
     expect(button('Entrar').disabled).toBe(false);
   });
@@ -243,7 +269,7 @@ describe('Crear owner', () => {
 
   it('with a session claims even with a blank company, which fails the claim', async () => {
     sessionStorage.setItem('tavimek:authToken', 'tok');
-    renderWelcome({ claim: claimOwner });
+    renderWelcome({ claim: (input, signal) => claimOwner(input, undefined, undefined, signal) });
     type('Backend', 'https://backend.example');
     type('Owner', 'Ana Ruiz');
     type('Password', 'pw');
@@ -306,4 +332,171 @@ it('Limpiar forgets the token and e-mail and keeps the backend address', async (
   expect(pill()).toBe('Token pendiente');
   expect(field('Backend').value).toBe('https://backend.example');
   expect(Object.keys(sessionStorage)).toEqual(['tavimek:backendUrl']);
+});
+
+it('Limpiar says so when the keychain could not forget, and a later visit does not restore it', async () => {
+  relay = installFakeHost({
+    answers: { tavimek_delete_session_secret: { error: 'session_secret_keychain_unavailable' } },
+  });
+  relay.items.set('authToken', 'tok-kept');
+  sessionStorage.setItem('tavimek:authToken', 'tok-kept');
+  const first = renderWelcome({ hydrate: WELCOME_SERVICES.hydrate });
+  await flush();
+  fireEvent.click(button('Limpiar'));
+  await flush();
+  expect(message()).toBe('Sesion local limpia; no se pudo borrar del llavero');
+  expect(relay.items.get('authToken')).toBe('tok-kept');
+
+  first.unmount();
+  renderWelcome({ hydrate: WELCOME_SERVICES.hydrate });
+  await flush();
+  expect(pill()).toBe('Token pendiente');
+  expect(sessionStorage.getItem('tavimek:authToken')).toBeNull();
+});
+
+it('an auth service that cannot be reached reads as a Spanish sentence, not the engine text', async () => {
+  const offline: Transport = async () => {
+    throw new TypeError('Load failed');
+  };
+  renderWelcome({
+    signIn: (input, signal) => signInWithPassword(input, offline, sessionSecretClient, signal),
+  });
+  type('Backend', 'https://backend.example');
+  type('Auth URL', 'https://auth.example');
+  type('Public key', 'anon');
+  type('Email', 'owner@empresa.mx');
+  type('Password', 'pw');
+  fireEvent.click(button('Entrar'));
+  await flush();
+  expect(message()).toBe(
+    'No se pudo conectar con el servicio de acceso (Auth URL); revisa la conexión y la dirección. (supabase_password_login_unreachable)',
+  );
+});
+
+// Each race: the first action is held, the user acts, then the held step
+// finishes last. What the user did last must still stand.
+describe('the latest action wins', () => {
+  const tokenAnswer = (token: string): TransportResponse => ({
+    status: 200,
+    text: async () => JSON.stringify({ access_token: token }),
+  });
+  const fillAccess = () => {
+    type('Backend', 'https://backend.example');
+    type('Auth URL', 'https://auth.example');
+    type('Public key', 'anon');
+    type('Email', 'owner@empresa.mx');
+    type('Password', ' pw ');
+  };
+  const signInWith =
+    (transport: Transport): WelcomeServices['signIn'] =>
+    (input, signal) =>
+      signInWithPassword(input, transport, sessionSecretClient, signal);
+
+  interface Race {
+    /** Holds the first step; returns the services and how to let it finish. */
+    readonly hold: () => { services: Partial<WelcomeServices>; release: () => void };
+    readonly userAction: () => void;
+    readonly check: () => void;
+  }
+
+  const races: [string, Race][] = [
+    [
+      'Limpiar during a keychain restore keeps the token out',
+      {
+        hold: () => {
+          relay = installFakeHost({ hold: true });
+          relay.items.set('authToken', 'tok-restored');
+          return {
+            services: { hydrate: WELCOME_SERVICES.hydrate },
+            release: () => relay!.release(),
+          };
+        },
+        userAction: () => fireEvent.click(button('Limpiar')),
+        check: () => {
+          expect(sessionStorage.getItem('tavimek:authToken')).toBeNull();
+          expect(pill()).toBe('Token pendiente');
+          expect(message()).toBe('Sesion local limpia');
+        },
+      },
+    ],
+    [
+      'a sign-in during a keychain restore keeps the new token',
+      {
+        hold: () => {
+          relay = installFakeHost({ hold: true });
+          relay.items.set('authToken', 'tok-old');
+          return {
+            services: {
+              hydrate: WELCOME_SERVICES.hydrate,
+              signIn: signInWith(async () => tokenAnswer('tok-new')),
+            },
+            release: () => relay!.release(),
+          };
+        },
+        userAction: () => {
+          fillAccess();
+          fireEvent.click(button('Entrar'));
+        },
+        check: () => {
+          expect(sessionStorage.getItem('tavimek:authToken')).toBe('tok-new');
+          expect(relay!.items.get('authToken')).toBe('tok-new');
+          expect(message()).toBe('owner@empresa.mx conectado');
+        },
+      },
+    ],
+    [
+      'Limpiar during a sign-in is not undone when the answer arrives',
+      {
+        hold: () => {
+          const answer = deferred<TransportResponse>();
+          return {
+            services: { signIn: signInWith(() => answer.promise) },
+            release: () => answer.resolve(tokenAnswer('tok-late')),
+          };
+        },
+        userAction: () => {
+          fillAccess();
+          fireEvent.click(button('Entrar'));
+          fireEvent.click(button('Limpiar'));
+        },
+        check: () => {
+          expect(sessionStorage.getItem('tavimek:authToken')).toBeNull();
+          expect(pill()).toBe('Token pendiente');
+          expect(message()).toBe('Sesion local limpia');
+          expect(button('Entrar').disabled).toBe(false);
+        },
+      },
+    ],
+    [
+      'Continuar during the first session load keeps the started session',
+      {
+        hold: () => {
+          const first = deferred<ActivationResult>();
+          const failed = withReadState(fixedAdapterStatus('activation'), 'error', {
+            detail: 'http_500',
+          });
+          return {
+            services: { loadSession: () => first.promise, startSession: async () => loaded },
+            release: () => first.resolve({ data: activationFallback, status: failed }),
+          };
+        },
+        userAction: () => fireEvent.click(button('Continuar')),
+        check: () => {
+          expect(screen.getByTitle('snapshot')).toBeTruthy();
+          expect(screen.getByText('Metas').parentElement?.className).toBe('active');
+        },
+      },
+    ],
+  ];
+
+  it.each(races)('%s', async (_name, race) => {
+    const { services, release } = race.hold();
+    renderWelcome(services);
+    await flush();
+    race.userAction();
+    await flush();
+    await act(release);
+    await flush();
+    race.check();
+  });
 });

@@ -1,10 +1,17 @@
 // What the identity requests share: the HTTP transport they are sent with,
-// reading an answer as JSON, and the input checks whose failures are the
-// `<field>_required` codes the Welcome screen shows unchanged.
+// sending one request under a time limit and reading its answer as JSON, and
+// the input checks whose failures are the `<field>_required` codes the
+// Welcome screen shows.
 //
 // These requests (auth service, owner claim) do not go through the backend
-// request client: they carry no tenant or actor header and no time-out.
-import { normaliseBaseUrl as stripTrailingSlashes } from '../backend';
+// request client: they carry no tenant or actor header. They do share its
+// time limit, so a service that never answers cannot hold the screen busy.
+// `sendRequest` raises, for an operation whose codes start with `<prefix>`:
+// `<prefix>_timeout` (no complete answer within the limit),
+// `<prefix>_unreachable` (the transport failed: offline, refused, DNS; the
+// engine's own text, "Failed to fetch" or "Load failed", is kept only as the
+// error's cause) and `<prefix>_cancelled` (the caller's signal aborted it).
+import { normaliseBaseUrl as stripTrailingSlashes, resolveBackendConfig } from '../backend';
 
 /** The part of an HTTP answer the identity requests read. */
 export interface TransportResponse {
@@ -16,6 +23,7 @@ export interface TransportRequest {
   readonly method: 'POST';
   readonly headers: Record<string, string>;
   readonly body: string;
+  readonly signal?: AbortSignal;
 }
 
 /** Sends one request; a failure to reach the server rejects with the transport's own error. */
@@ -28,14 +36,75 @@ export function isSuccessStatus(status: number): boolean {
   return status >= 200 && status <= 299;
 }
 
-/** The answer's body as JSON; an empty body or one that is not JSON reads as null. */
-export async function readJsonBody(response: TransportResponse): Promise<unknown> {
-  const text = await response.text();
+function parseJson(text: string): unknown {
   try {
     return JSON.parse(text) as unknown;
   } catch {
     return null;
   }
+}
+
+/** The answer's body as JSON; an empty body or one that is not JSON reads as null. */
+export async function readJsonBody(response: TransportResponse): Promise<unknown> {
+  return parseJson(await response.text());
+}
+
+export interface Answer {
+  readonly status: number;
+  /** The body as JSON; null when empty or not JSON. */
+  readonly body: unknown;
+}
+
+// Settles only by rejecting, when `signal` aborts: racing it against the
+// transport keeps the limit even for a transport that ignores the signal.
+function abortion(signal: AbortSignal): Promise<never> {
+  return new Promise((_, reject) => {
+    if (signal.aborted) reject(signal.reason);
+    else signal.addEventListener('abort', () => reject(signal.reason), { once: true });
+  });
+}
+
+/**
+ * Sends one request and reads its answer under the backend request client's
+ * time limit (8 s unless the build sets another), which covers sending,
+ * waiting and reading the body. Failure codes: see the module's opening.
+ */
+export async function sendRequest(
+  prefix: string,
+  transport: Transport,
+  url: string,
+  request: Omit<TransportRequest, 'signal'>,
+  signal?: AbortSignal,
+): Promise<Answer> {
+  if (signal?.aborted) throw new Error(`${prefix}_cancelled`);
+  const controller = new AbortController();
+  let timedOut = false;
+  const timer = setTimeout(() => {
+    timedOut = true;
+    controller.abort();
+  }, resolveBackendConfig().timeoutMs);
+  const cancel = () => controller.abort();
+  signal?.addEventListener('abort', cancel, { once: true });
+  const stop = abortion(controller.signal);
+  try {
+    const response = await Promise.race([
+      transport(url, { ...request, signal: controller.signal }),
+      stop,
+    ]);
+    const text = await Promise.race([response.text(), stop]);
+    return { status: response.status, body: parseJson(text) };
+  } catch (cause) {
+    const reason = timedOut ? 'timeout' : signal?.aborted ? 'cancelled' : 'unreachable';
+    throw new Error(`${prefix}_${reason}`, { cause });
+  } finally {
+    clearTimeout(timer);
+    signal?.removeEventListener('abort', cancel);
+  }
+}
+
+/** Fails with `<prefix>_cancelled` once the caller's signal has aborted. */
+export function throwIfCancelled(prefix: string, signal: AbortSignal | undefined): void {
+  if (signal?.aborted) throw new Error(`${prefix}_cancelled`);
 }
 
 export function isRecord(value: unknown): value is Record<string, unknown> {
@@ -61,6 +130,16 @@ export function normaliseBaseUrl(value: unknown): string {
  */
 export function requireBaseUrl(value: unknown, field: string): string {
   return requireText(normaliseBaseUrl(value), field);
+}
+
+/**
+ * The password exactly as typed: leading and trailing spaces belong to it
+ * (an account made elsewhere with them could not sign in otherwise). Only
+ * an empty one fails, with `password_required`.
+ */
+export function requirePassword(value: unknown): string {
+  if (typeof value !== 'string' || value === '') throw new Error('password_required');
+  return value;
 }
 
 /** The trimmed text, or null when absent or blank. */

@@ -9,9 +9,21 @@
 // A store that fails (no host, refused key, keychain unavailable, or a
 // caller's store that rejects) reads as "nothing stored" and never undoes a
 // session-storage write.
+//
+// The newest write wins: a restore from the keychain fills a value only when
+// nothing wrote it since the restore started (a keychain read can take a
+// while, and a sign-in or sign-out made meanwhile is newer than what the
+// keychain held). A value the user signed out of is never restored in this
+// run, even when the keychain could not forget it; `signOut` reports that.
 import { buildTimeText } from '../backend';
 import type { SessionKey, SessionSecretStore } from '../storage';
-import { readSessionValue, SESSION_KEYS, writeSessionValue } from '../storage';
+import {
+  forgetSessionSecret,
+  readSessionValue,
+  SESSION_KEYS,
+  sessionSecretClient,
+  writeSessionValue,
+} from '../storage';
 
 export { readSessionValue, writeSessionValue };
 
@@ -77,6 +89,33 @@ export function resolveAuthSettings(): AuthSettings {
   };
 }
 
+/** The rejection of a deletion the keychain could not carry out. */
+export const KEYCHAIN_DELETE_FAILED = 'session_secret_keychain_delete_failed';
+
+/**
+ * The host's secret store for the auth values: `sessionSecretClient`, except
+ * that a deletion the keychain could not carry out rejects, so that signing
+ * out can tell the user the value is still there.
+ */
+export const authSecretStore: SessionSecretStore = Object.freeze({
+  get: (name) => sessionSecretClient.get(name),
+  set: (name, value) => sessionSecretClient.set(name, value),
+  async delete(name) {
+    if (!(await forgetSessionSecret(name))) throw new Error(KEYCHAIN_DELETE_FAILED);
+  },
+} satisfies SessionSecretStore);
+
+// Per value: how many writes this module made (a restore's own write not
+// counted), and whether the user signed out of it with no sign-in since.
+// Both live as long as the page, as session storage does in the app.
+const writeCounts = new Map<AuthValueName, number>();
+const signedOut = new Set<AuthValueName>();
+
+function writeAuthValue(name: AuthValueName, value: string | null): void {
+  writeCounts.set(name, (writeCounts.get(name) ?? 0) + 1);
+  writeSessionValue(authSessionKey(name), value);
+}
+
 async function quietly(call: () => Promise<unknown>): Promise<void> {
   try {
     await call();
@@ -96,11 +135,15 @@ export function persistAuthValue(
   store: SessionSecretStore,
 ): Promise<void> {
   const trimmed = typeof value === 'string' ? value.trim() : '';
-  writeSessionValue(authSessionKey(name), trimmed);
+  writeAuthValue(name, trimmed);
+  if (trimmed) signedOut.delete(name);
   return quietly(() => (trimmed ? store.set(name, trimmed) : store.delete(name)));
 }
 
 async function restore(name: AuthValueName, store: SessionSecretStore): Promise<void> {
+  const key = authSessionKey(name);
+  const writesBefore = writeCounts.get(name) ?? 0;
+  const before = readSessionValue(key);
   let value: unknown = null;
   try {
     value = await store.get(name);
@@ -108,28 +151,39 @@ async function restore(name: AuthValueName, store: SessionSecretStore): Promise<
     return;
   }
   // Nothing stored leaves the session value as it is.
-  if (typeof value === 'string' && value.trim()) writeSessionValue(authSessionKey(name), value);
+  if (typeof value !== 'string' || !value.trim()) return;
+  // Written since the read was asked for (here or by anyone else): newer.
+  if ((writeCounts.get(name) ?? 0) !== writesBefore || readSessionValue(key) !== before) return;
+  if (signedOut.has(name)) return;
+  writeSessionValue(key, value);
 }
 
 /**
  * Restores the six values from the secret store (six reads at once; each
- * non-empty answer replaces its session value) and then resolves the settings.
+ * non-empty answer replaces its session value unless a newer write or a
+ * sign-out came first) and then resolves the settings.
  */
 export async function hydrateAuthSettings(store: SessionSecretStore): Promise<AuthSettings> {
   await Promise.all(AUTH_VALUE_NAMES.map((name) => restore(name, store)));
   return resolveAuthSettings();
 }
 
+const SIGNED_OUT_NAMES = ['authEmail', 'authToken'] as const;
+
 /**
  * Forgets who is signed in: the e-mail and the token leave session storage
- * and then the secret store (both deletions at once). The addresses, the
- * public key and the tenant id stay.
+ * and then the secret store (both deletions at once, no retry). The
+ * addresses, the public key and the tenant id stay. Resolves true when the
+ * store forgot both, false when a deletion failed (the keychain may still
+ * hold the value; it is not restored in this run either way).
  */
-export async function signOut(store: SessionSecretStore): Promise<void> {
-  writeSessionValue(SESSION_KEYS.authEmail, null);
-  writeSessionValue(SESSION_KEYS.authToken, null);
-  await Promise.all([
-    quietly(() => store.delete('authEmail')),
-    quietly(() => store.delete('authToken')),
-  ]);
+export async function signOut(store: SessionSecretStore): Promise<boolean> {
+  for (const name of SIGNED_OUT_NAMES) {
+    signedOut.add(name);
+    writeAuthValue(name, null);
+  }
+  const deletions = await Promise.allSettled(
+    SIGNED_OUT_NAMES.map(async (name) => store.delete(name)),
+  );
+  return deletions.every((deletion) => deletion.status === 'fulfilled');
 }

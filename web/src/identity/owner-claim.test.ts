@@ -1,11 +1,17 @@
 // @vitest-environment node
 // The owner claim against a real loopback server that plays the backend,
 // with Node's own fetch and an in-memory session storage.
-import { afterAll, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
+import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
 import type { OwnerClaimInput } from './owner-claim';
-import { claimOwner, OWNER_CLAIM_PATH } from './owner-claim';
+import { OWNER_CLAIM_PATH } from '../backend';
+import { claimOwner } from './owner-claim';
 import type { Loopback } from '../testing/loopback';
-import { recordingStore, startLoopback, stubBrowserStorage } from '../testing/loopback';
+import {
+  closedOrigin,
+  recordingStore,
+  startLoopback,
+  stubBrowserStorage,
+} from '../testing/loopback';
 
 let backend: Loopback;
 const session = new Map<string, string>();
@@ -18,6 +24,7 @@ afterAll(async () => {
   vi.unstubAllGlobals();
   await backend.close();
 });
+afterEach(() => vi.unstubAllEnvs());
 beforeEach(() => {
   session.clear();
   session.set('tavimek:authToken', 'tok-owner');
@@ -187,5 +194,19 @@ describe('claimOwner', () => {
       'tavimek:authToken': 'tok-owner',
       'tavimek:tenantId': 'tenant-before',
     });
+  });
+
+  it.each([
+    ['a backend that never answers', 'tavimek_owner_claim_timeout'],
+    ['a backend that cannot be reached', 'tavimek_owner_claim_unreachable'],
+  ] as const)('fails on %s and persists nothing', async (_case, code) => {
+    vi.stubEnv('VITE_TAVIMEK_BACKEND_TIMEOUT_MS', '100');
+    backend.replies.set(OWNER_CLAIM_PATH, 'stall');
+    const backendUrl = code.endsWith('timeout') ? backend.origin : await closedOrigin();
+    const store = recordingStore(session);
+    await expect(claimOwner(input({ backendUrl }), undefined, store)).rejects.toThrow(
+      new Error(code),
+    );
+    expect(store.calls).toEqual([]);
   });
 });

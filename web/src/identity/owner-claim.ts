@@ -5,13 +5,18 @@
 // `company_name_required`, `owner_name_required` (checked in that order),
 // "tavimek_owner_claim_auth_token_required" (no token in session storage),
 // `tavimek_owner_claim_failed:<error or status_N>` (a failure status),
-// "tavimek_owner_claim_invalid_response" (a success of the wrong shape);
-// a transport failure raises the transport's own error.
+// "tavimek_owner_claim_invalid_response" (a success of the wrong shape),
+// `tavimek_owner_claim_<timeout|unreachable|cancelled>` (no answer within
+// the request client's time limit, a backend that cannot be reached, or the
+// caller's signal aborted the claim).
 //
-// Nothing is persisted unless the answer has the full shape; then the
-// backend address is persisted first and, after it, the claimed tenant id,
-// which the request client sends from then on. The token is only ever read
-// from session storage and put in the authorization header.
+// Nothing is persisted unless the answer has the full shape and the claim
+// was not cancelled; then the backend address is persisted first and, after
+// it, the claimed tenant id, which the request client sends from then on.
+// The token is only ever read from session storage and put in the
+// authorization header.
+import type { OwnerClaimRequest } from '../backend';
+import { OWNER_CLAIM_PATH } from '../backend';
 import type { SessionSecretStore } from '../storage';
 import { readSessionValue, SESSION_KEYS, sessionSecretClient } from '../storage';
 import type { Transport } from './auth-http';
@@ -20,13 +25,14 @@ import {
   isRecord,
   isSuccessStatus,
   optionalText,
-  readJsonBody,
   requireBaseUrl,
   requireText,
+  sendRequest,
+  throwIfCancelled,
 } from './auth-http';
 import { persistAuthValue } from './auth-settings';
 
-export const OWNER_CLAIM_PATH = '/v1/activation/owner:claim';
+const CODE_PREFIX = 'tavimek_owner_claim';
 export const CLAIM_TOKEN_REQUIRED = 'tavimek_owner_claim_auth_token_required';
 export const CLAIM_INVALID_RESPONSE = 'tavimek_owner_claim_invalid_response';
 
@@ -81,11 +87,15 @@ function claimOf(body: unknown): OwnerClaimResult {
   };
 }
 
-/** Claims (or creates) the owner's tenant and keeps its id as the session's tenant. */
+/**
+ * Claims (or creates) the owner's tenant and keeps its id as the session's
+ * tenant. Once `signal` has aborted, nothing more is kept.
+ */
 export async function claimOwner(
   input: OwnerClaimInput,
   transport: Transport = fetchTransport,
   store: SessionSecretStore = sessionSecretClient,
+  signal?: AbortSignal,
 ): Promise<OwnerClaimResult> {
   const backendUrl = requireBaseUrl(input.backendUrl, 'backend_url');
   const companyName = requireText(input.companyName, 'company_name');
@@ -96,28 +106,38 @@ export async function claimOwner(
   const token = readSessionValue(SESSION_KEYS.authToken);
   if (token === null) throw new Error(CLAIM_TOKEN_REQUIRED);
 
-  const response = await transport(`${backendUrl}${OWNER_CLAIM_PATH}`, {
-    method: 'POST',
-    headers: {
-      accept: 'application/json',
-      authorization: `Bearer ${token}`,
-      'content-type': 'application/json',
+  const payload: OwnerClaimRequest = {
+    company_name: companyName,
+    desired_slug: desiredSlug,
+    owner_full_name: ownerName,
+    position_title: positionTitle,
+  };
+  const { status, body } = await sendRequest(
+    CODE_PREFIX,
+    transport,
+    `${backendUrl}${OWNER_CLAIM_PATH}`,
+    {
+      method: 'POST',
+      headers: {
+        accept: 'application/json',
+        authorization: `Bearer ${token}`,
+        'content-type': 'application/json',
+      },
+      body: JSON.stringify(payload),
     },
-    body: JSON.stringify({
-      company_name: companyName,
-      desired_slug: desiredSlug,
-      owner_full_name: ownerName,
-      position_title: positionTitle,
-    }),
-  });
-  const body = await readJsonBody(response);
-  if (!isSuccessStatus(response.status)) {
+    signal,
+  );
+  if (!isSuccessStatus(status)) {
     const error = isRecord(body) ? body.error : undefined;
-    const detail = typeof error === 'string' ? error : `status_${response.status}`;
-    throw new Error(`tavimek_owner_claim_failed:${detail}`);
+    const detail = typeof error === 'string' ? error : `status_${status}`;
+    throw new Error(`${CODE_PREFIX}_failed:${detail}`);
   }
   const claim = claimOf(body);
+  throwIfCancelled(CODE_PREFIX, signal);
   await persistAuthValue('backendUrl', backendUrl, store);
+  // The address's keychain write takes a moment; a sign-out in between
+  // must not be followed by a tenant the screen no longer shows.
+  throwIfCancelled(CODE_PREFIX, signal);
   await persistAuthValue('tenantId', claim.tenantId, store);
   return claim;
 }

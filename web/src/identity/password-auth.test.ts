@@ -101,9 +101,10 @@ describe('signInWithPassword', () => {
       'content-type': 'application/json',
     });
     expect(request!.headers.authorization).toBeUndefined();
+    // The password is sent exactly as typed: its spaces are part of it.
     expect(JSON.parse(request!.body)).toEqual({
       email: 'owner@empresa.mx',
-      password: 'secreto con espacios',
+      password: '  secreto con espacios  ',
     });
 
     const expected = {
@@ -171,7 +172,7 @@ describe('signInWithPassword', () => {
     ['a blank auth address', { supabaseUrl: '  ', supabaseAnonKey: '' }, 'supabase_url_required'],
     ['a blank public key', { supabaseAnonKey: '\t', email: '' }, 'supabase_anon_key_required'],
     ['a blank e-mail', { email: ' ', password: '' }, 'email_required'],
-    ['a password of two spaces', { password: '  ' }, 'password_required'],
+    ['an empty password', { password: '' }, 'password_required'],
   ] as const)('fails on %s', async (_case, overrides, message) => {
     session.set('tavimek:authToken', 'tok-before');
     const store = recordingStore(session);
@@ -248,19 +249,6 @@ describe('signInWithPassword', () => {
     );
     expect(sessionSnapshot()).toEqual(before);
     expect(store.calls).toEqual([]);
-  });
-
-  it('an unreachable service raises the transport error unchanged', async () => {
-    const transportError = await fetch(`${await closedOrigin()}/`).catch((error: unknown) => error);
-    const store = recordingStore(session);
-    const failure = await signInWithPassword(
-      signInInput({ supabaseUrl: await closedOrigin() }),
-      undefined,
-      store,
-    ).catch((error: unknown) => error);
-    expect(failure).toBeInstanceOf(TypeError);
-    expect((failure as Error).message).toBe((transportError as Error).message);
-    expect([sessionSnapshot(), store.calls]).toEqual([{}, []]);
   });
 
   it('a store that cannot be reached still leaves the session in session storage', async () => {
@@ -359,6 +347,27 @@ describe('signUpOwner', () => {
   });
 });
 
+// Bounded like the backend request client (its time-out setting applies);
+// the engine's own failure text is kept only as the error's cause.
+describe.each([
+  ['signInWithPassword', TOKEN_PATH, 'login', signInWithPassword],
+  ['signUpOwner', SIGNUP_PATH, 'signup', signUpOwner],
+] as const)('%s without an answer', (_name, path, operation, call) => {
+  it.each([
+    ['a service that never answers', 'timeout'],
+    ['a service that cannot be reached', 'unreachable'],
+  ] as const)('fails on %s with its own code', async (_case, reason) => {
+    vi.stubEnv('VITE_TAVIMEK_BACKEND_TIMEOUT_MS', '100');
+    auth.replies.set(path, 'stall');
+    const supabaseUrl = reason === 'timeout' ? auth.origin : await closedOrigin();
+    const store = recordingStore(session);
+    await expect(call(signUpInput({ supabaseUrl }), undefined, store)).rejects.toThrow(
+      new Error(`supabase_password_${operation}_${reason}`),
+    );
+    expect([sessionSnapshot(), store.calls]).toEqual([{}, []]);
+  });
+});
+
 describe('auth settings', () => {
   it('prefer the session value and fall back to the build-time setting', () => {
     vi.stubEnv('VITE_TAVIMEK_SUPABASE_URL', '  https://build.supabase.co ');
@@ -421,7 +430,7 @@ describe('auth settings', () => {
     await signInWithPassword(signInInput(), undefined, store);
     store.calls.length = 0;
 
-    await signOut(store);
+    expect(await signOut(store)).toBe(true);
     expect(store.calls.map((call) => [call.op, call.name])).toEqual([
       ['delete', 'authEmail'],
       ['delete', 'authToken'],

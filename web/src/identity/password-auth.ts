@@ -5,13 +5,15 @@
 // backend address, auth address, public key, e-mail, password),
 // `supabase_password_<login|signup>_failed:<detail>` for a failure status,
 // "supabase_password_login_missing_access_token" for a sign-in answer
-// without a token, and the transport's own error when the service cannot be
-// reached. Nothing is persisted when a request fails.
+// without a token, and `supabase_password_<login|signup>_<timeout|
+// unreachable|cancelled>` when the service did not answer in time, could not
+// be reached, or the caller's signal aborted the operation. Nothing is
+// persisted when a request fails or was cancelled before its answer was kept.
 //
 // On success the six auth values are persisted all at once (session storage
 // first, then the secret store) and `tavimek:actorId` is removed, so the
 // request client falls back to the pilot tenant's actor. The password is
-// trimmed, sent once and never kept.
+// sent once, exactly as typed, and never kept; the other fields are trimmed.
 import type { SessionSecretStore } from '../storage';
 import { removeSessionValue, SESSION_KEYS, sessionSecretClient } from '../storage';
 import type { Transport } from './auth-http';
@@ -20,9 +22,11 @@ import {
   isRecord,
   isSuccessStatus,
   optionalText,
-  readJsonBody,
   requireBaseUrl,
+  requirePassword,
   requireText,
+  sendRequest,
+  throwIfCancelled,
 } from './auth-http';
 import { persistAuthValue } from './auth-settings';
 
@@ -87,27 +91,40 @@ function validate(input: SignInInput): Credentials {
     supabaseUrl: requireBaseUrl(input.supabaseUrl, 'supabase_url'),
     supabaseAnonKey: requireText(input.supabaseAnonKey, 'supabase_anon_key'),
     email: requireText(input.email, 'email'),
-    password: requireText(input.password, 'password'),
+    password: requirePassword(input.password),
     tenantId: optionalText(input.tenantId),
   };
 }
 
+const codePrefix = (operation: AuthOperation) => `supabase_password_${operation}`;
+
 async function postToAuth(
   credentials: Credentials,
+  operation: AuthOperation,
   path: string,
   payload: object,
   transport: Transport,
+  signal: AbortSignal | undefined,
 ) {
-  const response = await transport(`${credentials.supabaseUrl}${path}`, {
-    method: 'POST',
-    headers: {
-      accept: 'application/json',
-      apikey: credentials.supabaseAnonKey,
-      'content-type': 'application/json',
+  const answer = await sendRequest(
+    codePrefix(operation),
+    transport,
+    `${credentials.supabaseUrl}${path}`,
+    {
+      method: 'POST',
+      headers: {
+        accept: 'application/json',
+        apikey: credentials.supabaseAnonKey,
+        'content-type': 'application/json',
+      },
+      body: JSON.stringify(payload),
     },
-    body: JSON.stringify(payload),
-  });
-  return { status: response.status, body: await readJsonBody(response) };
+    signal,
+  );
+  if (!isSuccessStatus(answer.status)) {
+    throw new Error(authFailureMessage(answer.body, answer.status, operation));
+  }
+  return isRecord(answer.body) ? answer.body : {};
 }
 
 async function persistSession(
@@ -137,23 +154,29 @@ function resultOf(email: string, body: Record<string, unknown>): SignInResult {
   };
 }
 
-/** Signs in with e-mail and password and keeps the session's six values. */
+/**
+ * Signs in with e-mail and password and keeps the session's six values.
+ * An abort of `signal` (the user cleared the session meanwhile) before the
+ * answer is kept leaves both stores as the user left them.
+ */
 export async function signInWithPassword(
   input: SignInInput,
   transport: Transport = fetchTransport,
   store: SessionSecretStore = sessionSecretClient,
+  signal?: AbortSignal,
 ): Promise<SignInResult> {
   const credentials = validate(input);
-  const { status, body } = await postToAuth(
+  const answer = await postToAuth(
     credentials,
+    'login',
     '/auth/v1/token?grant_type=password',
     { email: credentials.email, password: credentials.password },
     transport,
+    signal,
   );
-  if (!isSuccessStatus(status)) throw new Error(authFailureMessage(body, status, 'login'));
-  const answer = isRecord(body) ? body : {};
   const token = optionalText(answer.access_token);
   if (token === null) throw new Error(MISSING_ACCESS_TOKEN);
+  throwIfCancelled(codePrefix('login'), signal);
   await persistSession(credentials, token, store);
   return resultOf(credentials.email, answer);
 }
@@ -167,10 +190,12 @@ export async function signUpOwner(
   input: SignUpInput,
   transport: Transport = fetchTransport,
   store: SessionSecretStore = sessionSecretClient,
+  signal?: AbortSignal,
 ): Promise<SignUpResult> {
   const credentials = validate(input);
-  const { status, body } = await postToAuth(
+  const answer = await postToAuth(
     credentials,
+    'signup',
     '/auth/v1/signup',
     {
       data: {
@@ -183,10 +208,10 @@ export async function signUpOwner(
       password: credentials.password,
     },
     transport,
+    signal,
   );
-  if (!isSuccessStatus(status)) throw new Error(authFailureMessage(body, status, 'signup'));
-  const answer = isRecord(body) ? body : {};
   const token = optionalText(answer.access_token);
+  throwIfCancelled(codePrefix('signup'), signal);
   await persistSession(credentials, token, store);
   return {
     ...resultOf(credentials.email, answer),

@@ -5,17 +5,28 @@
 // (hydration, session loads, the three access operations) checks on arrival
 // that the screen is still shown and drops its result otherwise; a hydration
 // superseded by a newer run changes nothing; among overlapping session loads
-// the last to finish wins. No handler throws.
+// and starts only the one started last may change the view (an older one
+// that finishes late would put back what the user moved past). "Limpiar"
+// cancels a sign-in or sign-up still under way: the latest action wins.
+// The token pill is refreshed after every access operation, whatever its
+// outcome, and a claimed tenant shows in the form as it is stored. No
+// handler throws.
 import { useCallback, useEffect, useLayoutEffect, useRef, useState } from 'preact/hooks';
 import type { AdapterStatus } from '../status';
 import { fixedAdapterStatus } from '../status';
 import { sessionSecretClient } from '../storage';
+import { failureText, signedOutMessage } from './access-messages';
 import type { ActivationResult } from './activation-session';
 import { loadActivationSession, startActivationSession } from './activation-session';
 import type { ActivationView } from './activation-view';
 import { activationFallback } from './activation-view';
 import type { AuthSettings } from './auth-settings';
-import { hydrateAuthSettings, resolveAuthSettings, signOut } from './auth-settings';
+import {
+  authSecretStore,
+  hydrateAuthSettings,
+  resolveAuthSettings,
+  signOut,
+} from './auth-settings';
 import type { OwnerClaimInput, OwnerClaimResult } from './owner-claim';
 import { claimOwner } from './owner-claim';
 import type { SignInInput, SignInResult, SignUpInput, SignUpResult } from './password-auth';
@@ -28,29 +39,32 @@ export interface WelcomeServices {
   readonly hydrate: () => Promise<AuthSettings>;
   readonly loadSession: () => Promise<ActivationResult>;
   readonly startSession: () => Promise<ActivationResult>;
-  readonly signIn: (input: SignInInput) => Promise<SignInResult>;
-  readonly signUp: (input: SignUpInput) => Promise<SignUpResult>;
-  readonly claim: (input: OwnerClaimInput) => Promise<OwnerClaimResult>;
-  readonly signOut: () => Promise<void>;
+  /** `signal` aborts when the user clears the session meanwhile. */
+  readonly signIn: (input: SignInInput, signal: AbortSignal) => Promise<SignInResult>;
+  readonly signUp: (input: SignUpInput, signal: AbortSignal) => Promise<SignUpResult>;
+  readonly claim: (input: OwnerClaimInput, signal: AbortSignal) => Promise<OwnerClaimResult>;
+  /** True when the keychain forgot the values too. */
+  readonly signOut: () => Promise<boolean>;
 }
 
 export const WELCOME_SERVICES: WelcomeServices = Object.freeze({
   hydrate: () => hydrateAuthSettings(sessionSecretClient),
   loadSession: () => loadActivationSession(),
   startSession: () => startActivationSession(),
-  signIn: (input: SignInInput) => signInWithPassword(input),
-  signUp: (input: SignUpInput) => signUpOwner(input),
-  claim: (input: OwnerClaimInput) => claimOwner(input),
-  signOut: () => signOut(sessionSecretClient),
+  signIn: (input: SignInInput, signal: AbortSignal) =>
+    signInWithPassword(input, undefined, undefined, signal),
+  signUp: (input: SignUpInput, signal: AbortSignal) =>
+    signUpOwner(input, undefined, undefined, signal),
+  claim: (input: OwnerClaimInput, signal: AbortSignal) =>
+    claimOwner(input, undefined, undefined, signal),
+  signOut: () => signOut(authSecretStore),
 });
 
-export const SIGNED_OUT_MESSAGE = 'Sesion local limpia';
-
-/** The failure's own message, or `fallback` when it carries none. */
-export function failureText(error: unknown, fallback: string): string {
-  if (error instanceof Error && error.message) return error.message;
-  if (typeof error === 'string' && error) return error;
-  return fallback;
+/** What a finished access operation leaves: its message, whether to reload, a claimed tenant. */
+interface AccessOutcome {
+  readonly text: string;
+  readonly reload: boolean;
+  readonly tenantId?: string;
 }
 
 function claimInput(form: WelcomeForm): OwnerClaimInput {
@@ -77,6 +91,8 @@ export function useWelcome(defaultTenantId: string, services: WelcomeServices = 
 
   const shown = useRef(true);
   const hydrationRun = useRef(0);
+  const loadRun = useRef(0);
+  const access = useRef<AbortController | null>(null);
   // Handlers read the newest form here, and the refs close the gap before a
   // re-render disables the buttons (a double Enter starts one sign-in).
   const latestForm = useRef(form);
@@ -94,19 +110,21 @@ export function useWelcome(defaultTenantId: string, services: WelcomeServices = 
     };
   }, []);
 
-  const show = useCallback((result: ActivationResult) => {
-    if (!shown.current) return;
-    setView(result.data);
-    setStatus(result.status);
-  }, []);
-
-  const loadAndShow = useCallback(async () => {
+  // Runs one session load or start; its result is shown only while it is
+  // the latest one started.
+  const loadLatest = useCallback(async (call: () => Promise<ActivationResult>) => {
+    const run = ++loadRun.current;
     try {
-      show(await services.loadSession());
+      const result = await call();
+      if (!shown.current || run !== loadRun.current) return;
+      setView(result.data);
+      setStatus(result.status);
     } catch {
       // The session calls never fail; a stand-in that does shows nothing new.
     }
-  }, [services, show]);
+  }, []);
+
+  const loadAndShow = useCallback(() => loadLatest(services.loadSession), [services, loadLatest]);
 
   // Once, when the screen is first shown.
   useEffect(() => {
@@ -133,26 +151,39 @@ export function useWelcome(defaultTenantId: string, services: WelcomeServices = 
     setForm((current) => ({ ...current, [field]: value }));
   }, []);
 
-  // Runs one access operation with the busy flag held; `step` returns the
-  // success message and whether the session should then be reloaded.
+  // Runs one access operation with the busy flag held. Once "Limpiar" has
+  // aborted its signal, its outcome (success or failure) is not shown.
   const runAccess = useCallback(
-    async (step: (form: WelcomeForm) => Promise<[string, boolean]>, fallback: string) => {
+    async (
+      step: (form: WelcomeForm, signal: AbortSignal) => Promise<AccessOutcome>,
+      fallback: string,
+    ) => {
       if (busyNow.current) return;
       busyNow.current = true;
+      const controller = new AbortController();
+      access.current = controller;
       setBusy(true);
       setMessage(null);
       try {
-        const [text, reload] = await step(latestForm.current);
-        if (!shown.current) return;
-        setForm((current) => ({ ...current, password: '' }));
-        setAuthSettings(resolveAuthSettings());
-        setMessage(text);
-        if (reload) await loadAndShow();
+        const outcome = await step(latestForm.current, controller.signal);
+        if (!shown.current || controller.signal.aborted) return;
+        setForm((current) => ({
+          ...current,
+          password: '',
+          tenantId: outcome.tenantId ?? current.tenantId,
+        }));
+        setMessage(outcome.text);
+        if (outcome.reload) void loadAndShow();
       } catch (error) {
-        if (shown.current) setMessage(failureText(error, fallback));
+        if (shown.current && !controller.signal.aborted) setMessage(failureText(error, fallback));
       } finally {
+        if (access.current === controller) access.current = null;
         busyNow.current = false;
-        if (shown.current) setBusy(false);
+        if (shown.current) {
+          setBusy(false);
+          // A sign-in may have kept its token although a later step failed.
+          setAuthSettings(resolveAuthSettings());
+        }
       }
     },
     [loadAndShow],
@@ -161,46 +192,57 @@ export function useWelcome(defaultTenantId: string, services: WelcomeServices = 
   const signIn = useCallback(
     (event?: Event) => {
       event?.preventDefault();
-      void runAccess(async (form) => {
-        const { email } = await services.signIn({
-          backendUrl: form.backendUrl,
-          email: form.email,
-          password: form.password,
-          supabaseAnonKey: form.supabaseAnonKey,
-          supabaseUrl: form.supabaseUrl,
-          tenantId: form.tenantId,
-        });
-        const claim =
-          form.companyName.trim() && form.ownerName.trim()
-            ? await services.claim(claimInput(form))
-            : null;
-        const text = claim
-          ? `${email} conectado · tenant ${tenantWord(claim)}`
-          : `${email} conectado`;
-        return [text, true];
+      void runAccess(async (form, signal) => {
+        const { email } = await services.signIn(
+          {
+            backendUrl: form.backendUrl,
+            email: form.email,
+            password: form.password,
+            supabaseAnonKey: form.supabaseAnonKey,
+            supabaseUrl: form.supabaseUrl,
+            tenantId: form.tenantId,
+          },
+          signal,
+        );
+        if (!form.companyName.trim() || !form.ownerName.trim()) {
+          return { text: `${email} conectado`, reload: true };
+        }
+        const claim = await services.claim(claimInput(form), signal);
+        return {
+          text: `${email} conectado · tenant ${tenantWord(claim)}`,
+          reload: true,
+          tenantId: claim.tenantId,
+        };
       }, 'auth_failed');
     },
     [services, runAccess],
   );
 
   const signUp = useCallback(() => {
-    void runAccess(async (form) => {
-      const result = await services.signUp({ ...form });
-      if (!result.hasSession) return [`${result.email} creado; confirma email`, false];
-      const claim = await services.claim(claimInput(form));
-      return [`${result.email} creado · tenant ${tenantWord(claim)}`, true];
+    void runAccess(async (form, signal) => {
+      const result = await services.signUp({ ...form }, signal);
+      if (!result.hasSession)
+        return { text: `${result.email} creado; confirma email`, reload: false };
+      const claim = await services.claim(claimInput(form), signal);
+      return {
+        text: `${result.email} creado · tenant ${tenantWord(claim)}`,
+        reload: true,
+        tenantId: claim.tenantId,
+      };
     }, 'signup_failed');
   }, [services, runAccess]);
 
   const clearSession = useCallback(async () => {
+    access.current?.abort();
+    let keychainCleared = false;
     try {
-      await services.signOut();
+      keychainCleared = await services.signOut();
     } catch {
       // Signing out never fails; a stand-in that does still refreshes below.
     }
     if (!shown.current) return;
     setAuthSettings(resolveAuthSettings());
-    setMessage(SIGNED_OUT_MESSAGE);
+    setMessage(signedOutMessage(keychainCleared));
   }, [services]);
 
   const continueActivation = useCallback(async () => {
@@ -209,14 +251,12 @@ export function useWelcome(defaultTenantId: string, services: WelcomeServices = 
     setActivating(true);
     setStatus(fixedAdapterStatus('activation'));
     try {
-      show(await services.startSession());
-    } catch {
-      // As for loads: the real call never fails.
+      await loadLatest(services.startSession);
     } finally {
       activatingNow.current = false;
       if (shown.current) setActivating(false);
     }
-  }, [services, show]);
+  }, [services, loadLatest]);
 
   return {
     view,

@@ -68,6 +68,28 @@ export const sessionSecretClient: SessionSecretStore = Object.freeze({
 });
 
 /**
+ * Deletes a value from the host's store and tells whether it is gone: true
+ * when the host confirmed the deletion, or when there is no host at all (a
+ * plain browser has no keychain to keep it); false when the host or its
+ * bridge could not carry it out, so the keychain may still hold the value
+ * and hand it back after a restart. Never rejects.
+ */
+export async function forgetSessionSecret(name: SessionSecretName): Promise<boolean> {
+  let core: Awaited<ReturnType<typeof loadCore>>;
+  try {
+    core = await loadCore();
+  } catch {
+    return false;
+  }
+  try {
+    await core.invoke(DELETE, { key: name });
+    return true;
+  } catch (error) {
+    return error === core.BRIDGE_UNAVAILABLE;
+  }
+}
+
+/**
  * Stores a session value in both places: the trimmed value in session
  * storage and in the host's store; a blank or absent value removes both.
  * The host call is made even when session storage is unavailable.
