@@ -218,6 +218,10 @@ TEST_F(TrustBoundaryTest, AMessageWithTheKeyOfAReplacedDocumentDoesNotRun) {
   EXPECT_EQ(stale["currentKey"], Json({{"ok", true}, {"value", {{"from", "isolated"}}}}));
 }
 
+TEST_F(TrustBoundaryTest, ChannelMessagesForAReplacedDocumentAreDropped) {
+  EXPECT_EQ(navigation_["lateChannelMessages"], Json::array());
+}
+
 TEST_F(TrustBoundaryTest, AForeignDocumentHasNoBridgeAndItsFloodRunsNothing) {
   const Json& observed = flood_["flood"];
   EXPECT_FALSE(observed["hasWebkit"].get<bool>());

@@ -284,19 +284,36 @@ int main(int argc, char** argv) {
     return shell::Json{{"restart", restart_mode}, {"keyring", keyring}};
   });
   // Sends `count` numbered messages to the page's channel from a worker
-  // thread, then answers from there too: the shell must carry both to the
-  // main thread, in order.
-  probe.async_commands.emplace("events", [](const shell::CommandCall& call, shell::Reply reply) {
-    const Result<shell::ChannelId> channel = shell::channel_argument(call, "onEvent");
-    if (!channel.ok()) return reply(channel.error());
-    const int count = call.args.value("count", 0);
-    std::thread([call, channel = channel.value(), count, reply = std::move(reply)] {
-      for (int i = 0; i < count; ++i) {
-        shell::send_to_channel(call, channel, shell::Json{{"event", "Progress"}, {"data", i}});
-      }
-      reply(shell::Json{{"sent", count}});
-    }).detach();
-  });
+  // thread, then answers from there: the shell must carry both to the main thread, in order.
+  // With delayMs the messages leave that much later, and "events sent" is
+  // recorded (on the main thread, behind them) once they have.
+  probe.async_commands.emplace(
+      "events", [recorded](const shell::CommandCall& call, shell::Reply reply) {
+        const Result<shell::ChannelId> channel = shell::channel_argument(call, "onEvent");
+        if (!channel.ok()) return reply(channel.error());
+        const int count = call.args.value("count", 0);
+        const int delay_ms = call.args.value("delayMs", 0);
+        std::thread([call, channel = channel.value(), count, delay_ms, recorded,
+                     reply = std::move(reply)] {
+          g_usleep(static_cast<gulong>(delay_ms) * 1000);
+          for (int i = 0; i < count; ++i) {
+            shell::send_to_channel(call, channel, shell::Json{{"event", "Progress"}, {"data", i}});
+          }
+          if (delay_ms > 0) {
+            auto* keep = new std::shared_ptr<shell::Json>(recorded);
+            g_main_context_invoke(
+                nullptr,
+                [](gpointer data) -> gboolean {
+                  auto* held = static_cast<std::shared_ptr<shell::Json>*>(data);
+                  (*held)->push_back("events sent");
+                  delete held;
+                  return G_SOURCE_REMOVE;
+                },
+                keep);
+          }
+          reply(shell::Json{{"sent", count}});
+        }).detach();
+      });
   probe.commands.emplace(
       "report", [&builder, opened](const shell::CommandCall& call) -> shell::CommandResult {
         shell::Json report = call.args;

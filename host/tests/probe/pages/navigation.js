@@ -163,10 +163,16 @@ async function main() {
   }
   if (sessionStorage.getItem("probe-phase") === "reloaded") {
     // The second document of this run: a message with the first one's key
-    // must not run.
+    // must not run, and the first one's late channel messages must not
+    // reach this document's channel of the same number.
+    const late = [];
+    document.addEventListener("tavimek:ipc-event", (event) => late.push(JSON.parse(event.detail)));
     await invoke("plugin:probe|echo", {});
     const report = JSON.parse(sessionStorage.getItem("probe-report"));
     report.staleKey = await isolated("probe:stale-key");
+    await until(async () => (await invoke("plugin:probe|records")).includes("events sent"), "late events");
+    await invoke("plugin:probe|echo", {});
+    report.lateChannelMessages = late;
     await invoke("plugin:probe|report", report);
     return;
   }
@@ -184,6 +190,8 @@ async function main() {
   document.dispatchEvent(new CustomEvent("probe:remember-key"));
   sessionStorage.setItem("probe-report", JSON.stringify(report));
   sessionStorage.setItem("probe-phase", "reloaded");
+  // Messages on channel 1 that leave after this document is gone.
+  void invoke("plugin:probe|events", { onEvent: 1, count: 3, delayMs: 800 }).catch(() => {});
   location.reload();
 }
 
