@@ -2,10 +2,13 @@
 // loopback stand-ins for the auth service and the platform backend: the
 // built-in view without a backend, the access form's validation, a full
 // sign-in with the owner claim and the session reload, a sign-up that needs
-// the e-mail confirmed, "Limpiar", "Continuar", and the layout at the three
+// the e-mail confirmed, an auth service that cannot be reached, "Limpiar",
+// "Continuar", and the layout at the three
 // widths in both themes. There is no host here, so session storage alone
 // holds the session values.
 
+import { createServer } from 'node:http';
+import type { AddressInfo } from 'node:net';
 import type { Page } from '@playwright/test';
 import { expect, test as base } from './fixtures';
 import { startStandInAuth, type StandInAuth, SIGNUP_PATH, TOKEN_PATH } from './stand-in-auth';
@@ -207,10 +210,13 @@ test('signs in, claims the tenant, reloads the session and clears it again', asy
     path: TOKEN_PATH,
     headers: { accept: 'application/json', apikey: ANON_KEY, 'content-type': 'application/json' },
   });
+  // The password as typed, spaces included; the other fields trimmed.
   expect(JSON.parse(auth.requests[0]!.body)).toEqual({
     email: 'owner@empresa.mx',
-    password: PASSWORD,
+    password: `  ${PASSWORD} `,
   });
+  // The form names the tenant the claim stored, so "Entrar" again keeps it.
+  await expect(field(page, 'Tenant')).toHaveValue('tenant-claimed-e2e');
 
   // The claim first (bearer only), then the session read with the claimed tenant.
   await expect
@@ -338,6 +344,26 @@ test('a failing sign-in shows the service message and keeps the form', async ({ 
   );
   await expect(field(page, 'Password')).toHaveValue(PASSWORD);
   expect(await sessionValues(page)).toEqual({});
+});
+
+test('an auth service that cannot be reached reads as a Spanish sentence', async ({ page }) => {
+  const closed = createServer();
+  await new Promise<void>((resolve) => closed.listen(0, '127.0.0.1', resolve));
+  const { port } = closed.address() as AddressInfo;
+  await new Promise((resolve) => closed.close(resolve));
+  await page.goto('/');
+  await fillAccess(page, {
+    Backend: 'http://127.0.0.1:4177',
+    'Auth URL': `http://127.0.0.1:${port}`,
+    'Public key': ANON_KEY,
+    Email: 'owner@empresa.mx',
+    Password: PASSWORD,
+  });
+  await button(page, 'Entrar').click();
+  await expect(message(page)).toHaveText(
+    'No se pudo conectar con el servicio de acceso (Auth URL); revisa la conexión y la dirección. (supabase_password_login_unreachable)',
+  );
+  await expect(button(page, 'Entrar')).toBeEnabled();
 });
 
 test('"Continuar" starts the session on the backend after a failed first read', async ({
