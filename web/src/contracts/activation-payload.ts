@@ -9,10 +9,9 @@
 // than MAX_ACTIVATION_PAYLOAD_DEPTH: each reported path is as long as its
 // depth, so an unbounded chain of secret-looking keys would cost memory in
 // the square of its length. It never throws; a bad payload only yields
-// validation issues. The scan reads the cleaned copy of the payload: the
-// top-level keys that the copy drops (__proto__, constructor, prototype)
-// leave nothing behind to scan, while such keys deeper down are kept and
-// scanned like any other key.
+// validation issues. The scan reads the cleaned copy of the payload, which
+// keeps every key (`__proto__`, `constructor` and `prototype` included, as
+// own members), so nothing can be hidden under a name the copy would drop.
 import * as v from 'valibot';
 import { JsonObject } from './primitives';
 

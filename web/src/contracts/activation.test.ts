@@ -101,6 +101,7 @@ describe('ActivationPayload', () => {
     );
     expect(issuesOf(ActivationPayload, payload)).toEqual([
       { path: 'a.__proto__.password', message: SECRET },
+      { path: 'constructor.token', message: SECRET },
     ]);
     expect(({} as Record<string, unknown>).password).toBeUndefined();
   });

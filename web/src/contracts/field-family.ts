@@ -5,7 +5,7 @@
 import * as v from 'valibot';
 import { EvidenceFormat, FieldEventType, FieldFamilyKey, RegistrationPointKind } from './enums';
 import { FieldFamilyId, TenantId } from './ids';
-import { plainObject } from './plain-object';
+import { plainRecord } from './plain-object';
 import { DateTime, PositiveInteger, Text1, listField } from './primitives';
 import { TimeWindow } from './time-window';
 
@@ -14,7 +14,7 @@ export const FieldFamily = v.object({
   tenant_id: TenantId,
   key: FieldFamilyKey,
   /** Locale code ("es", "en") to label. */
-  label_i18n: v.optional(plainObject(v.record(v.string(), Text1)), () => ({})),
+  label_i18n: v.optional(plainRecord(Text1), () => ({})),
   layout_profile: Text1,
   allowed_actions: listField(FieldEventType),
   /** Metres. */

@@ -2,7 +2,7 @@
 // one entity (for example `work_item`).
 import * as v from 'valibot';
 import { ImportMappingId, SourceConnectionId, TenantId } from './ids';
-import { plainObject } from './plain-object';
+import { plainRecord } from './plain-object';
 import { DateTime, Text1, nullableField } from './primitives';
 
 export const ImportMappingStatus = v.picklist(['draft', 'validated']);
@@ -15,7 +15,7 @@ export const ImportMapping = v.object({
   name: Text1,
   target_entity: Text1,
   /** Source column name → target field name. */
-  column_map: v.optional(plainObject(v.record(v.string(), v.string())), () => ({})),
+  column_map: v.optional(plainRecord(v.string()), () => ({})),
   status: v.optional(ImportMappingStatus, 'draft'),
   created_at: DateTime,
 });

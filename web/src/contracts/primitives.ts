@@ -2,7 +2,7 @@
 // texts with a minimum length, numbers with ranges, and the field shapes
 // "nullable, default null" and "list, default empty".
 import * as v from 'valibot';
-import { plainObject } from './plain-object';
+import { plainRecord } from './plain-object';
 
 // Five groups of hex digits, either case; version and variant not checked.
 const UUID_PATTERN = /^[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}$/i;
@@ -58,7 +58,7 @@ export function numberBetween(min: number, max: number) {
 export const JsonValue = v.unknown();
 
 /** An object with string keys and values of any JSON kind. */
-export const JsonObject = plainObject(v.record(v.string(), v.unknown()));
+export const JsonObject = plainRecord(v.unknown());
 
 /** Nullable; an absent key becomes null. */
 export function nullableField<const S extends v.GenericSchema>(schema: S) {
