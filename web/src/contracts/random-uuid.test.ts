@@ -4,7 +4,7 @@ import { randomUuid } from './random-uuid';
 const V4 = /^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$/;
 // The real source, taken before any test replaces `crypto`.
 const realCrypto = globalThis.crypto;
-const getRandomValues = <T extends ArrayBufferView | null>(array: T) =>
+const getRandomValues = <T extends ArrayBufferView>(array: T): T =>
   realCrypto.getRandomValues(array);
 
 afterEach(() => vi.unstubAllGlobals());
