@@ -36,17 +36,13 @@ export function isSuccessStatus(status: number): boolean {
   return status >= 200 && status <= 299;
 }
 
+// An empty body or one that is not JSON reads as null.
 function parseJson(text: string): unknown {
   try {
     return JSON.parse(text) as unknown;
   } catch {
     return null;
   }
-}
-
-/** The answer's body as JSON; an empty body or one that is not JSON reads as null. */
-export async function readJsonBody(response: TransportResponse): Promise<unknown> {
-  return parseJson(await response.text());
 }
 
 export interface Answer {

@@ -173,7 +173,7 @@ export function useWelcome(defaultTenantId: string, services: WelcomeServices = 
           tenantId: outcome.tenantId ?? current.tenantId,
         }));
         setMessage(outcome.text);
-        if (outcome.reload) void loadAndShow();
+        if (outcome.reload) await loadAndShow();
       } catch (error) {
         if (shown.current && !controller.signal.aborted) setMessage(failureText(error, fallback));
       } finally {
