@@ -133,15 +133,38 @@ describe('installUpdate', () => {
       { 'plugin:updater|check': { value: null } },
       { installState: 'unavailable', message: MESSAGES.nothingToInstall },
     ],
+    // The host's or the bridge's own reason reaches the card after the code.
     [
       'a refused signature',
       {
         'plugin:updater|check': update(null),
-        'plugin:updater|download_and_install': { error: 'The signature verification failed' },
+        'plugin:updater|download_and_install': {
+          error: 'the update archive does not match its signature',
+        },
       },
-      { installState: 'error', message: 'update_install_failed' },
+      {
+        installState: 'error',
+        message: 'update_install_failed:the update archive does not match its signature',
+      },
     ],
-    ['no host at all', null, { installState: 'error', message: 'update_install_failed' }],
+    [
+      'a download the window may not start',
+      {
+        'plugin:updater|check': update(null),
+        'plugin:updater|download_and_install': { error: 'command_not_allowed' },
+      },
+      { installState: 'error', message: 'update_install_failed:command_not_allowed' },
+    ],
+    [
+      'a check answered with something that is no update',
+      { 'plugin:updater|check': { value: 'latest' } },
+      { installState: 'error', message: 'update_install_failed:invalid_response' },
+    ],
+    [
+      'no host at all',
+      null,
+      { installState: 'error', message: 'update_install_failed:bridge_unavailable' },
+    ],
   ])('stores the outcome of %s', async (_case, answers, expected) => {
     if (answers) installHost({ tavimek_get_session_secret: { value: null }, ...answers });
     const state = await installUpdate(available);

@@ -5,6 +5,14 @@
 // host's release listing. Installation always goes through the host, which
 // verifies the signature before touching the installed application. Both
 // always resolve with an update state that has been stored; neither throws.
+//
+// Failure texts in the stored `message`:
+// - "github_release_timeout": the release listing did not answer within
+//   RELEASE_LISTING_TIMEOUT_MS (body included);
+// - "github_release_status_" + status, or the private-repository hint for 404;
+// - "update_install_failed:" + the host's or the bridge's own code (for
+//   example "update_install_failed:bridge_unavailable"), so the card says
+//   why an installation failed; an Error's own message as it is.
 import { loadProcess, loadUpdater } from '../bridge/loader';
 import type { Update } from '../bridge/updater';
 import { latestReleaseUrl, releaseHeaders, releaseListing, versionOfTag } from './release-listing';
@@ -18,6 +26,16 @@ export type InstallUpdate = (state: UpdateState) => Promise<UpdateState>;
 export const HOST_CHECK_TIMEOUT_MS = 20000;
 /** Time limit of the host's download and installation, in milliseconds. */
 export const HOST_INSTALL_TIMEOUT_MS = 120000;
+/** Time limit of the release listing's answer, body included, in milliseconds. */
+export const RELEASE_LISTING_TIMEOUT_MS = 20000;
+
+/** The release listing did not answer in time. */
+export const RELEASE_LISTING_TIMEOUT = 'github_release_timeout';
+
+export interface CheckLimits {
+  /** Overrides RELEASE_LISTING_TIMEOUT_MS. */
+  readonly listingTimeoutMs?: number;
+}
 
 export const MESSAGES = Object.freeze({
   hostNoUpdate: 'El updater firmado de Tavimek no encontro una version mas nueva.',
@@ -33,22 +51,51 @@ export const MESSAGES = Object.freeze({
 const OCTET_STREAM = 'application/octet-stream';
 const GITHUB_JSON = 'application/vnd.github+json';
 
-// The message of a failure: an Error's own text; host commands reject with
-// bare strings, which read as the fallback instead.
-const failureMessage = (error: unknown, fallback: string) =>
-  error instanceof Error && error.message ? error.message : fallback;
+// The message of a failure: an Error's own text. Host commands reject with
+// a bare code (the bridge's, or the updater's reason), which is kept after
+// the fallback code and a colon: the card must say why, not only that.
+function failureMessage(error: unknown, fallback: string): string {
+  if (error instanceof Error && error.message) return error.message;
+  if (typeof error === 'string' && error.trim()) return `${fallback}:${error}`;
+  return fallback;
+}
 
 async function hostCheck(headers: Record<string, string>): Promise<Update | null> {
   const { check } = await loadUpdater();
   return check({ headers, timeout: HOST_CHECK_TIMEOUT_MS });
 }
 
-async function listedState(currentVersion: string, lastCheckedAt: string): Promise<UpdateState> {
-  const response = await fetch(latestReleaseUrl(releaseListing()), {
-    headers: await releaseHeaders(GITHUB_JSON),
-  });
-  if (!response.ok) throw new Error(`github_release_status_${response.status}`);
-  const body: unknown = await response.json();
+// The newest release's JSON, bounded like every request of the page: a
+// listing that never answers (a captive portal, a stalled proxy) must end
+// the check as failed rather than leave the card "checking" for good.
+async function fetchLatestRelease(timeoutMs: number): Promise<unknown> {
+  const headers = await releaseHeaders(GITHUB_JSON);
+  const controller = new AbortController();
+  let timedOut = false;
+  const timer = setTimeout(() => {
+    timedOut = true;
+    controller.abort();
+  }, timeoutMs);
+  try {
+    const response = await fetch(latestReleaseUrl(releaseListing()), {
+      headers,
+      signal: controller.signal,
+    });
+    if (!response.ok) throw new Error(`github_release_status_${response.status}`);
+    return (await response.json()) as unknown;
+  } catch (error) {
+    throw timedOut ? new Error(RELEASE_LISTING_TIMEOUT) : error;
+  } finally {
+    clearTimeout(timer);
+  }
+}
+
+async function listedState(
+  currentVersion: string,
+  lastCheckedAt: string,
+  timeoutMs: number,
+): Promise<UpdateState> {
+  const body = await fetchLatestRelease(timeoutMs);
   const tag =
     typeof body === 'object' &&
     body !== null &&
@@ -68,7 +115,10 @@ async function listedState(currentVersion: string, lastCheckedAt: string): Promi
   };
 }
 
-export const checkForUpdates: CheckForUpdates = async (currentVersion = CURRENT_VERSION) => {
+export async function checkForUpdates(
+  currentVersion = CURRENT_VERSION,
+  limits: CheckLimits = {},
+): Promise<UpdateState> {
   const lastCheckedAt = new Date().toISOString();
   try {
     const update = await hostCheck(await releaseHeaders(OCTET_STREAM));
@@ -95,7 +145,8 @@ export const checkForUpdates: CheckForUpdates = async (currentVersion = CURRENT_
     // The host could not answer: ask the release listing instead.
   }
   try {
-    return saveUpdateState(await listedState(currentVersion, lastCheckedAt));
+    const timeoutMs = limits.listingTimeoutMs ?? RELEASE_LISTING_TIMEOUT_MS;
+    return saveUpdateState(await listedState(currentVersion, lastCheckedAt, timeoutMs));
   } catch (error) {
     const message = failureMessage(error, MESSAGES.checkFailed);
     return saveUpdateState({
@@ -106,7 +157,7 @@ export const checkForUpdates: CheckForUpdates = async (currentVersion = CURRENT_
       message: message.includes('github_release_status_404') ? MESSAGES.privateRepoHint : message,
     });
   }
-};
+}
 
 export const installUpdate: InstallUpdate = async (state) => {
   const installing = saveUpdateState({
