@@ -4,8 +4,8 @@
 // Only the pilot choice, the local projects and the three settings records
 // are stored; everything else starts afresh on each load.
 //
-// The outside steps (session probe, turn routing, update check and install)
-// come in as `FrameServices`, so tests can hand in their own.
+// The outside steps (session probe, turn routing, running version, update
+// check and install) come in as `FrameServices`, so tests can hand in their own.
 import type { RefObject } from 'preact';
 import { useCallback, useMemo, useRef, useState } from 'preact/hooks';
 import type { LlmRuntime } from '../chat/llm-runtime';
@@ -18,19 +18,20 @@ import type { ReleaseAccess } from '../update/release-access';
 import { loadReleaseAccess } from '../update/release-access';
 import type { CheckForUpdates, InstallUpdate } from '../update/update-flow';
 import { checkForUpdates, installUpdate } from '../update/update-flow';
-import { loadUpdateState } from '../update/update-state';
-import type { UpdateState } from '../update/update-state';
+import { runningVersion } from '../update/running-version';
 import type { SessionRequest } from './session-probe';
 import { createSessionProbe, requestSession } from './session-probe';
 import { submitTurn } from './submit-turn';
 import { usePilot } from './usePilot';
 import { useRoute } from './useRoute';
+import { useUpdate } from './useUpdate';
 
 export type Theme = 'day' | 'night';
 
 export interface FrameServices {
   readonly requestSession: SessionRequest;
   readonly routeTurn: RouteTurn;
+  readonly runningVersion: () => Promise<string>;
   readonly checkForUpdates: CheckForUpdates;
   readonly installUpdate: InstallUpdate;
 }
@@ -38,6 +39,7 @@ export interface FrameServices {
 export const DEFAULT_SERVICES: FrameServices = {
   requestSession,
   routeTurn,
+  runningVersion,
   checkForUpdates,
   installUpdate,
 };
@@ -46,6 +48,7 @@ export function useFrame(canvas: RefObject<HTMLElement | null>, services: FrameS
   const { route, navigate } = useRoute(canvas);
   const probe = useMemo(() => createSessionProbe(services.requestSession), [services]);
   const pilot = usePilot(probe);
+  const update = useUpdate(services);
 
   const [theme, setTheme] = useState<Theme>('day');
   const [paused, setPaused] = useState(false);
@@ -54,16 +57,14 @@ export function useFrame(canvas: RefObject<HTMLElement | null>, services: FrameS
   const [settingsOpen, setSettingsOpen] = useState(false);
   const [llmRuntime, setLlmRuntime] = useState<LlmRuntime>(loadLlmRuntime);
   const [releaseAccess, setReleaseAccess] = useState<ReleaseAccess>(loadReleaseAccess);
-  const [update, setUpdate] = useState<UpdateState>(loadUpdateState);
 
   const [draft, setDraft] = useState('');
   const [entries, setEntries] = useState<readonly ChatEntry[]>([]);
   const [chatStatus, setChatStatus] = useState<AdapterStatus>(() => fixedAdapterStatus('chat'));
 
   // Handlers that run after an await read the newest values from here.
-  const latest = useRef({ paused, draft, llmRuntime, update });
-  latest.current = { paused, draft, llmRuntime, update };
-  const updateRun = useRef(0);
+  const latest = useRef({ paused, draft, llmRuntime });
+  latest.current = { paused, draft, llmRuntime };
 
   const submitChat = useCallback(
     (event?: Event) => {
@@ -95,34 +96,6 @@ export function useFrame(canvas: RefObject<HTMLElement | null>, services: FrameS
     setDraft('');
   }, []);
 
-  // Only the newest check or installation may set the card's final state.
-  const runUpdateStep = useCallback(
-    async (shown: UpdateState, step: () => Promise<UpdateState>) => {
-      const run = ++updateRun.current;
-      setUpdate(shown);
-      const next = await step();
-      if (run === updateRun.current) setUpdate(next);
-    },
-    [],
-  );
-
-  const checkUpdate = useCallback(() => {
-    const current = latest.current.update;
-    void runUpdateStep(
-      { ...current, installState: 'checking', message: 'Buscando release publicado...' },
-      () => services.checkForUpdates(current.currentVersion),
-    );
-  }, [services, runUpdateStep]);
-
-  const installAvailableUpdate = useCallback(() => {
-    const current = latest.current.update;
-    if (current.installState !== 'available') return;
-    void runUpdateStep(
-      { ...current, installState: 'installing', message: 'Iniciando instalacion...' },
-      () => services.installUpdate(current),
-    );
-  }, [services, runUpdateStep]);
-
   return {
     route,
     navigate,
@@ -141,9 +114,9 @@ export function useFrame(canvas: RefObject<HTMLElement | null>, services: FrameS
     setLlmRuntime,
     releaseAccess,
     setReleaseAccess,
-    update,
-    checkUpdate,
-    installUpdate: installAvailableUpdate,
+    update: update.update,
+    checkUpdate: update.check,
+    installUpdate: update.install,
     chat: { draft, setDraft, entries, status: chatStatus, submit: submitChat, reset: resetChat },
     openChatWith,
   };

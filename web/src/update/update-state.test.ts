@@ -1,7 +1,14 @@
 import { beforeEach, describe, expect, it } from 'vitest';
 import { LOCAL_KEYS, SESSION_KEYS } from '../storage';
 import { loadReleaseAccess, RELEASE_ACCESS_DEFAULTS } from './release-access';
-import { loadUpdateState, saveUpdateState, UPDATE_STATE_DEFAULTS } from './update-state';
+import type { UpdateState } from './update-state';
+import {
+  loadUpdateState,
+  reconcileUpdateState,
+  runningReleaseMessage,
+  saveUpdateState,
+  UPDATE_STATE_DEFAULTS,
+} from './update-state';
 
 beforeEach(() => {
   localStorage.clear();
@@ -46,6 +53,57 @@ describe('loadUpdateState', () => {
       latestVersion: null,
       message: 'Canal privado preparado. Agrega acceso GitHub si el repo sigue private.',
     });
+  });
+});
+
+describe('reconcileUpdateState with the running version 0.2.0', () => {
+  const stored = (changes: Partial<UpdateState>): UpdateState => ({
+    ...UPDATE_STATE_DEFAULTS,
+    lastCheckedAt: '2026-12-15T10:00:00.000Z',
+    latestVersion: '0.2.0',
+    ...changes,
+  });
+  const installedHere: Partial<UpdateState> = {
+    installState: 'installed',
+    message: runningReleaseMessage('0.2.0'),
+  };
+
+  it.each<[string, Partial<UpdateState>, Partial<UpdateState>]>([
+    [
+      'installed 0.2.0',
+      { installState: 'installed', message: 'Update instalado; relanzando Tavimek.' },
+      { installState: 'installed', message: 'Update instalado; relanzando Tavimek.' },
+    ],
+    ['an offer of 0.2.0', { installState: 'available' }, installedHere],
+    ['an installation of 0.2.0 cut short', { installState: 'installing' }, installedHere],
+    [
+      'an offer of 0.3.0',
+      { installState: 'available', latestVersion: '0.3.0' },
+      { installState: 'available', latestVersion: '0.3.0' },
+    ],
+    [
+      'a failed installation of 0.3.0',
+      { installState: 'error', latestVersion: '0.3.0', message: 'x' },
+      { installState: 'error', message: 'x' },
+    ],
+    [
+      'a check that found 0.2.0 not newer',
+      { installState: 'unavailable' },
+      { installState: 'unavailable' },
+    ],
+    ['nothing stored', UPDATE_STATE_DEFAULTS, { installState: 'idle', latestVersion: null }],
+  ])('reads %s for the running version', (_case, changes, expected) => {
+    const state = stored(changes);
+    expect(reconcileUpdateState(state, '0.2.0')).toEqual({
+      ...state,
+      ...expected,
+      currentVersion: '0.2.0',
+    });
+  });
+
+  it('returns a state that already fits unchanged', () => {
+    const state = stored({ currentVersion: '0.2.0', installState: 'installed' });
+    expect(reconcileUpdateState(state, '0.2.0')).toBe(state);
   });
 });
 

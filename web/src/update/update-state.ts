@@ -1,6 +1,7 @@
 // The update state shown by the sidebar's update card and kept in local
 // storage. Loading never throws: a missing or malformed record, or member,
-// reads as its default.
+// reads as its default. What is stored was true for the version that stored
+// it; `reconcileUpdateState` reads it for the version running now.
 import { LOCAL_KEYS, loadJsonSetting, saveJsonSetting } from '../storage';
 
 export const INSTALL_STATES = [
@@ -23,6 +24,7 @@ export interface UpdateState {
   readonly message: string;
 }
 
+/** The page build's own version: what runs when no host says otherwise. */
 export const CURRENT_VERSION = '0.1.3';
 
 export const UPDATE_STATE_DEFAULTS: UpdateState = Object.freeze({
@@ -58,4 +60,30 @@ export function loadUpdateState(): UpdateState {
 export function saveUpdateState(state: UpdateState): UpdateState {
   saveJsonSetting(LOCAL_KEYS.updateRuntime, state);
   return state;
+}
+
+/** The line shown when the newest release found is the one running now. */
+export const runningReleaseMessage = (version: string) =>
+  `Version ${version} instalada; es la que esta corriendo.`;
+
+/**
+ * The stored state for the version running now. `currentVersion` becomes the
+ * running version, so the next check compares against what runs (after an
+ * installation the stored one still names the version replaced). A state
+ * that still offers, or was installing, the running version reads as
+ * "installed": what runs is never offered again. Anything else is kept.
+ */
+export function reconcileUpdateState(state: UpdateState, running: string): UpdateState {
+  const offersRunning =
+    state.latestVersion === running &&
+    (state.installState === 'available' || state.installState === 'installing');
+  if (!offersRunning) {
+    return state.currentVersion === running ? state : { ...state, currentVersion: running };
+  }
+  return {
+    ...state,
+    currentVersion: running,
+    installState: 'installed',
+    message: runningReleaseMessage(running),
+  };
 }

@@ -1,0 +1,13 @@
+// The version of the application running this page, from one place: the
+// host's build (`plugin:app|version`, granted to the main window). In a
+// plain browser, or when the host cannot answer, it is the page build's own
+// constant. Never rejects.
+import { invokeHostCommand } from '../storage';
+import { CURRENT_VERSION } from './update-state';
+
+export const APP_VERSION_COMMAND = 'plugin:app|version';
+
+export async function runningVersion(): Promise<string> {
+  const value = await invokeHostCommand(APP_VERSION_COMMAND);
+  return typeof value === 'string' && value.trim() ? value.trim() : CURRENT_VERSION;
+}
