@@ -1,9 +1,13 @@
 // The settings sheet opened from the top bar ("Ajustes Tavimek"): the model
 // provider with its key, the release access with its token, and the action
-// row. It closes only through its own button. Keys and tokens are typed
-// here and never shown again: their fields start empty at every opening and
-// are emptied once saved.
+// row. It closes only through its own button (not Escape: a key typed and
+// not yet saved would be lost). Focus stays inside while it is open, starting
+// at the provider, and returns to the opener when it closes. Keys and tokens
+// are typed here and never shown again: their fields start empty at every
+// opening and are emptied once saved.
 import { X } from 'lucide-preact';
+import { useRef } from 'preact/hooks';
+import { useFocusTrap } from '../components/useFocusTrap';
 import type { ReleaseAccess } from '../update/release-access';
 import type { LlmRuntime } from './llm-runtime';
 import { BASE_URL_PLACEHOLDER, PROVIDERS } from './providers';
@@ -22,9 +26,11 @@ export function SettingsDialog(props: SettingsDialogProps) {
   const { llmRuntime, releaseAccess, onClose } = props;
   const dialog = useSettingsDialog(props);
   const { fields, set, busy } = dialog;
+  const panel = useRef<HTMLElement>(null);
+  useFocusTrap(panel, { initial: '#settings-provider' });
   return (
     <div class="settings-overlay" role="presentation">
-      <aside class="settings-panel" aria-label="Ajustes Tavimek">
+      <aside class="settings-panel" aria-label="Ajustes Tavimek" ref={panel}>
         <header class="overlay-head">
           <div>
             <span class="state-pill">Ajustes</span>

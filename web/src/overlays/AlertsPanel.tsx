@@ -1,11 +1,14 @@
 // The alerts overlay opened from the top bar: counts, category filters, a
 // read mark per alert and an action message. Its state is created when the
 // panel opens and dropped when it closes, so reopening shows every alert
-// unread under "Todas"; nothing is stored. Only its own close button closes
-// it: a click on the backdrop does nothing.
+// unread under "Todas"; nothing is stored. Its own close button and Escape
+// close it (it holds nothing typed); a click on the backdrop does nothing.
+// Focus stays inside while it is open, starting at the close button, and
+// returns to the opener when it closes.
 import { CheckCheck, ExternalLink, X } from 'lucide-preact';
-import { useState } from 'preact/hooks';
+import { useRef, useState } from 'preact/hooks';
 import { ActionButton } from '../components/ActionButton';
+import { useFocusTrap } from '../components/useFocusTrap';
 import { StatePill } from '../components/StatePill';
 import type { AlertItem } from '../fixtures';
 import {
@@ -29,6 +32,8 @@ export function AlertsPanel({ alerts, onClose }: AlertsPanelProps) {
   const [message, setMessage] = useState(FIRST_ALERT_MESSAGE);
   const counts = alertCounts(alerts, read);
   const shown = shownAlerts(alerts, filter);
+  const panel = useRef<HTMLElement>(null);
+  useFocusTrap(panel, { initial: '.overlay-head .round-control', onEscape: onClose });
 
   const markAll = () => {
     setRead(new Set(alerts.map((alert) => alert.title)));
@@ -41,7 +46,7 @@ export function AlertsPanel({ alerts, onClose }: AlertsPanelProps) {
 
   return (
     <div class="alert-overlay" role="presentation">
-      <aside class="alerts-panel dark-alerts" aria-label="Alertas Tavimek">
+      <aside class="alerts-panel dark-alerts" aria-label="Alertas Tavimek" ref={panel}>
         <header class="overlay-head">
           <div>
             <StatePill word="Alertas" tone="red" />

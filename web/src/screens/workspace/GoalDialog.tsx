@@ -1,11 +1,17 @@
 // "Crear meta y actividad asociada": a centred modal over a blurred overlay.
 // It closes through its close button or "Cancelar" only (not the overlay,
-// not Escape); "Crear meta y actividad" does nothing. Its fields are
-// uncontrolled and live only as long as the dialog, so every opening shows
-// them empty and nothing typed is kept or sent.
+// not Escape, which would throw away what was typed). Focus starts at the
+// first field, stays inside while it is open and returns to the opener.
+//
+// The sample day has no goal service to create anything in, so "Crear meta y
+// actividad" is disabled and says why beside it, rather than looking like it
+// worked. Its fields are uncontrolled and live as long as the dialog: what is
+// typed stays until the dialog is dismissed, and every opening starts empty.
+// Nothing typed is stored or sent.
 import { X } from 'lucide-preact';
-import { useEffect, useRef } from 'preact/hooks';
-import { ACTIVITY_FIELDS, GOAL_FIELDS } from './workspace-data';
+import { useRef } from 'preact/hooks';
+import { useFocusTrap } from '../../components/useFocusTrap';
+import { ACTIVITY_FIELDS, GOAL_FIELDS, GOAL_CREATE_UNAVAILABLE } from './workspace-data';
 
 const Field = ({ label }: { label: string }) => (
   <label class="goal-field">
@@ -23,7 +29,7 @@ const Area = ({ label, placeholder }: { label: string; placeholder: string }) =>
 
 export function GoalDialog({ onClose }: { onClose: () => void }) {
   const dialog = useRef<HTMLDivElement>(null);
-  useEffect(() => dialog.current?.querySelector('input')?.focus(), []);
+  useFocusTrap(dialog, { initial: 'input' });
   return (
     <div class="goal-modal-overlay" role="presentation">
       <div
@@ -59,10 +65,18 @@ export function GoalDialog({ onClose }: { onClose: () => void }) {
             placeholder="Secuencia operativa, instrucciones y fuente de evidencia."
           />
           <footer class="goal-modal-footer">
+            <p id="goal-modal-unavailable" class="goal-modal-note">
+              {GOAL_CREATE_UNAVAILABLE}
+            </p>
             <button type="button" class="secondary-button" onClick={onClose}>
               Cancelar
             </button>
-            <button type="button" class="primary-button">
+            <button
+              type="button"
+              class="primary-button"
+              disabled
+              aria-describedby="goal-modal-unavailable"
+            >
               Crear meta y actividad
             </button>
           </footer>

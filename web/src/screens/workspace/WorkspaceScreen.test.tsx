@@ -2,7 +2,7 @@ import { cleanup, fireEvent, render, screen, within } from '@testing-library/pre
 import { useState } from 'preact/hooks';
 import { afterEach, describe, expect, it } from 'vitest';
 import { pressEveryButton } from '../press-every-button';
-import { IN_ORDER, STAFF, WORKSPACE_TABS } from './workspace-data';
+import { GOAL_CREATE_UNAVAILABLE, IN_ORDER, STAFF, WORKSPACE_TABS } from './workspace-data';
 import { WorkspaceScreen } from './WorkspaceScreen';
 
 afterEach(cleanup);
@@ -213,9 +213,16 @@ describe('goal dialog', () => {
     }) as HTMLInputElement;
     expect(title.placeholder).toBe('Título de meta');
     fireEvent.input(title, { target: { value: '<b>Meta</b>' } });
-    fireEvent.click(within(first).getByRole('button', { name: 'Crear meta y actividad' }));
+    // Nothing can create a goal in the sample day: the button says so and
+    // pressing it keeps what was typed.
+    const create = within(first).getByRole('button', { name: 'Crear meta y actividad' });
+    expect((create as HTMLButtonElement).disabled).toBe(true);
+    const reason = document.getElementById(create.getAttribute('aria-describedby')!);
+    expect(reason?.textContent).toBe(GOAL_CREATE_UNAVAILABLE);
+    fireEvent.click(create);
     fireEvent.click(first.parentElement!);
     expect(dialog()).not.toBeNull();
+    expect(title.value).toBe('<b>Meta</b>');
     fireEvent.click(within(first).getByRole('button', { name: 'Cerrar modal' }));
     expect(dialog()).toBeNull();
 

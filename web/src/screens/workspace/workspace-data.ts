@@ -232,6 +232,10 @@ export const GOAL_FIELDS = [
   'Fecha inicio',
 ];
 
+/** Why the goal dialog's primary button is disabled: nothing here can create a goal. */
+export const GOAL_CREATE_UNAVAILABLE =
+  'Sin servicio de metas en el día de muestra: no se crea nada. Lo escrito se conserva hasta cerrar.';
+
 export const ACTIVITY_FIELDS = [
   'Título',
   'Horario arranque',
