@@ -61,18 +61,35 @@ Result<Json> Updater::check_now(const CheckOptions& options) {
         options.proxy,
         settings_.ca_file};
     std::string body;
-    BodySink sink{{}, [&](std::string_view chunk) {
+    ResponseHead seen;
+    bool too_large = false;
+    BodySink sink{[&](const ResponseHead& h) {
+                    seen = h;
+                    if (!successful(h.status)) return false;  // its body is of no use
+                    // An announced length over the limit is refused before its
+                    // first byte; an unannounced one is counted as it comes.
+                    too_large = h.content_length && *h.content_length > kMaxManifestBytes;
+                    return !too_large;
+                  },
+                  [&](std::string_view chunk) {
+                    too_large = chunk.size() > kMaxManifestBytes - body.size();
+                    if (too_large) return false;
                     body.append(chunk);
                     return true;
                   }};
     auto head = http_get(request, sink, &stopping_);
-    if (!head.ok()) {
-      last_error = head.error();
+    if (too_large) {
+      g_debug("update endpoint sent more than %zu bytes", kMaxManifestBytes);
+      last_error = fail(kManifestTooLarge);
       continue;
     }
-    if (!successful(head.value().status)) {
+    if (seen.status != 0 && !successful(seen.status)) {
       g_debug("update endpoint did not respond with a successful status code");
       last_error.reset();
+      continue;
+    }
+    if (!head.ok()) {
+      last_error = head.error();
       continue;
     }
     if (head.value().status == 204) return Json(nullptr);

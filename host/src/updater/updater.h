@@ -2,7 +2,9 @@
 //
 // check fetches the manifest from each endpoint in turn (see manifest.h for
 // its format) and answers null when there is no newer version, or the
-// check result {rid, currentVersion, version, date, body, rawJson}; the
+// check result {rid, currentVersion, version, date, body, rawJson}. A
+// response body longer than kMaxManifestBytes is not read to its end: the
+// transfer stops and that endpoint fails with kManifestTooLarge. The
 // update it offers is kept under `rid` until the process ends or an
 // installation consumes it. download_and_install fetches that update's
 // archive (the whole body in memory), sends the download events
@@ -23,13 +25,14 @@
 //
 // Errors are the messages of the update service, among them
 // "Updater does not have any endpoints set.", "Could not fetch a valid
-// release JSON from the remote", "Download request failed with status: 404
-// Not Found", the HTTP client's, the manifest's, the verifier's and the
-// installer's (see those headers).
+// release JSON from the remote", kManifestTooLarge, "Download request
+// failed with status: 404 Not Found", the HTTP client's, the manifest's,
+// the verifier's and the installer's (see those headers).
 #pragma once
 
 #include <atomic>
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -54,6 +57,12 @@ using Rid = std::uint64_t;
 inline constexpr const char* kNoValidRelease =
     "Could not fetch a valid release JSON from the remote";
 inline constexpr const char* kDownloadStatus = "Download request failed with status: ";
+
+// A manifest is a few hundred bytes; a body past this is not one, and a
+// server that streams without end must not grow the check's memory until
+// the caller's time limit (which the caller may not even set).
+inline constexpr std::size_t kMaxManifestBytes = std::size_t{1} << 20;
+inline constexpr const char* kManifestTooLarge = "the updater response is larger than 1 MiB";
 
 struct CheckOptions {
   Headers headers;

@@ -14,6 +14,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -90,7 +91,13 @@ struct Route {
   std::string content_type = "application/octet-stream";
   bool chunked = false;  // no Content-Length: the body in 16 KiB chunks
   bool stall = false;    // answers nothing until the server stops
+  // Streams spaces in 16 KiB chunks, without a length, until the client
+  // goes away (or kEndlessBound bytes have gone, so that a client that
+  // never stops still lets the test end).
+  bool endless = false;
 };
+
+inline constexpr std::uint64_t kEndlessBound = std::uint64_t{64} << 20;
 
 class HttpsServer {
  public:
@@ -123,6 +130,9 @@ class HttpsServer {
   }
   [[nodiscard]] int port() const { return port_; }
 
+  // The bytes that endless routes have sent so far.
+  [[nodiscard]] std::uint64_t streamed() const { return streamed_; }
+
   // The headers of each request to `path`, oldest first.
   [[nodiscard]] std::vector<httplib::Headers> requests(const std::string& path) {
     std::lock_guard lock(mutex_);
@@ -151,7 +161,19 @@ class HttpsServer {
       return;
     }
     response.status = route.status;
-    if (route.chunked) {
+    if (route.endless) {
+      const auto provide = [this](size_t, httplib::DataSink& sink) {
+        static const std::string chunk(16384, ' ');
+        if (stopping_ || streamed_ >= kEndlessBound) {
+          sink.done();
+          return true;
+        }
+        if (!sink.write(chunk.data(), chunk.size())) return false;  // the client went away
+        streamed_ += chunk.size();
+        return true;
+      };
+      response.set_chunked_content_provider(route.content_type, provide);
+    } else if (route.chunked) {
       auto body = std::make_shared<std::string>(route.body);
       response.set_chunked_content_provider(
           route.content_type, [body](size_t offset, httplib::DataSink& sink) {
@@ -173,6 +195,7 @@ class HttpsServer {
   int port_ = 0;
   std::thread thread_;
   std::atomic<bool> stopping_{false};
+  std::atomic<std::uint64_t> streamed_{0};
   std::mutex mutex_;
   std::map<std::string, Route> routes_;
   std::map<std::string, std::vector<httplib::Headers>> seen_;

@@ -230,6 +230,42 @@ TEST_F(UpdaterTest, SettingsAndTransportFailures) {
             "invalid HTTP header: x-a");
 }
 
+TEST_F(UpdaterTest, AManifestPastTheSizeLimitIsNotReadToItsEnd) {
+  const std::string manifest =
+      Json{{"version", "0.2.0"}, {"url", "https://x/a"}, {"signature", "s"}}.dump();
+  const auto padded = [&](size_t size) {
+    return manifest + std::string(size - manifest.size(), ' ');
+  };
+  Route endless;
+  endless.endless = true;
+  struct Case {
+    const char* name;
+    Route route;
+    bool accepted;
+  };
+  const Case cases[] = {
+      {"exactly the limit", {200, padded(kMaxManifestBytes), "application/json"}, true},
+      {"one byte over, announced", {200, padded(kMaxManifestBytes + 1), "application/json"}, false},
+      {"one byte over, chunked",
+       {200, padded(kMaxManifestBytes + 1), "application/json", true},
+       false},
+      {"without end", endless, false},
+  };
+  for (const auto& c : cases) {
+    server_.route("/latest.json", c.route);
+    auto result = Updater(settings()).check_now({});
+    if (c.accepted) {
+      ASSERT_TRUE(result.ok()) << c.name << ": " << result.error().message();
+      EXPECT_EQ(result.value()["version"], "0.2.0") << c.name;
+    } else {
+      ASSERT_FALSE(result.ok()) << c.name;
+      EXPECT_EQ(result.error().message(), kManifestTooLarge) << c.name;
+    }
+  }
+  // The endless answer was cut off, not read until the server gave up.
+  EXPECT_LT(server_.streamed(), testing::kEndlessBound);
+}
+
 TEST_F(UpdaterTest, RefusesCertificatesItDoesNotTrust) {
   publish("0.2.0", release_);
   const Identity stranger = make_identity("another CA", nullptr);
