@@ -31,11 +31,23 @@ Error unreadable(archive* a) {
 }
 
 Error unwritable(archive* a) {
-  const char* reason = archive_error_string(a);
-  return Error{std::string("the update archive could not be unpacked: ") +
-                   (reason != nullptr ? reason : "unknown error"),
-               ""};
+  const char* text = archive_error_string(a);
+  std::string reason = text != nullptr ? text : "unknown error";
+  // libarchive's own words for a failed write() are only "Write failed";
+  // why it failed (a full disk, a file-size limit) is the system's errno.
+  if (const int number = archive_errno(a); number > 0) {
+    const std::string system = std::generic_category().message(number);
+    if (reason.find(system) == std::string::npos) reason += ": " + system;
+  }
+  return Error{"the update archive could not be unpacked: " + reason, ""};
 }
+
+Error not_a_gzip_tar() {
+  return Error{"the update archive could not be read: it is not a gzip-compressed tar", ""};
+}
+
+// The first two bytes of every gzip member (RFC 1952, section 2.3.1).
+constexpr std::string_view kGzipMagic = "\x1f\x8b";
 
 Error unsafe(std::string_view path) {
   return Error{"the update archive holds an unsafe entry: " + std::string(path), ""};
@@ -142,6 +154,11 @@ Result<bool> unpack_bundle_archive(std::string_view data, const fs::path& destin
   std::unique_ptr<archive, ReadCleanup> reader(archive_read_new());
   std::unique_ptr<archive, WriteCleanup> writer(archive_write_disk_new());
   if (!reader || !writer) return Error{"the update archive could not be read: out of memory", ""};
+  // The release format is a gzip-compressed tar and nothing else. A plain
+  // tar would pass the tar reader alone, so the compression is checked
+  // too, up front by its magic for a clear refusal of other formats, and
+  // after libarchive has stacked its filters (gzip exactly once).
+  if (!data.starts_with(kGzipMagic)) return not_a_gzip_tar();
   archive_read_support_filter_gzip(reader.get());
   archive_read_support_format_tar(reader.get());
   // Never through a link, never up a "..": libarchive enforces both again
@@ -152,6 +169,11 @@ Result<bool> unpack_bundle_archive(std::string_view data, const fs::path& destin
                                                    ARCHIVE_EXTRACT_SECURE_NODOTDOT);
   if (archive_read_open_memory(reader.get(), data.data(), data.size()) != ARCHIVE_OK) {
     return unreadable(reader.get());
+  }
+  // Two filters: gzip over libarchive's pass-through of the raw bytes.
+  if (archive_filter_count(reader.get()) != 2 ||
+      archive_filter_code(reader.get(), 0) != ARCHIVE_FILTER_GZIP) {
+    return not_a_gzip_tar();
   }
 
   const std::string root = destination.string();
@@ -193,7 +215,11 @@ Result<bool> unpack_bundle_archive(std::string_view data, const fs::path& destin
     archive_entry_set_pathname(entry, (root + "/" + *rest).c_str());
     archive_entry_set_mode(entry, archive_entry_mode(entry) & ~mode_t{S_ISUID | S_ISGID});
 
-    if (archive_write_header(writer.get(), entry) < ARCHIVE_WARN) return unwritable(writer.get());
+    // Every warning of the disk writer counts as a failure: it means the
+    // disk does not hold what the archive says. A failed write() (a full
+    // disk) is only a warning to libarchive, and would leave a truncated
+    // program in a bundle that is then installed.
+    if (archive_write_header(writer.get(), entry) != ARCHIVE_OK) return unwritable(writer.get());
     const void* block = nullptr;
     size_t size = 0;
     la_int64_t offset = 0;
@@ -201,11 +227,11 @@ Result<bool> unpack_bundle_archive(std::string_view data, const fs::path& destin
       const int r = archive_read_data_block(reader.get(), &block, &size, &offset);
       if (r == ARCHIVE_EOF) break;
       if (r < ARCHIVE_WARN) return unreadable(reader.get());
-      if (archive_write_data_block(writer.get(), block, size, offset) < ARCHIVE_WARN) {
+      if (archive_write_data_block(writer.get(), block, size, offset) != ARCHIVE_OK) {
         return unwritable(writer.get());
       }
     }
-    if (archive_write_finish_entry(writer.get()) < ARCHIVE_WARN) return unwritable(writer.get());
+    if (archive_write_finish_entry(writer.get()) != ARCHIVE_OK) return unwritable(writer.get());
     ++unpacked;
   }
   // An archive with nothing in it would replace the application by an
@@ -213,7 +239,7 @@ Result<bool> unpack_bundle_archive(std::string_view data, const fs::path& destin
   if (unpacked == 0) return Error{"the update archive holds no files", ""};
   // Closing applies the permissions and times of directories, which
   // libarchive defers until their contents are written.
-  if (archive_write_close(writer.get()) < ARCHIVE_WARN) return unwritable(writer.get());
+  if (archive_write_close(writer.get()) != ARCHIVE_OK) return unwritable(writer.get());
   return check_links(destination);
 }
 

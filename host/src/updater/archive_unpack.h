@@ -17,11 +17,19 @@
 // anywhere but into the new bundle. On any failure the caller removes
 // `destination`; nothing outside it has been written.
 //
-// An archive with no entry below the bundle directory is refused too.
+// An archive with no entry below the bundle directory is refused too, and
+// so is anything but a gzip-compressed tar (a plain tar, bzip2, xz, zip, a
+// gzip inside a gzip) before a byte is unpacked. Any warning of the disk
+// writer is a failure: a failed write (a full disk, a file-size limit)
+// fails the unpacking with the system's reason instead of leaving a
+// truncated file in the new bundle.
 //
-// Errors: "the update archive could not be read: <reason>", "the update
-// archive could not be unpacked: <reason>", "the update archive holds an
-// unsafe entry: <path>", "the update archive holds no files". Thread-safe; never throws.
+// Errors: "the update archive could not be read: <reason>" (among them
+// "...: it is not a gzip-compressed tar"), "the update archive could not be
+// unpacked: <reason>" (libarchive's words and the system's message, as in
+// "Write failed: No space left on device"), "the update archive holds an
+// unsafe entry: <path>", "the update archive holds no files". Thread-safe;
+// never throws.
 #pragma once
 
 #include <filesystem>

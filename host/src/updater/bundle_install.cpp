@@ -35,6 +35,54 @@ Result<fs::path> make_temp_dir(const fs::path& folder, const std::string& prefix
   return fs::path(pattern);
 }
 
+// Gives the owner every right on each folder of the tree at `path` (links
+// are not followed), each before the walk enters it. Removing an entry
+// needs write permission on its folder, and a bundle may hold read-only
+// folders: an archive's, restored by unpacking, or an old bundle's.
+// Folders the process does not own keep their modes; removal then fails
+// on them and says so.
+void open_up(const fs::path& path) {
+  const auto open_folder = [](const fs::path& folder) {
+    struct stat info;
+    if (::lstat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode) &&
+        (info.st_mode & S_IRWXU) != S_IRWXU) {
+      ::chmod(folder.c_str(), (info.st_mode & 07777) | S_IRWXU);
+    }
+  };
+  open_folder(path);
+  std::error_code ec;
+  for (auto it = fs::recursive_directory_iterator(
+           path, fs::directory_options::skip_permission_denied, ec);
+       !ec && it != fs::end(it); it.increment(ec)) {
+    open_folder(it->path());
+  }
+}
+
+// The path as one line of text, whatever bytes its names hold.
+std::string one_line(const fs::path& path) {
+  std::string text = path.string();
+  for (char& c : text) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+  }
+  return text;
+}
+
+// Removes the tree at `path`, if there is one. A removal that still fails
+// cannot change the outcome of the installation any more (it has already
+// succeeded or failed for its own reason), so it is told on standard error
+// in one line: otherwise each later update would leave another whole copy
+// of the application beside it unnoticed.
+void remove_tree(const fs::path& path, const char* what) {
+  std::error_code ec;
+  if (fs::symlink_status(path, ec).type() == fs::file_type::not_found) return;
+  open_up(path);
+  fs::remove_all(path, ec);
+  if (ec) {
+    g_printerr("tavimek-updater: %s at %s could not be removed: %s\n", what, one_line(path).c_str(),
+               ec.message().c_str());
+  }
+}
+
 // Removes a directory tree when it goes out of scope, unless kept.
 class RemoveOnExit {
  public:
@@ -42,10 +90,7 @@ class RemoveOnExit {
   RemoveOnExit(const RemoveOnExit&) = delete;
   RemoveOnExit& operator=(const RemoveOnExit&) = delete;
   ~RemoveOnExit() {
-    if (!path_.empty()) {
-      std::error_code ignored;
-      fs::remove_all(path_, ignored);
-    }
+    if (!path_.empty()) remove_tree(path_, "the unpacked update");
   }
   void keep() { path_.clear(); }
 
@@ -150,7 +195,7 @@ Result<bool> install_archive(std::string_view archive, const fs::path& bundle,
 
   // 5. Let the system notice, then drop the old bundle.
   touch(bundle);
-  fs::remove_all(old_folder, ec);
+  remove_tree(old_folder, "the previous application");
   return true;
 }
 

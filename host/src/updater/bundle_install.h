@@ -23,6 +23,11 @@
 //  5. updates the bundle's modification time, so that the system notices the
 //     change, and removes both folders with the old bundle.
 //
+// Removing a folder (the refused new bundle, the old one) first gives the
+// owner write rights on each folder in it, since a bundle may hold
+// read-only folders. A removal that still fails does not change the
+// answer; it is reported in one line on standard error.
+//
 // `seams` lets tests stand in for the rename calls and for the elevation.
 // Runs on a worker thread; touches nothing but the bundle and its sibling
 // folders. Never throws.

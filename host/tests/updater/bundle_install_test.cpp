@@ -1,9 +1,16 @@
 #include "updater/bundle_install.h"
 
+#include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <csignal>
+#include <fstream>
 #include <functional>
 
 #include "updater/archive_unpack.h"
@@ -155,6 +162,28 @@ TEST_F(BundleInstallTest, RefusesWhatIsNotAGzipTar) {
   }
 }
 
+TEST_F(BundleInstallTest, RefusesArchivesInAnotherFormat) {
+  const std::vector<TarEntry> release = release_entries("0.2.0");
+  const int pax = ARCHIVE_FORMAT_TAR_PAX_RESTRICTED;
+  const std::pair<const char*, std::string> cases[] = {
+      {"plain tar", testing::make_archive(release, pax, {})},
+      {"plain ustar tar", testing::make_archive(release, ARCHIVE_FORMAT_TAR_USTAR, {})},
+      {"bzip2 tar", testing::make_archive(release, pax, {ARCHIVE_FILTER_BZIP2})},
+      {"xz tar", testing::make_archive(release, pax, {ARCHIVE_FILTER_XZ})},
+      {"zip", testing::make_archive(release, ARCHIVE_FORMAT_ZIP, {})},
+      {"gzip tar inside gzip",
+       testing::make_archive(release, pax, {ARCHIVE_FILTER_GZIP, ARCHIVE_FILTER_GZIP})},
+  };
+  for (const auto& [name, data] : cases) {
+    ASSERT_GT(data.size(), 100u) << name << ": libarchive could not write it";
+    auto installed = install_archive(data, bundle_);
+    ASSERT_FALSE(installed.ok()) << name;
+    EXPECT_NE(installed.error().message().find("not a gzip-compressed tar"), std::string::npos)
+        << name << ": " << installed.error().message();
+    expect_nothing_changed();
+  }
+}
+
 TEST_F(BundleInstallTest, PutsTheOldBundleBackWhenTheNewOneCannotTakeItsPlace) {
   InstallSeams seams;
   seams.rename = [&](const fs::path& from, const fs::path& to) {
@@ -263,6 +292,191 @@ TEST_F(BundleInstallTest, AFolderTheUserCannotWriteAsksForTheAdministrator) {
   fs::permissions(folder_, fs::perms(0755));
   EXPECT_EQ(outcome, 0);
   expect_nothing_changed();
+}
+
+// Drops root's rights in the calling process (tests run as root in CI),
+// so that folder permissions apply; true on success.
+bool become_ordinary_user() {
+  if (::geteuid() != 0) return true;
+  return ::setgroups(0, nullptr) == 0 && ::setgid(65534) == 0 && ::setuid(65534) == 0;
+}
+
+// What install_archive answered in a child process that `prepare` set up
+// first: "ok" or the error's message, and what it wrote to standard error.
+struct ChildInstall {
+  std::string answer;
+  std::string errors;
+};
+
+ChildInstall install_in_child(const std::string& archive, const fs::path& bundle,
+                              const std::function<bool()>& prepare) {
+  TempDir scratch;
+  fs::permissions(scratch.path(), fs::perms(0777));
+  const fs::path answer = scratch.path() / "answer";
+  const fs::path errors = scratch.path() / "errors";
+  const pid_t child = ::fork();
+  if (child == 0) {
+    const int fd = ::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    if (fd < 0 || ::dup2(fd, STDERR_FILENO) < 0 || !prepare()) ::_exit(100);
+    auto installed = install_archive(archive, bundle);
+    std::ofstream(answer) << (installed.ok() ? "ok" : installed.error().message());
+    ::_exit(0);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    return {"the child did not finish", read_file(errors)};
+  }
+  return {read_file(answer), read_file(errors)};
+}
+
+// Gives `root` and everything under it to the ordinary user of
+// become_ordinary_user.
+void give_to_ordinary_user(const fs::path& root) {
+  if (::geteuid() != 0) return;
+  ::lchown(root.c_str(), 65534, 65534);
+  for (const auto& e : fs::recursive_directory_iterator(root)) {
+    ::lchown(e.path().c_str(), 65534, 65534);
+  }
+}
+
+// The names in `folder`, sorted.
+std::vector<std::string> names_in(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// A release whose program is 2 MiB, more than the tests' small file
+// systems take.
+std::string oversized_release() {
+  std::vector<TarEntry> entries = release_entries("0.2.0");
+  for (TarEntry& e : entries) {
+    if (e.path.ends_with("/MacOS/tavimek-desktop-shell")) e.content = std::string(2 << 20, 'x');
+  }
+  return make_tar_gz(entries);
+}
+
+// Installs the oversized release over a bundle in `folder`, in a child
+// that `prepare` set up: the failed write fails the install with the
+// system's message, the installed bundle stays as it was and nothing is
+// left beside it.
+void expect_failed_write_keeps_bundle(const fs::path& folder, const std::function<bool()>& prepare,
+                                      std::errc reason) {
+  make_installed_bundle(folder);
+  const auto before = snapshot(folder);
+  const auto outcome = install_in_child(oversized_release(), folder / "Test.app", prepare);
+  EXPECT_NE(outcome.answer.find(std::make_error_code(reason).message()), std::string::npos)
+      << outcome.answer;
+  // Compared whole, not printed: a failure would print megabytes.
+  EXPECT_TRUE(snapshot(folder) == before) << "the installed bundle changed";
+  EXPECT_EQ(names_in(folder), std::vector<std::string>{"Test.app"});
+}
+
+// A tmpfs of `bytes` at `path` while it lives; mounted() is false where
+// this process may not mount one.
+class SmallFileSystem {
+ public:
+  SmallFileSystem(const fs::path& path, size_t bytes) : path_(path) {
+    fs::create_directories(path);
+    const std::string options = "size=" + std::to_string(bytes);
+    mounted_ = ::mount("tmpfs", path.c_str(), "tmpfs", 0, options.c_str()) == 0;
+  }
+  ~SmallFileSystem() {
+    if (mounted_) ::umount2(path_.c_str(), MNT_DETACH);
+  }
+  SmallFileSystem(const SmallFileSystem&) = delete;
+  SmallFileSystem& operator=(const SmallFileSystem&) = delete;
+  [[nodiscard]] bool mounted() const { return mounted_; }
+
+ private:
+  fs::path path_;
+  bool mounted_ = false;
+};
+
+TEST_F(BundleInstallTest, AFullFileSystemFailsTheInstallAndKeepsTheBundle) {
+  SmallFileSystem small(dir_.path() / "small", 1 << 20);
+  if (!small.mounted()) {
+    GTEST_SKIP() << "no tmpfs can be mounted here; the file-size limit test covers a failed write";
+  }
+  expect_failed_write_keeps_bundle(
+      dir_.path() / "small", [] { return true; }, std::errc::no_space_on_device);
+}
+
+TEST_F(BundleInstallTest, AFileSizeLimitFailsTheInstallAndKeepsTheBundle) {
+  expect_failed_write_keeps_bundle(
+      dir_.path() / "limited",
+      [] {
+        // Past the limit write() fails with EFBIG instead of raising SIGXFSZ.
+        const rlimit limit{1 << 20, 1 << 20};
+        return ::signal(SIGXFSZ, SIG_IGN) != SIG_ERR && ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
+      },
+      std::errc::file_too_large);
+}
+
+struct ReadOnlyCase {
+  const char* why;
+  std::vector<TarEntry> extra;  // entries added to the release
+  std::string answer_part;      // "ok" or a part of the error
+};
+
+TEST_F(BundleInstallTest, ReadOnlyFoldersDoNotKeepACopyBesideTheBundle) {
+  const ReadOnlyCase cases[] = {
+      {"a refused archive with a read-only folder",
+       {{"Test.app/Contents/Locked", T::kDir, "", 0555},
+        {"Test.app/Contents/Locked/l", T::kSymlink, "../../../outside"}},
+       "unsafe entry"},
+      {"a read-only folder in the old bundle and in the new",
+       {{"Test.app/Contents/Locked", T::kDir, "", 0555}},
+       "ok"},
+  };
+  fs::permissions(dir_.path(), fs::perms(0755));
+  for (const auto& c : cases) {
+    fs::remove_all(folder_);
+    make_installed_bundle(folder_);
+    fs::permissions(folder_ / "Test.app/Contents/Resources", fs::perms(0555));
+    give_to_ordinary_user(folder_);
+    const auto installed = snapshot(folder_);
+    std::vector<TarEntry> entries = release_entries("0.2.0");
+    entries.insert(entries.end(), c.extra.begin(), c.extra.end());
+
+    const auto outcome = install_in_child(make_tar_gz(entries), bundle_, become_ordinary_user);
+    EXPECT_NE(outcome.answer.find(c.answer_part), std::string::npos)
+        << c.why << ": " << outcome.answer;
+    EXPECT_EQ(names_in(folder_), std::vector<std::string>{"Test.app"}) << c.why;
+    EXPECT_EQ(outcome.errors, "") << c.why;
+    if (c.answer_part == "ok") {
+      EXPECT_EQ(read_file(bundle_ / "Contents/Resources/notes.txt"), "release 0.2.0") << c.why;
+    } else {
+      EXPECT_EQ(snapshot(folder_), installed) << c.why;
+    }
+  }
+}
+
+TEST_F(BundleInstallTest, AnOldBundleThatCannotBeRemovedIsReportedInOneLine) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs a folder the installing user cannot change";
+  fs::permissions(dir_.path(), fs::perms(0755));
+  give_to_ordinary_user(folder_);
+  // A folder of root's inside the user's bundle: the user may move the
+  // bundle, never empty that folder.
+  fs::create_directories(bundle_ / "Contents/Root");
+  testing::write_file(bundle_ / "Contents/Root/file", "root's");
+  fs::permissions(bundle_ / "Contents/Root", fs::perms(0555));
+
+  const auto outcome =
+      install_in_child(make_tar_gz(release_entries("0.2.0")), bundle_, become_ordinary_user);
+  EXPECT_EQ(outcome.answer, "ok");
+  EXPECT_EQ(read_file(bundle_ / "Contents/Resources/notes.txt"), "release 0.2.0");
+  const auto names = names_in(folder_);
+  ASSERT_EQ(names.size(), 2u);
+  const std::string kept = names[0] == "Test.app" ? names[1] : names[0];
+  ASSERT_EQ(std::count(outcome.errors.begin(), outcome.errors.end(), '\n'), 1) << outcome.errors;
+  EXPECT_EQ(outcome.errors.back(), '\n');
+  EXPECT_NE(outcome.errors.find((folder_ / kept).string()), std::string::npos) << outcome.errors;
+  EXPECT_NE(outcome.errors.find(std::make_error_code(std::errc::permission_denied).message()),
+            std::string::npos)
+      << outcome.errors;
 }
 
 TEST(LinkStaysInsideTest, FollowsLinksTheWayTheSystemWould) {

@@ -126,12 +126,15 @@ struct TarEntry {
   int mode = 0644;
 };
 
-inline std::string make_tar_gz(const std::vector<TarEntry>& entries) {
+// An archive of `entries` in `format` (an ARCHIVE_FORMAT_ code), through
+// `filters` (ARCHIVE_FILTER_ codes, the innermost first).
+inline std::string make_archive(const std::vector<TarEntry>& entries, int format,
+                                const std::vector<int>& filters) {
   std::string out;
   archive* a = archive_write_new();
-  archive_write_set_format_pax_restricted(a);
-  archive_write_add_filter_gzip(a);
-  archive_write_set_bytes_in_last_block(a, 1);  // no padding after the gzip stream
+  archive_write_set_format(a, format);
+  for (const int filter : filters) archive_write_add_filter(a, filter);
+  archive_write_set_bytes_in_last_block(a, 1);  // no padding after a compressed stream
   archive_write_open(
       a, &out, nullptr,
       [](archive*, void* data, const void* buffer, size_t length) -> la_ssize_t {
@@ -173,6 +176,10 @@ inline std::string make_tar_gz(const std::vector<TarEntry>& entries) {
   archive_write_close(a);
   archive_write_free(a);
   return out;
+}
+
+inline std::string make_tar_gz(const std::vector<TarEntry>& entries) {
+  return make_archive(entries, ARCHIVE_FORMAT_TAR_PAX_RESTRICTED, {ARCHIVE_FILTER_GZIP});
 }
 
 // A release of the test bundle "Test.app": a new program, its plist, a
