@@ -81,7 +81,13 @@ ChannelSender channel_sender(std::shared_ptr<ViewHandle> handle,
 Reply reply_for(WebKitScriptMessageReply* reply, JSCContext* context) {
   webkit_script_message_reply_ref(reply);
   g_object_ref(context);
+  // A constructor of its own: make_shared of an aggregate needs
+  // parenthesised aggregate initialisation, which clang only has from 16
+  // (the fuzz build uses Debian's clang 14).
   struct Held {
+    Held(WebKitScriptMessageReply* r, JSCContext* c) : reply(r), context(c) {}
+    Held(const Held&) = delete;
+    Held& operator=(const Held&) = delete;
     WebKitScriptMessageReply* reply;
     JSCContext* context;
     ~Held() {
