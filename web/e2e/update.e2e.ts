@@ -102,7 +102,8 @@ test('installing outside the host ends in an error and keeps the installed app',
   await page.goto('/');
   await check(page);
   await card(page).getByRole('button', { name: 'Instalar' }).click();
-  await expect(card(page)).toContainText('update_install_failed');
+  // The bridge's own reason reaches the card, after the failure's code.
+  await expect(card(page)).toContainText('update_install_failed:bridge_unavailable');
   const stored = await page.evaluate(() => localStorage.getItem('tavimek:updateRuntime'));
   expect(JSON.parse(stored!)).toMatchObject({ installState: 'error', latestVersion: '0.2.0' });
 });
@@ -125,4 +126,61 @@ test('after an installation the restarted page shows the installed version', asy
   await expect(card(page).locator('.update-version')).toHaveText('v0.2.0');
   await expect(card(page)).toContainText('Update instalado; relanzando Tavimek.');
   await expect(card(page).getByRole('button', { name: 'Instalar' })).toBeDisabled();
+});
+
+// A stand-in for the host's relay after a restart into 0.2.0: the host's
+// build says 0.2.0, its signed updater cannot answer (so the check asks the
+// listing), and the keychain holds nothing.
+async function hostRunning(page: Page, version: string) {
+  await page.addInitScript((running) => {
+    document.addEventListener('tavimek:ipc-request', (event) => {
+      event.preventDefault();
+      const { id, cmd } = JSON.parse((event as CustomEvent<string>).detail);
+      const answer =
+        cmd === 'plugin:app|version'
+          ? { ok: true, value: running }
+          : cmd === 'plugin:updater|check'
+            ? { ok: false, error: 'the updater endpoint could not be reached' }
+            : { ok: true, value: null };
+      setTimeout(() =>
+        document.dispatchEvent(
+          new CustomEvent('tavimek:ipc-response', { detail: JSON.stringify({ id, ...answer }) }),
+        ),
+      );
+    });
+  }, version);
+}
+
+test('after installing 0.2.0, the restarted app shows it installed and a check does not offer it again', async ({
+  page,
+}) => {
+  listing.answer = () => ({ status: 200, body: { tag_name: 'torv2-v0.2.0' } });
+  await hostRunning(page, '0.2.0');
+  // What the installation stored just before the restart, in the old version.
+  await page.addInitScript(() =>
+    localStorage.setItem(
+      'tavimek:updateRuntime',
+      JSON.stringify({
+        currentVersion: '0.1.3',
+        installState: 'installed',
+        lastCheckedAt: '2026-12-15T10:00:00.000Z',
+        latestVersion: '0.2.0',
+        message: 'Update instalado; relanzando Tavimek.',
+      }),
+    ),
+  );
+  await page.goto('/');
+  await expect(card(page)).toContainText('Update instalado; relanzando Tavimek.');
+  await expect(card(page).getByRole('button', { name: 'Instalar' })).toBeDisabled();
+
+  await check(page);
+  await expect(card(page)).toContainText('No hay un release mas nuevo publicado.');
+  await expect(card(page).getByRole('button', { name: 'Instalar' })).toBeDisabled();
+  expect(listing.requests.map((r) => [r.method, r.path])).toEqual([['GET', LATEST]]);
+  const stored = await page.evaluate(() => localStorage.getItem('tavimek:updateRuntime'));
+  expect(JSON.parse(stored!)).toMatchObject({
+    currentVersion: '0.2.0',
+    installState: 'unavailable',
+    latestVersion: '0.2.0',
+  });
 });
