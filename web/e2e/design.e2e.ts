@@ -271,6 +271,19 @@ const VIEWS: readonly View[] = [
           'background-color': { day: '#eaf2f8' },
         },
       },
+      {
+        what: 'top bar actions',
+        at: (page) => page.getByRole('button', { name: 'PARAR' }).locator('..'),
+        style: { 'column-gap': '9px' },
+      },
+      {
+        what: 'mock-up page surface',
+        at: (page) =>
+          canvas(page)
+            .getByRole('region', { name: 'Acceso owner' })
+            .locator('xpath=ancestor::section[last()]'),
+        style: { 'row-gap': '16px' },
+      },
       eyebrow('Acceso owner'),
       {
         what: 'mock-up card',
@@ -345,7 +358,11 @@ const VIEWS: readonly View[] = [
       {
         what: 'status strip detail',
         at: (page) => text(page, 'Cards desktop pendientes.'),
-        style: { display: { phone: 'none' }, 'font-size': { full: '12px', narrow: '12px' } },
+        style: {
+          display: { phone: 'none' },
+          'font-size': { full: '12px', narrow: '12px' },
+          color: dn('#6c7c91', '#9ba8bb'),
+        },
       },
       eyebrow('DIRECCION OPERATIVA'),
       {
@@ -359,6 +376,7 @@ const VIEWS: readonly View[] = [
           'padding-left': '13px',
           'font-weight': '850',
           'white-space': 'nowrap',
+          cursor: 'pointer',
         },
       },
       {
@@ -465,7 +483,15 @@ const VIEWS: readonly View[] = [
   {
     name: 'Field Core',
     open: go('field-core'),
-    rows: [eyebrow('FAMILIES · PLANTILLAS'), eyebrow('FIELD CORE · EVENTOS')],
+    rows: [
+      eyebrow('FAMILIES · PLANTILLAS'),
+      eyebrow('FIELD CORE · EVENTOS'),
+      {
+        what: 'family tabs',
+        at: (page) => canvas(page).getByRole('tablist', { name: 'Aplicaciones Field Core' }),
+        style: { columns: { full: '4', narrow: '2', phone: '1' } },
+      },
+    ],
   },
   {
     name: 'alerts panel',
@@ -485,6 +511,52 @@ const VIEWS: readonly View[] = [
         what: 'alerts overlay',
         at: (page) => page.getByRole('complementary', { name: 'Alertas Tavimek' }).locator('..'),
         style: { position: 'fixed', 'z-index': '20', 'background-color': '#04070c6b' },
+      },
+    ],
+  },
+  {
+    name: 'settings sheet',
+    open: async (page) => {
+      await page.keyboard.press('Escape');
+      await page.getByRole('button', { name: 'Ajustes', exact: true }).click();
+    },
+    rows: [
+      {
+        what: 'settings sheet',
+        at: (page) => page.getByRole('complementary', { name: 'Ajustes Tavimek' }),
+        style: {
+          width: { full: '520px', narrow: '520px' },
+          'background-color': dn('#ffffff', '#111925'),
+        },
+      },
+      {
+        what: 'settings block',
+        at: (page) => page.getByRole('region', { name: 'API Key para LLM' }),
+        style: { 'border-top-left-radius': '14px', 'background-color': dn('#f7fafc', '#151f2d') },
+      },
+    ],
+  },
+  {
+    name: 'goal dialog',
+    open: async (page) => {
+      await page.getByRole('button', { name: 'Cerrar ajustes' }).click();
+      await workspaceTab('Plan general')(page);
+      await canvas(page).getByRole('button', { name: 'Crear meta + actividad' }).click();
+    },
+    rows: [
+      {
+        what: 'goal dialog',
+        at: (page) => page.getByRole('dialog', { name: 'Nueva meta operativa' }),
+        style: {
+          'border-top-left-radius': '10px',
+          'background-color': '#07111c',
+          width: { full: '980px' },
+        },
+      },
+      {
+        what: 'goal overlay',
+        at: (page) => page.getByRole('dialog', { name: 'Nueva meta operativa' }).locator('..'),
+        style: { position: 'fixed', 'z-index': '30', 'background-color': '#04070c9e' },
       },
     ],
   },
