@@ -32,7 +32,11 @@ const FOCUSABLE = [
 /** The elements Tab can reach inside `container`, in document order. */
 export function focusableWithin(container: Element): HTMLElement[] {
   return [...container.querySelectorAll<HTMLElement>(FOCUSABLE)].filter(
-    (element) => !element.closest('[hidden], [inert]'),
+    (element) =>
+      !element.closest('[hidden], [inert]') &&
+      // A control a narrow layout hides (display: none) takes no focus, so it
+      // must not count as the first or last stop.
+      (typeof element.checkVisibility !== 'function' || element.checkVisibility()),
   );
 }
 
