@@ -9,10 +9,15 @@
 #include <X11/Xutil.h>
 // clang-format on
 
+#include <gdk-pixbuf/gdk-pixbuf.h>
+#include <signal.h>
+
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <set>
 #include <thread>
+#include <vector>
 
 #include "child_process.h"
 
@@ -170,6 +175,81 @@ TEST_F(AppWindowTest, RendersThePageAndExitsCleanlyWhenClosed) {
   ASSERT_TRUE(status.has_value()) << "still running after the window was closed";
   EXPECT_TRUE(WIFEXITED(*status));
   EXPECT_EQ(WEXITSTATUS(*status), 0) << app_.errors();
+}
+
+// _NET_WM_ICON as the window manager reads it: width, height, then one
+// ARGB cardinal per pixel (Xlib hands 32-bit items over as longs).
+std::vector<unsigned long> window_icon(::Display* d, Window w) {
+  const Atom icon_atom = XInternAtom(d, "_NET_WM_ICON", False);
+  Atom type;
+  int format;
+  unsigned long count, after;
+  unsigned char* data = nullptr;
+  std::vector<unsigned long> icon;
+  if (XGetWindowProperty(d, w, icon_atom, 0, 1 << 16, False, XA_CARDINAL, &type, &format, &count,
+                         &after, &data) == Success &&
+      data != nullptr && format == 32) {
+    const auto* items = reinterpret_cast<const unsigned long*>(data);
+    icon.assign(items, items + count);
+  }
+  if (data != nullptr) XFree(data);
+  return icon;
+}
+
+TEST_F(AppWindowTest, ShowsTheCompiledInIconToTheWindowManager) {
+  g_autoptr(GError) error = nullptr;
+  g_autoptr(GdkPixbuf) png = gdk_pixbuf_new_from_file(TAVIMEK_ICON_PNG, &error);
+  ASSERT_NE(png, nullptr) << error->message;
+  ASSERT_TRUE(gdk_pixbuf_get_has_alpha(png));
+  const guint8* pixels = gdk_pixbuf_read_pixels(png);
+  const int stride = gdk_pixbuf_get_rowstride(png);
+
+  ::Display* d = display_.get();
+  std::vector<unsigned long> icon;
+  settle([&] {
+    XSync(d, False);
+    return (icon = window_icon(d, window_)).size() >= 2;
+  });
+  // One image only: the 32 x 32 one.
+  ASSERT_EQ(icon.size(), 2u + 32 * 32);
+  EXPECT_EQ(icon[0], 32u);
+  EXPECT_EQ(icon[1], 32u);
+  int differing = 0;
+  for (int y = 0; y < 32; ++y) {
+    for (int x = 0; x < 32; ++x) {
+      const guint8* p = pixels + y * stride + x * 4;
+      const unsigned long argb = icon[2 + y * 32 + x] & 0xffffffffUL;
+      const int alpha = int(argb >> 24);
+      // GDK hands the window manager premultiplied channels; compare with
+      // the PNG's pixel premultiplied, allowing for rounding.
+      const int channels[3] = {int(argb >> 16) & 0xff, int(argb >> 8) & 0xff, int(argb) & 0xff};
+      bool same = alpha == p[3];
+      for (int c = 0; c < 3; ++c) {
+        const int expected = (p[c] * p[3] + 127) / 255;
+        same = same && std::abs(channels[c] - expected) <= 1;
+      }
+      if (!same) ++differing;
+    }
+  }
+  EXPECT_EQ(differing, 0) << "pixels that differ from " << TAVIMEK_ICON_PNG;
+}
+
+// What a session logout (SIGTERM) or Ctrl+C in a terminal (SIGINT) sends:
+// the app ends the way closing its window ends it, with exit code 0.
+TEST(AppSignalTest, EndsCleanlyOnTermAndInterrupt) {
+  Display display;
+  ASSERT_NE(display.get(), nullptr) << "needs an X server (run under xvfb-run)";
+  for (const int signal_number : {SIGTERM, SIGINT}) {
+    ChildProcess app(TAVIMEK_APP_PATH);
+    ASSERT_NE(find_window(display.get(), app.pid(), 30s), None) << app.errors();
+    ASSERT_EQ(kill(app.pid(), signal_number), 0);
+    const auto status = app.wait_for_exit(20s);
+    ASSERT_TRUE(status.has_value()) << strsignal(signal_number) << ": still running";
+    EXPECT_TRUE(WIFEXITED(*status)) << strsignal(signal_number) << ": ended by the signal";
+    EXPECT_EQ(WIFEXITED(*status) ? WEXITSTATUS(*status) : -1, 0)
+        << strsignal(signal_number) << "\n"
+        << app.errors();
+  }
 }
 
 TEST(AppStartFailureTest, WithoutADisplayItWritesOneLineAndExits101) {

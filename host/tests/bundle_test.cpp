@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 
 namespace tavimek::shell {
 namespace {
@@ -57,6 +58,26 @@ TEST(PlistStringTest, ReadsEscapedValues) {
   EXPECT_EQ(plist_string("<key>K</key><integer>1</integer>", "K"), std::nullopt);
   EXPECT_EQ(plist_string("<key>K</key><string>open", "K"), std::nullopt);
   EXPECT_EQ(plist_string("", "K"), std::nullopt);
+}
+
+// The bundle the build makes: each file its Info.plist names is where the
+// plist says (CFBundleIconFile is looked up directly in Contents/Resources,
+// with ".icns" assumed when the name has no extension).
+TEST(BuiltBundleTest, NamesOnlyFilesItHolds) {
+  const fs::path contents = fs::path(TAVIMEK_BUNDLE_DIR) / "Contents";
+  std::ifstream in(contents / "Info.plist");
+  ASSERT_TRUE(in) << contents / "Info.plist";
+  const std::string plist{std::istreambuf_iterator<char>(in), {}};
+
+  const std::optional<std::string> icon = plist_string(plist, "CFBundleIconFile");
+  ASSERT_TRUE(icon.has_value());
+  const fs::path icon_path = contents / "Resources" /
+                             (fs::path(*icon).has_extension() ? *icon : *icon + ".icns");
+  EXPECT_TRUE(fs::is_regular_file(icon_path)) << icon_path;
+
+  const std::optional<std::string> executable = plist_string(plist, "CFBundleExecutable");
+  ASSERT_TRUE(executable.has_value());
+  EXPECT_TRUE(fs::is_regular_file(contents / "MacOS" / *executable)) << *executable;
 }
 
 }  // namespace

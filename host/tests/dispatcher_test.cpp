@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <future>
+#include <map>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
 
@@ -286,6 +291,69 @@ TEST(ChannelArgumentTest, AcceptsOnlyWholeNumbersTheBrowserCanHold) {
   }
   EXPECT_FALSE(channel_argument({"main", "plugin:x|y", Json::object()}, "onEvent").ok());
   EXPECT_FALSE(channel_argument({"main", "plugin:x|y", Json::array()}, "onEvent").ok());
+}
+
+// A keychain whose writes wait until the test lets them through: a Secret
+// Service that is slow to answer while the user quits.
+class HeldKeychain final : public keychain::KeychainBackend {
+ public:
+  keychain::KeychainAnswer find(std::string_view account) override {
+    std::lock_guard lock(mutex_);
+    return inner_.find(account);
+  }
+  keychain::KeychainAnswer store(std::string_view account, std::string_view password) override {
+    released_.wait();
+    std::lock_guard lock(mutex_);
+    return inner_.store(account, password);
+  }
+  keychain::KeychainAnswer remove(std::string_view account) override {
+    std::lock_guard lock(mutex_);
+    return inner_.remove(account);
+  }
+  void release() { release_.set_value(); }
+  std::map<std::string, std::string> items() {
+    std::lock_guard lock(mutex_);
+    return inner_.items;
+  }
+
+ private:
+  std::mutex mutex_;
+  testing::MemoryKeychain inner_;
+  std::promise<void> release_;
+  std::shared_future<void> released_ = release_.get_future().share();
+};
+
+// Quitting waits for own commands still running (bounded), so a keychain
+// write the page started just before the window closed is not cut off.
+TEST(DispatcherQuitTest, WaitsForOwnCommandsUntilTheyAnswer) {
+  auto keychain = std::make_shared<HeldKeychain>();
+  Dispatcher dispatcher;
+  dispatcher.set_async_handler(own_command_handler(keychain));
+  std::atomic<bool> answered = false;
+  dispatcher.dispatch({"main", "tavimek_set_session_secret", {{"key", "authToken"}, {"value", "t1"}}},
+                      [&](CommandResult result) { answered = result.ok(); });
+
+  EXPECT_FALSE(dispatcher.wait_for_own_commands(std::chrono::milliseconds(50)))
+      << "the write is held, so it is still running";
+  keychain->release();
+  EXPECT_TRUE(dispatcher.wait_for_own_commands(std::chrono::minutes(1)));
+  EXPECT_TRUE(answered);
+  EXPECT_EQ(keychain->items().at("authToken"), "t1");
+}
+
+TEST(DispatcherQuitTest, AnOwnCommandThatDropsItsReplyIsNoLongerWaitedFor) {
+  Dispatcher dispatcher;
+  std::vector<Reply> kept;
+  dispatcher.set_async_handler([&](const CommandCall& call, const Reply& reply) {
+    if (call.name == "not_mine") return false;
+    kept.push_back(reply);
+    return true;
+  });
+  dispatcher.dispatch({"main", "not_mine", Json::object()}, {});
+  dispatcher.dispatch({"main", "lost", Json::object()}, {});
+  EXPECT_FALSE(dispatcher.wait_for_own_commands(std::chrono::milliseconds(0)));
+  kept.clear();
+  EXPECT_TRUE(dispatcher.wait_for_own_commands(std::chrono::milliseconds(0)));
 }
 
 struct UrlCase {

@@ -48,5 +48,25 @@ TEST_F(RunDeathTest, ContextIsBuiltOnAThreadWithAnEightMebibyteStack) {
   EXPECT_EXIT(run_with(hooks), ::testing::ExitedWithCode(101), "creation: reached\n$");
 }
 
+// A grant that names no registered command lets the page call something
+// that only ever answers "unknown_command": the grants and the services are
+// written in different places, so they are checked against each other here,
+// over what run() itself registers.
+TEST(AppGrantsTest, EveryGrantedCommandIsRegistered) {
+  shell::AppBuilder builder;
+  register_services(builder);
+  const AppContext context = make_app_context();
+  register_context_services(builder, context);
+  const std::vector<shell::Grant> grants = main_window_grants();
+  ASSERT_FALSE(grants.empty());
+  for (const shell::Grant& grant : grants) {
+    EXPECT_EQ(grant.window_label, context.shell.window.label);
+    for (const std::string& command : grant.commands) {
+      EXPECT_TRUE(builder.dispatcher().has_service_command(command)) << command;
+      EXPECT_TRUE(context.shell.permissions.allows(grant.window_label, command)) << command;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tavimek

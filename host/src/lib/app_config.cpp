@@ -1,5 +1,7 @@
 #include "lib/app_config.h"
 
+#include "lib/default_icon.h"
+
 namespace tavimek {
 
 std::vector<shell::Grant> main_window_grants() {
@@ -34,6 +36,8 @@ AppContext make_app_context() {
       .min_height = 780,
       .resizable = true,
       .decorated = true,
+      .icon_rgba = default_window_icon(),
+      .icon_side = kDefaultIconSide,
   };
   shell.assets = &assets::embedded_assets();
   shell.permissions = shell::PermissionTable(main_window_grants());

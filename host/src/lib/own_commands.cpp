@@ -52,7 +52,10 @@ std::optional<shell::CommandResult> handle_own_command(const shell::CommandCall&
 shell::AsyncCommandHandler own_command_handler() {
   // The backend is stateless and safe from any thread; one instance serves
   // every call.
-  std::shared_ptr<keychain::KeychainBackend> backend = platform::session_keychain();
+  return own_command_handler(platform::session_keychain());
+}
+
+shell::AsyncCommandHandler own_command_handler(std::shared_ptr<keychain::KeychainBackend> backend) {
   return [backend](const shell::CommandCall& call, const shell::Reply& reply) {
     if (!is_own_command(call.name)) return false;
     std::thread([backend, call, reply] {

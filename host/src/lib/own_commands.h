@@ -14,6 +14,7 @@
 // has answered. Nothing is kept between calls.
 #pragma once
 
+#include <memory>
 #include <optional>
 
 #include "keychain/secret_store.h"
@@ -30,5 +31,8 @@ namespace tavimek {
 // Calls for different keys may finish in any order; for one key the last
 // call to finish wins, as with separate processes.
 [[nodiscard]] shell::AsyncCommandHandler own_command_handler();
+// The same over a given keychain (tests); the backend must be safe from any thread.
+[[nodiscard]] shell::AsyncCommandHandler own_command_handler(
+    std::shared_ptr<keychain::KeychainBackend> backend);
 
 }  // namespace tavimek

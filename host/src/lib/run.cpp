@@ -9,7 +9,6 @@
 
 #include "lib/own_commands.h"
 #include "lib/updater_config.h"
-#include "shell/app_builder.h"
 #include "shell/services/opener.h"
 #include "shell/services/process_control.h"
 #include "shell/services/updater_service.h"
@@ -69,17 +68,24 @@ AppContext create_context(const StartupHooks& hooks) {
 
 }  // namespace
 
-int run_with(const StartupHooks& hooks) {
-  shell::AppBuilder builder;
-  builder.add_opener({.open_links_from_page = true, .open = {}});
+void register_services(shell::AppBuilder& builder) {
+  builder.add_opener({.open_links_from_page = true, .open = {}, .reveal = {}});
   builder.add_service(shell::process_service(builder.lifecycle()));
   builder.add_service(shell::updater_service(updater_settings()));
   builder.set_async_command_handler(own_command_handler());
+}
 
-  const AppContext context = create_context(hooks);
+void register_context_services(shell::AppBuilder& builder, const AppContext& context) {
   builder.add_service(shell::app_info_service(std::string(context.identity.product_name),
                                               std::string(context.identity.version),
                                               std::string(context.identity.bundle_identifier)));
+}
+
+int run_with(const StartupHooks& hooks) {
+  shell::AppBuilder builder;
+  register_services(builder);
+  const AppContext context = create_context(hooks);
+  register_context_services(builder, context);
   Result<int> status = builder.run(context.shell);
   if (!status.ok()) {
     abandon_start("error while running " + std::string(context.identity.product_name) + ": " +

@@ -18,6 +18,7 @@
 #include <functional>
 
 #include "lib/app_config.h"
+#include "shell/app_builder.h"
 
 namespace tavimek {
 
@@ -34,5 +35,12 @@ struct StartupHooks {
 
 int run();
 int run_with(const StartupHooks& hooks);
+
+// What run() registers before the context is built (the opener, process
+// and updater services and the own command handler) and after it (the app
+// information service, which reads the context's identity). Tests check
+// the app's grants against what these register.
+void register_services(shell::AppBuilder& builder);
+void register_context_services(shell::AppBuilder& builder, const AppContext& context);
 
 }  // namespace tavimek

@@ -36,6 +36,10 @@ Result<int> AppBuilder::run(const ShellConfig& config) {
   (void)platform::current_executable();
   dispatcher_.set_permissions(config.permissions);
   Result<int> status = run_window_shell(config, dispatcher_, open_link_, lifecycle_);
+  if (!dispatcher_.wait_for_own_commands(kQuitGrace)) {
+    std::fprintf(stderr, "quitting with own commands still running after %lld ms\n",
+                 static_cast<long long>(kQuitGrace.count()));
+  }
   if (!status.ok() || !lifecycle_.relaunch_requested()) return status;
 
   const Error failure = platform::replace_process(relaunch_target(platform::current_executable()),

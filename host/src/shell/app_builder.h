@@ -2,11 +2,17 @@
 //
 // Services and the application's own command handler are registered first,
 // then run() opens the main window of the configuration and runs the event
-// loop. When a service asked for a relaunch, run() starts the new program in
-// place of this process once the loop has ended; if that fails it notes the
-// failure on standard error and returns 0.
+// loop. Once the loop has ended (the window closed, SIGTERM or SIGINT, an
+// exit or relaunch asked for), run() gives own commands still running (a
+// keychain write the page started just before) up to kQuitGrace to finish;
+// their answers go nowhere, but what they write is kept. When a service
+// asked for a relaunch, run() then starts the new program in place of this
+// process; if that fails it notes the failure on standard error and
+// returns 0.
 // Main thread only.
 #pragma once
+
+#include <chrono>
 
 #include "shell/dispatcher.h"
 #include "shell/lifecycle.h"
@@ -14,6 +20,8 @@
 #include "shell/shell_config.h"
 
 namespace tavimek::shell {
+
+inline constexpr std::chrono::milliseconds kQuitGrace{2000};
 
 class AppBuilder {
  public:
@@ -24,6 +32,8 @@ class AppBuilder {
   AppBuilder& set_command_handler(CommandHandler handler);
   AppBuilder& set_async_command_handler(AsyncCommandHandler handler);
   [[nodiscard]] Lifecycle& lifecycle() { return lifecycle_; }
+  // What the page's calls are routed through, as registered so far.
+  [[nodiscard]] const Dispatcher& dispatcher() const { return dispatcher_; }
 
   // The exit code of the application, or the error that kept it from running.
   [[nodiscard]] Result<int> run(const ShellConfig& config);

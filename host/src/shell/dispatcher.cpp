@@ -65,6 +65,40 @@ std::vector<std::string> Dispatcher::init_scripts() const {
   return scripts;
 }
 
+Dispatcher::PendingOwnCommand::PendingOwnCommand(std::shared_ptr<InFlight> in_flight)
+    : in_flight_(std::move(in_flight)) {
+  std::lock_guard lock(in_flight_->mutex);
+  ++in_flight_->count;
+}
+
+void Dispatcher::PendingOwnCommand::settle() {
+  std::lock_guard lock(in_flight_->mutex);
+  if (settled_) return;
+  settled_ = true;
+  if (--in_flight_->count == 0) in_flight_->idle.notify_all();
+}
+
+bool Dispatcher::has_service_command(std::string_view name) const {
+  if (!name.starts_with(kPluginPrefix)) return false;
+  const std::string_view rest = name.substr(kPluginPrefix.size());
+  const size_t bar = rest.find('|');
+  if (bar == std::string_view::npos) return false;
+  const std::string_view service_name = rest.substr(0, bar);
+  const std::string_view command_name = rest.substr(bar + 1);
+  for (const Service& service : services_) {
+    if (service.name != service_name) continue;
+    if (service.commands.contains(command_name) || service.async_commands.contains(command_name)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+bool Dispatcher::wait_for_own_commands(std::chrono::milliseconds limit) const {
+  std::unique_lock lock(in_flight_->mutex);
+  return in_flight_->idle.wait_for(lock, limit, [&] { return in_flight_->count == 0; });
+}
+
 void Dispatcher::dispatch(const CommandCall& call, Reply reply) const {
   const auto answer = [&](CommandResult result) {
     if (reply) reply(std::move(result));
@@ -94,14 +128,21 @@ void Dispatcher::dispatch(const CommandCall& call, Reply reply) const {
   }
   if (async_handler_) {
     auto once = std::make_shared<ReplyOnce>(std::move(reply), call.name);
+    // Counted until the first answer, or until every copy of the reply is
+    // dropped (a worker that died answers nothing).
+    auto pending = std::make_shared<PendingOwnCommand>(in_flight_);
     bool taken = false;
     try {
-      taken =
-          async_handler_(call, [once](CommandResult result) { once->answer(std::move(result)); });
+      taken = async_handler_(call, [once, pending](CommandResult result) {
+        once->answer(std::move(result));
+        pending->settle();
+      });
     } catch (...) {
+      pending->settle();
       return once->answer(Error{"command_failed", call.name});
     }
     if (taken) return;
+    pending->settle();
     reply = [once](CommandResult result) { once->answer(std::move(result)); };
   }
   if (handler_) {

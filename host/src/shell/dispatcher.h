@@ -6,10 +6,19 @@
 // handler. A name nobody answers yields "unknown_command". Never throws: a
 // command that throws is answered with "command_failed". Every call is
 // answered exactly once through its Reply.
+//
+// Own commands taken by the asynchronous handler are counted from dispatch
+// until answered, so that quitting can let a keychain write finish
+// (wait_for_own_commands) instead of cutting it off.
 #pragma once
 
+#include <chrono>
+#include <condition_variable>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "shell/command.h"
@@ -28,6 +37,13 @@ class Dispatcher {
 
   void dispatch(const CommandCall& call, Reply reply) const;
 
+  // True when `name` is "plugin:<service>|<command>" of a registered service.
+  [[nodiscard]] bool has_service_command(std::string_view name) const;
+
+  // Blocks until every own command taken by the asynchronous handler has
+  // answered, or `limit` has passed; true when none is left. Any thread.
+  bool wait_for_own_commands(std::chrono::milliseconds limit) const;
+
   // Init scripts of the registered services, in registration order.
   [[nodiscard]] std::vector<std::string> init_scripts() const;
 
@@ -36,6 +52,28 @@ class Dispatcher {
   CommandHandler handler_;
   AsyncCommandHandler async_handler_;
   PermissionTable permissions_;
+
+  // Own commands still running; shared with their replies, which may
+  // outlive the dispatcher.
+  struct InFlight {
+    std::mutex mutex;
+    std::condition_variable idle;
+    int count = 0;
+  };
+  // One counted call: counts from construction until settle() or destruction.
+  class PendingOwnCommand {
+   public:
+    explicit PendingOwnCommand(std::shared_ptr<InFlight> in_flight);
+    PendingOwnCommand(const PendingOwnCommand&) = delete;
+    PendingOwnCommand& operator=(const PendingOwnCommand&) = delete;
+    ~PendingOwnCommand() { settle(); }
+    void settle();
+
+   private:
+    std::shared_ptr<InFlight> in_flight_;
+    bool settled_ = false;  // under in_flight_->mutex
+  };
+  std::shared_ptr<InFlight> in_flight_ = std::make_shared<InFlight>();
 };
 
 }  // namespace tavimek::shell

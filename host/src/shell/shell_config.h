@@ -6,6 +6,7 @@
 #pragma once
 
 #include <functional>
+#include <span>
 #include <string>
 
 #include "assets/asset_table.h"
@@ -23,6 +24,11 @@ struct WindowConfig {
   int min_height = 0;
   bool resizable = true;
   bool decorated = true;
+  // The window's icon as raw RGBA rows (not premultiplied), icon_side
+  // pixels square; none when empty. What the window manager and task
+  // switcher show, with no icon theme or file involved.
+  std::span<const unsigned char> icon_rgba;
+  int icon_side = 0;
 };
 
 struct ShellConfig {

@@ -1,7 +1,9 @@
 #define G_LOG_DOMAIN "tavimek-shell"
 #include "shell/window_shell.h"
 
+#include <glib-unix.h>
 #include <gtk/gtk.h>
+#include <signal.h>
 #include <webkit/webkit.h>
 
 #include <string>
@@ -56,6 +58,23 @@ WebKitWebView* create_web_view(const ShellConfig& config, const Dispatcher& disp
   return view;
 }
 
+// GTK 4 takes a window's icon from the icon theme only; the compiled-in
+// pixels go to the toplevel surface once it exists (on X11 as _NET_WM_ICON).
+// Set after GtkWindow's own realize, which gives the surface the theme's
+// icon list, or none.
+void set_window_icon(GtkWidget* window, gpointer user_data) {
+  const auto* w = static_cast<const WindowConfig*>(user_data);
+  const auto side = static_cast<std::size_t>(w->icon_side);
+  if (side == 0 || w->icon_rgba.size() != side * side * 4) return;
+  GdkSurface* surface = gtk_native_get_surface(GTK_NATIVE(window));
+  if (surface == nullptr || !GDK_IS_TOPLEVEL(surface)) return;
+  g_autoptr(GBytes) bytes = g_bytes_new(w->icon_rgba.data(), w->icon_rgba.size());
+  g_autoptr(GdkTexture) texture = gdk_memory_texture_new(
+      w->icon_side, w->icon_side, GDK_MEMORY_R8G8B8A8, bytes, side * 4);
+  GList icons{.data = texture, .next = nullptr, .prev = nullptr};
+  gdk_toplevel_set_icon_list(GDK_TOPLEVEL(surface), &icons);
+}
+
 void on_activate(GtkApplication* app, gpointer user_data) {
   const auto* state = static_cast<const RunState*>(user_data);
   const ShellConfig& config = *state->config;
@@ -66,6 +85,7 @@ void on_activate(GtkApplication* app, gpointer user_data) {
   gtk_window_set_default_size(GTK_WINDOW(window), w.width, w.height);
   gtk_window_set_resizable(GTK_WINDOW(window), w.resizable);
   gtk_window_set_decorated(GTK_WINDOW(window), w.decorated);
+  g_signal_connect(window, "realize", G_CALLBACK(set_window_icon), const_cast<WindowConfig*>(&w));
 
   WebKitWebView* view = create_web_view(config, *state->dispatcher, *state->open_link);
   // The minimum applies to the content, so decorations never eat into it.
@@ -75,6 +95,42 @@ void on_activate(GtkApplication* app, gpointer user_data) {
   webkit_web_view_load_uri(view, start_uri(config).c_str());
   gtk_window_present(GTK_WINDOW(window));
 }
+
+// SIGTERM (a session logout, a service manager) and SIGINT (Ctrl+C in a
+// terminal) end the app the way closing its window does: the loop ends,
+// the window and its web view are torn down, and the exit code is 0. Run on
+// the main loop (GLib's signal source), so nothing runs inside the handler.
+gboolean on_quit_signal(gpointer user_data) {
+  auto* app = static_cast<GtkApplication*>(user_data);
+  GList* windows = gtk_application_get_windows(app);
+  if (windows == nullptr) {
+    g_application_quit(G_APPLICATION(app));
+    return G_SOURCE_CONTINUE;
+  }
+  // A copy: closing a window removes it from the application's list.
+  GList* copy = g_list_copy(windows);
+  for (GList* w = copy; w != nullptr; w = w->next) gtk_window_close(GTK_WINDOW(w->data));
+  g_list_free(copy);
+  return G_SOURCE_CONTINUE;
+}
+
+// The signal sources live as long as the loop; removing them when it ends.
+class QuitSignals {
+ public:
+  explicit QuitSignals(GtkApplication* app)
+      : term_(g_unix_signal_add(SIGTERM, on_quit_signal, app)),
+        interrupt_(g_unix_signal_add(SIGINT, on_quit_signal, app)) {}
+  QuitSignals(const QuitSignals&) = delete;
+  QuitSignals& operator=(const QuitSignals&) = delete;
+  ~QuitSignals() {
+    g_source_remove(term_);
+    g_source_remove(interrupt_);
+  }
+
+ private:
+  guint term_;
+  guint interrupt_;
+};
 
 }  // namespace
 
@@ -99,7 +155,10 @@ Result<int> run_window_shell(const ShellConfig& config, const Dispatcher& dispat
   if (app == nullptr) return Error{"application_failed", "invalid application id"};
   RunState state{&config, &dispatcher, &open_link};
   g_signal_connect(app, "activate", G_CALLBACK(on_activate), &state);
-  const int status = g_application_run(G_APPLICATION(app), 0, nullptr);
+  const int status = [&] {
+    const QuitSignals quit_signals(app);
+    return g_application_run(G_APPLICATION(app), 0, nullptr);
+  }();
   if (status != 0) return Error{"event_loop_failed", "exit status " + std::to_string(status)};
   return lifecycle.exit_code();
 }

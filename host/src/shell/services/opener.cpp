@@ -58,6 +58,15 @@ Service opener_service(OpenerOptions options) {
     if (!opened.ok()) return opened.error();
     return Json(nullptr);
   });
+  auto reveal = options.reveal ? options.reveal : platform::reveal_in_file_manager;
+  service.async_commands.emplace(
+      "reveal_item_in_dir", [reveal](const CommandCall& call, Reply reply) {
+        Result<std::string> path = string_argument(call, "path");
+        if (!path.ok()) return reply(path.error());
+        reveal(path.value(), [reply](Result<bool> shown) {
+          reply(shown.ok() ? CommandResult(Json(nullptr)) : CommandResult(shown.error()));
+        });
+      });
   return service;
 }
 
