@@ -83,6 +83,31 @@ test('switching tenant probes again and shows the missing-membership sentence', 
   ]);
 });
 
+// The backend's answers may say they can be kept (a proxy or a framework
+// default); the page still asks every time, or the second tenant would be
+// shown the first one's session.
+test('an answer that allows caching is not reused for the next probe', async ({
+  page,
+  backend,
+}) => {
+  backend.answer = (request) => ({
+    status: 200,
+    headers: { 'Cache-Control': 'public, max-age=600' },
+    body:
+      request.headers['x-tenant-id'] === 'd0a70000-0000-4000-8000-000000000002'
+        ? { membership_status: 'missing', roles: ['owner'] }
+        : { roles: [], pilot_readiness: {} },
+  });
+  await useBackend(page, backend.url);
+  await page.goto('/');
+  await expect(statusLine(page)).toHaveText('Sesion snapshot: sin rol; 0 families; 0 puntos.');
+  await page.getByRole('combobox', { name: 'Tenant piloto' }).selectOption('dunmara');
+  await expect(statusLine(page)).toHaveText(
+    'Sin membresia real para este actor; falta crear persona y membresia.',
+  );
+  expect(probes(backend)).toHaveLength(2);
+});
+
 test('an answer is shown as text, never as markup', async ({ page, backend }) => {
   backend.answer = () => ({
     status: 200,

@@ -19,6 +19,8 @@ export interface RecordedRequest {
 export interface StandInAnswer {
   status: number;
   body?: unknown;
+  /** Extra response headers (caching rules, for instance). */
+  headers?: Record<string, string>;
 }
 
 export interface StandInBackend {
@@ -75,9 +77,9 @@ export async function startStandInBackend(
         return;
       }
       standIn.requests.push(recorded);
-      const { status, body: answerBody } = standIn.answer(recorded);
+      const { status, body: answerBody, headers } = standIn.answer(recorded);
       const text = answerBody === undefined ? '' : JSON.stringify(answerBody);
-      res.writeHead(status, { ...cors, 'Content-Type': 'application/json' }).end(text);
+      res.writeHead(status, { ...headers, ...cors, 'Content-Type': 'application/json' }).end(text);
     });
   });
 
