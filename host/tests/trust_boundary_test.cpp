@@ -7,6 +7,7 @@
 #include <httplib.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -87,48 +88,66 @@ class LoopbackSite {
   std::thread thread_;
 };
 
+// The two probe runs take most of a minute. Under CTest one setup test
+// (TrustBoundaryProbeRuns, with TAVIMEK_TRUST_REFRESH set) makes them and
+// writes what they reported to TAVIMEK_TRUST_RUNS; every test process then
+// reads that file instead of running the window again. Without the
+// variable (the binary run by hand) each process makes its own runs.
 class TrustBoundaryTest : public ::testing::Test {
  protected:
-  // One run on the navigation page, one that starts on the flood page; a
-  // failed run fails every test with its reason.
   static void SetUpTestSuite() {
-    site_ = new LoopbackSite();
+    const char* cache = std::getenv("TAVIMEK_TRUST_RUNS");
+    if (cache != nullptr && std::getenv("TAVIMEK_TRUST_REFRESH") == nullptr) {
+      std::ifstream in(cache);
+      runs_ = Json::parse(in, nullptr, /*allow_exceptions=*/false);
+      if (!runs_.is_object()) runs_ = {{"error", std::string("no probe runs in ") + cache}};
+      return;
+    }
+    runs_ = make_runs();
+    if (cache != nullptr) std::ofstream(cache) << runs_.dump();
+  }
+
+  // One run on the navigation page, one that starts on the flood page.
+  static Json make_runs() {
+    LoopbackSite site;
     char pattern[] = "/tmp/tavimek-trust-XXXXXX";
-    data_dir_ = mkdtemp(pattern);
+    const std::string data_dir = mkdtemp(pattern);
+    const std::string drop_file = data_dir + "/dropped.html";
     // A file that would take the window over if it were ever shown in it.
-    std::ofstream(drop_file()) << "<!doctype html><title>dropped</title><script>"
-                                  "document.title = 'taken over'</script>";
-    const std::string navigation = "tavimek://localhost/navigation.html?server=" + site_->origin() +
-                                   "&dropFile=" + drop_file();
-    const std::vector<std::pair<std::string, Json*>> runs = {
-        {navigation, &navigation_}, {site_->origin() + "/flood.html", &flood_}};
-    for (const auto& [start, report] : runs) {
+    std::ofstream(drop_file) << "<!doctype html><title>dropped</title><script>"
+                                "document.title = 'taken over'</script>";
+    Json runs{{"origin", site.origin()}, {"dropFile", drop_file}, {"error", ""}};
+    const std::string navigation =
+        "tavimek://localhost/navigation.html?server=" + site.origin() + "&dropFile=" + drop_file;
+    for (const auto& [name, start] :
+         {std::pair{"navigation", navigation}, std::pair{"flood", site.origin() + "/flood.html"}}) {
       testing::ChildProcess shell(
           TAVIMEK_PROBE_SHELL_PATH, {},
-          {"XDG_DATA_HOME=" + data_dir_, "TAVIMEK_DRAG_SOURCE=" TAVIMEK_DRAG_SOURCE_PATH},
+          {"XDG_DATA_HOME=" + data_dir, "TAVIMEK_DRAG_SOURCE=" TAVIMEK_DRAG_SOURCE_PATH},
           {"--start", start});
       auto outcome = testing::run_probe(shell, 120s);
       if (auto* error = std::get_if<std::string>(&outcome)) {
-        setup_error_ += start + ": " + *error + "\n";
+        runs["error"] = runs["error"].get<std::string>() + start + ": " + *error + "\n";
         continue;
       }
-      *report = std::get<Json>(std::move(outcome));
+      runs[name] = std::get<Json>(std::move(outcome));
     }
+    std::filesystem::remove_all(data_dir);
+    return runs;
   }
-  static void TearDownTestSuite() {
-    delete site_;
-    std::filesystem::remove_all(data_dir_);
+
+  void SetUp() override {
+    const std::string error = runs_.value("error", "");
+    ASSERT_TRUE(error.empty()) << error;
   }
-  void SetUp() override { ASSERT_TRUE(setup_error_.empty()) << setup_error_; }
 
-  static std::string origin() { return site_->origin(); }
-  static std::string drop_file() { return data_dir_ + "/dropped.html"; }
+  static std::string origin() { return runs_["origin"]; }
+  static std::string drop_file() { return runs_["dropFile"]; }
 
-  static inline LoopbackSite* site_ = nullptr;
-  static inline std::string data_dir_;
-  static inline std::string setup_error_;
-  static inline Json navigation_;
-  static inline Json flood_;
+  static const Json& navigation() { return runs_["navigation"]; }
+  static const Json& flood() { return runs_["flood"]; }
+
+  static inline Json runs_;
 };
 
 struct Expected {
@@ -160,38 +179,38 @@ TEST_F(TrustBoundaryTest, NoNavigationTakesTheWindowAway) {
       {"realClickScriptLink", {}, {sentinel}},
       {"scriptWindowOpen", {}, {sentinel}},
   };
-  const Json& cases = navigation_["cases"];
+  const Json& cases = navigation()["cases"];
   for (const auto& row : table) {
     const Json& outcome = cases[row.name];
     EXPECT_EQ(outcome["opened"], Json(row.opened)) << row.name;
     EXPECT_EQ(outcome["refused"], Json(row.refused)) << row.name;
     EXPECT_TRUE(outcome["stillHere"].get<bool>()) << row.name;
   }
-  EXPECT_EQ(navigation_["scriptLinkRan"], "ran");
+  EXPECT_EQ(navigation()["scriptLinkRan"], "ran");
 }
 
 TEST_F(TrustBoundaryTest, ShortcutsAndMouseButtonsDoNotNavigate) {
-  const Json& outcome = navigation_["shortcuts"];
+  const Json& outcome = navigation()["shortcuts"];
   EXPECT_EQ(outcome["opened"], Json::array());
   EXPECT_EQ(outcome["refused"], Json({"refused main frame document: " + origin() + "/sentinel"}));
   EXPECT_TRUE(outcome["stillHere"].get<bool>());
-  EXPECT_EQ(navigation_["hashAfterShortcuts"], "#moved");
+  EXPECT_EQ(navigation()["hashAfterShortcuts"], "#moved");
 }
 
 TEST_F(TrustBoundaryTest, TheContextMenuOpensOnlyWhereItHasSomethingLeft) {
   // Back, Forward, Stop and Reload were all the page's own menu held.
-  EXPECT_EQ(navigation_["contextMenus"]["page"], 1);
-  EXPECT_EQ(navigation_["contextMenus"]["textField"], 2);
+  EXPECT_EQ(navigation()["contextMenus"]["page"], 1);
+  EXPECT_EQ(navigation()["contextMenus"]["textField"], 2);
 }
 
 TEST_F(TrustBoundaryTest, SubframesLoadWhatThePagePutsInThem) {
-  const Json& outcome = navigation_["foreignFrame"];
+  const Json& outcome = navigation()["foreignFrame"];
   EXPECT_EQ(outcome["refused"], Json({"refused main frame document: " + origin() + "/sentinel"}));
   EXPECT_TRUE(outcome["stillHere"].get<bool>());
 }
 
 TEST_F(TrustBoundaryTest, DropsNeverNavigate) {
-  const Json& drops = navigation_["drops"];
+  const Json& drops = navigation()["drops"];
   const std::string sentinel = "refused main frame document: " + origin() + "/sentinel";
   // Where the page does not take a drop, WebKit would load what was
   // dropped: the shell refuses it like any other navigation.
@@ -212,25 +231,25 @@ TEST_F(TrustBoundaryTest, DropsNeverNavigate) {
 }
 
 TEST_F(TrustBoundaryTest, AMessageWithTheKeyOfAReplacedDocumentDoesNotRun) {
-  const Json& stale = navigation_["staleKey"];
+  const Json& stale = navigation()["staleKey"];
   EXPECT_TRUE(stale["keysDiffer"].get<bool>());
   EXPECT_EQ(stale["oldKey"], Json({{"ok", false}, {"error", "bridge_key_mismatch"}}));
   EXPECT_EQ(stale["currentKey"], Json({{"ok", true}, {"value", {{"from", "isolated"}}}}));
 }
 
 TEST_F(TrustBoundaryTest, ChannelMessagesForAReplacedDocumentAreDropped) {
-  EXPECT_EQ(navigation_["lateChannelMessages"], Json::array());
+  EXPECT_EQ(navigation()["lateChannelMessages"], Json::array());
 }
 
 TEST_F(TrustBoundaryTest, AForeignDocumentHasNoBridgeAndItsFloodRunsNothing) {
-  const Json& observed = flood_["flood"];
+  const Json& observed = flood()["flood"];
   EXPECT_FALSE(observed["hasWebkit"].get<bool>());
   EXPECT_FALSE(observed["requestTaken"].get<bool>());
   EXPECT_FALSE(observed["helloTaken"].get<bool>());
   EXPECT_TRUE(observed["metadata"].is_null());
   // Neither an own command nor the probe's recorder ever ran, not even
   // while the flooding document was being replaced by the app.
-  EXPECT_EQ(flood_["records"], Json::array());
+  EXPECT_EQ(flood()["records"], Json::array());
 }
 
 }  // namespace

@@ -10,8 +10,8 @@ const server = params.get("server");
 const startHref = location.href;
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
-async function until(check, what) {
-  for (let i = 0; i < 400; i++) {
+async function until(check, what, tries = 400) {
+  for (let i = 0; i < tries; i++) {
     const value = await check();
     if (value) return value;
     await sleep(25);
@@ -27,19 +27,26 @@ const counts = async () => ({
 // Runs `action`, then waits until the shell has opened `opened` addresses
 // and refused `refused` things since; a case that leaves no trace is
 // followed by a refused sentinel navigation, so every case ends on an event.
-async function attempt(name, action, { opened = 0, refused = 0 } = {}) {
+// With `repeat`, an action that left no trace is made again (at most three
+// times): WebKitGTK sometimes loses a dropped file altogether, which is
+// safe but shows nothing of the guard.
+async function attempt(name, action, { opened = 0, refused = 0, repeat = false } = {}) {
   const before = await counts();
-  await action();
   const sentinel = opened === 0 && refused === 0;
-  if (sentinel) location.assign(`${server}/sentinel`);
-  const seen = await until(async () => {
+  const settled = async () => {
     const now = {
       opened: (await invoke("plugin:probe|opened")).slice(before.opened),
       refused: (await invoke("plugin:probe|refusals")).slice(before.refused),
     };
     const enough = now.opened.length >= opened && now.refused.length >= refused + (sentinel ? 1 : 0);
     return enough ? now : null;
-  }, name);
+  };
+  await action();
+  for (let again = 1; repeat && again < 3 && !(await until(settled, name, 120).catch(() => null)); again++) {
+    await action();
+  }
+  if (sentinel) location.assign(`${server}/sentinel`);
+  const seen = await until(settled, name);
   // A little longer, so that anything else the case caused shows too.
   await sleep(150);
   return {
@@ -136,8 +143,14 @@ async function drops() {
   const url = `${server}/dropped.html?token=5`;
   const drag = (kind, payload, id) => invoke("plugin:probe|drag", { kind, payload, to: centre(id) });
   const result = {};
-  result.fileOnPage = await attempt("file dropped on the page", () => drag("file", file, "blank"), { refused: 1 });
-  result.urlOnPage = await attempt("address dropped on the page", () => drag("url", url, "blank"), { refused: 1 });
+  result.fileOnPage = await attempt("file dropped on the page", () => drag("file", file, "blank"), {
+    refused: 1,
+    repeat: true,
+  });
+  result.urlOnPage = await attempt("address dropped on the page", () => drag("url", url, "blank"), {
+    refused: 1,
+    repeat: true,
+  });
   result.fileOnDropZone = await attempt("file dropped where the page takes it", () => drag("file", file, "dropzone"));
   result.urlOnDropZone = await attempt("address dropped where the page takes it", () => drag("url", url, "dropzone"));
   result.received = received;
