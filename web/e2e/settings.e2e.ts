@@ -7,37 +7,10 @@
 
 import type { Page } from '@playwright/test';
 import { expect, test } from './fixtures';
+import { installStandInHost } from './stand-in-host';
 
 const KEY = 'sk-settings-51c0';
 const TOKEN = 'ghp_settings_9d2e';
-
-declare global {
-  interface Window {
-    keychain: Record<string, string>;
-  }
-}
-
-/** Installs the stand-in host, its keychain holding `items` at start. */
-async function installHost(page: Page, items: Record<string, string> = {}) {
-  await page.addInitScript((initial) => {
-    window.keychain = { ...initial };
-    document.addEventListener('tavimek:ipc-request', (event) => {
-      event.preventDefault();
-      const { id, cmd, args } = JSON.parse((event as CustomEvent<string>).detail);
-      let value: string | null = null;
-      if (cmd === 'tavimek_get_session_secret') value = window.keychain[args.key] ?? null;
-      else if (cmd === 'tavimek_set_session_secret') window.keychain[args.key] = args.value;
-      else if (cmd === 'tavimek_delete_session_secret') delete window.keychain[args.key];
-      setTimeout(() =>
-        document.dispatchEvent(
-          new CustomEvent('tavimek:ipc-response', {
-            detail: JSON.stringify({ id, ok: true, value }),
-          }),
-        ),
-      );
-    });
-  }, items);
-}
 
 const sheet = (page: Page) => page.getByRole('complementary', { name: 'Ajustes Tavimek' });
 const field = (page: Page, name: string) => sheet(page).getByLabel(name, { exact: true });
@@ -60,7 +33,7 @@ async function expectSecretsOffDisk(page: Page) {
 }
 
 test('saves and clears the key and the token through the secret store', async ({ page }) => {
-  await installHost(page);
+  await installStandInHost(page);
   await page.goto('/#chat-principal');
   await expect(modelRow(page)).toHaveText('LLM pendiente de API key');
   await expect(modelRow(page).locator('.status-dot')).toHaveClass('status-dot amber');
@@ -139,7 +112,7 @@ test('saves and clears the key and the token through the secret store', async ({
 test('after a restart the dialog brings the key and token back from the secret store', async ({
   page,
 }) => {
-  await installHost(page, { llmApiKey: KEY, githubReleaseToken: TOKEN });
+  await installStandInHost(page, { items: { llmApiKey: KEY, githubReleaseToken: TOKEN } });
   await page.goto('/');
   // A fresh session knows of no key until the dialog asks the secret store.
   await expect(modelRow(page)).toHaveText('LLM pendiente de API key');

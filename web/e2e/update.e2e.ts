@@ -4,6 +4,7 @@
 import type { Page } from '@playwright/test';
 import { expect, test } from './fixtures';
 import { startStandInBackend, type StandInBackend } from './stand-in-backend';
+import { installStandInHost } from './stand-in-host';
 
 const RELEASE_API = 'https://api.github.com';
 const LATEST = '/repos/tavimek/tavimek-desktop/releases/latest';
@@ -108,19 +109,20 @@ test('installing outside the host ends in an error and keeps the installed app',
   expect(JSON.parse(stored!)).toMatchObject({ installState: 'error', latestVersion: '0.2.0' });
 });
 
+// What an installation of 0.2.0 stored just before the restart, in the old version.
+const INSTALLED_BEFORE_RESTART = {
+  currentVersion: '0.1.3',
+  installState: 'installed',
+  lastCheckedAt: '2026-12-15T10:00:00.000Z',
+  latestVersion: '0.2.0',
+  message: 'Update instalado; relanzando Tavimek.',
+};
+
 test('after an installation the restarted page shows the installed version', async ({ page }) => {
   await page.goto('/');
-  await page.evaluate(() =>
-    localStorage.setItem(
-      'tavimek:updateRuntime',
-      JSON.stringify({
-        currentVersion: '0.1.3',
-        installState: 'installed',
-        lastCheckedAt: '2026-12-15T10:00:00.000Z',
-        latestVersion: '0.2.0',
-        message: 'Update instalado; relanzando Tavimek.',
-      }),
-    ),
+  await page.evaluate(
+    (record) => localStorage.setItem('tavimek:updateRuntime', JSON.stringify(record)),
+    INSTALLED_BEFORE_RESTART,
   );
   await page.reload();
   await expect(card(page).locator('.update-version')).toHaveText('v0.2.0');
@@ -128,46 +130,25 @@ test('after an installation the restarted page shows the installed version', asy
   await expect(card(page).getByRole('button', { name: 'Instalar' })).toBeDisabled();
 });
 
-// A stand-in for the host's relay after a restart into 0.2.0: the host's
-// build says 0.2.0, its signed updater cannot answer (so the check asks the
-// listing), and the keychain holds nothing.
-async function hostRunning(page: Page, version: string) {
-  await page.addInitScript((running) => {
-    document.addEventListener('tavimek:ipc-request', (event) => {
-      event.preventDefault();
-      const { id, cmd } = JSON.parse((event as CustomEvent<string>).detail);
-      const answer =
-        cmd === 'plugin:app|version'
-          ? { ok: true, value: running }
-          : cmd === 'plugin:updater|check'
-            ? { ok: false, error: 'the updater endpoint could not be reached' }
-            : { ok: true, value: null };
-      setTimeout(() =>
-        document.dispatchEvent(
-          new CustomEvent('tavimek:ipc-response', { detail: JSON.stringify({ id, ...answer }) }),
-        ),
-      );
-    });
-  }, version);
-}
+// The host after a restart into `version`: its build says so, its signed
+// updater cannot answer (so the check asks the listing), and the keychain
+// holds nothing.
+const hostRunning = (page: Page, version: string) =>
+  installStandInHost(page, {
+    answers: {
+      'plugin:app|version': { ok: true, value: version },
+      'plugin:updater|check': { ok: false, error: 'the updater endpoint could not be reached' },
+    },
+  });
 
 test('after installing 0.2.0, the restarted app shows it installed and a check does not offer it again', async ({
   page,
 }) => {
   listing.answer = () => ({ status: 200, body: { tag_name: 'torv2-v0.2.0' } });
   await hostRunning(page, '0.2.0');
-  // What the installation stored just before the restart, in the old version.
-  await page.addInitScript(() =>
-    localStorage.setItem(
-      'tavimek:updateRuntime',
-      JSON.stringify({
-        currentVersion: '0.1.3',
-        installState: 'installed',
-        lastCheckedAt: '2026-12-15T10:00:00.000Z',
-        latestVersion: '0.2.0',
-        message: 'Update instalado; relanzando Tavimek.',
-      }),
-    ),
+  await page.addInitScript(
+    (record) => localStorage.setItem('tavimek:updateRuntime', JSON.stringify(record)),
+    INSTALLED_BEFORE_RESTART,
   );
   await page.goto('/');
   await expect(card(page)).toContainText('Update instalado; relanzando Tavimek.');

@@ -15,6 +15,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "common/result.h"
@@ -24,5 +25,9 @@ namespace tavimek::platform {
 using RevealDone = std::function<void(Result<bool>)>;
 
 void reveal_in_file_manager(const std::string& path, RevealDone done);
+
+// The check both platforms make before asking their file manager:
+// path_not_absolute or path_not_found, or nullopt for a path to show.
+[[nodiscard]] std::optional<Error> unrevealable_path(const std::string& path);
 
 }  // namespace tavimek::platform

@@ -1,9 +1,8 @@
-#include "platform/file_manager.h"
-
 #include <gio/gio.h>
 
-#include <filesystem>
 #include <memory>
+
+#include "platform/file_manager.h"
 
 namespace tavimek::platform {
 namespace {
@@ -51,13 +50,7 @@ void on_bus(GObject*, GAsyncResult* result, gpointer user_data) {
 }  // namespace
 
 void reveal_in_file_manager(const std::string& path, RevealDone done) {
-  const std::filesystem::path item(path);
-  if (path.empty() || !item.is_absolute()) return done(Error{"path_not_absolute", path});
-  std::error_code error;
-  // symlink_status: a dangling link is still an item the folder shows.
-  if (!std::filesystem::exists(std::filesystem::symlink_status(item, error))) {
-    return done(Error{"path_not_found", path});
-  }
+  if (std::optional<Error> refused = unrevealable_path(path)) return done(*refused);
   g_autofree char* uri = g_filename_to_uri(path.c_str(), nullptr, nullptr);
   if (uri == nullptr) return done(Error{"path_not_found", path});
   g_bus_get(G_BUS_TYPE_SESSION, nullptr, on_bus, new PendingReveal{uri, std::move(done)});

@@ -1,8 +1,6 @@
-#include "platform/file_manager.h"
-
 #include <gio/gio.h>
 
-#include <filesystem>
+#include "platform/file_manager.h"
 
 namespace tavimek::platform {
 
@@ -10,18 +8,12 @@ namespace tavimek::platform {
 // Started without waiting (GLib reaps it): its exit status says nothing
 // the page could act on once the path has been checked here.
 void reveal_in_file_manager(const std::string& path, RevealDone done) {
-  const std::filesystem::path item(path);
-  if (path.empty() || !item.is_absolute()) return done(Error{"path_not_absolute", path});
-  std::error_code error;
-  if (!std::filesystem::exists(std::filesystem::symlink_status(item, error))) {
-    return done(Error{"path_not_found", path});
-  }
+  if (std::optional<Error> refused = unrevealable_path(path)) return done(*refused);
   // The path is absolute, so it never reads as one of open's options.
   const char* argv[] = {"/usr/bin/open", "-R", path.c_str(), nullptr};
   g_autoptr(GError) spawn_error = nullptr;
-  const auto flags = static_cast<GSpawnFlags>(G_SPAWN_STDOUT_TO_DEV_NULL |
-                                              G_SPAWN_STDERR_TO_DEV_NULL |
-                                              G_SPAWN_STDIN_FROM_DEV_NULL);
+  const auto flags = static_cast<GSpawnFlags>(
+      G_SPAWN_STDOUT_TO_DEV_NULL | G_SPAWN_STDERR_TO_DEV_NULL | G_SPAWN_STDIN_FROM_DEV_NULL);
   if (!g_spawn_async(nullptr, const_cast<char**>(argv), nullptr, flags, nullptr, nullptr, nullptr,
                      &spawn_error)) {
     return done(Error{"file_manager_unavailable", spawn_error->message});
