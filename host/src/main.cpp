@@ -1,3 +1,7 @@
+#include <span>
+
 #include "lib/run.h"
 
-int main() { return tavimek::run(); }
+int main(int argc, char** argv) {
+  return tavimek::run(std::span<const char* const>(argv + 1, argc > 0 ? argc - 1 : 0));
+}

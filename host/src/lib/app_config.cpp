@@ -25,6 +25,7 @@ AppContext make_app_context() {
   AppContext context;
   shell::ShellConfig& shell = context.shell;
   shell.product_name = kIdentity.product_name;
+  shell.version = kIdentity.version;
   shell.application_id = kIdentity.bundle_identifier;
   shell.program_name = kIdentity.executable;
   shell.window = {

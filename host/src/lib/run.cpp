@@ -8,6 +8,7 @@
 #include <string>
 
 #include "lib/own_commands.h"
+#include "platform/session_keychain.h"
 #include "lib/updater_config.h"
 #include "shell/services/opener.h"
 #include "shell/services/process_control.h"
@@ -15,6 +16,12 @@
 
 namespace tavimek {
 namespace {
+
+#ifdef TAVIMEK_AUTOMATION
+constexpr bool kAutomationBuilt = true;
+#else
+constexpr bool kAutomationBuilt = false;
+#endif
 
 [[noreturn]] void abandon_start(const std::string& message) {
   std::string line = message;
@@ -68,11 +75,13 @@ AppContext create_context(const StartupHooks& hooks) {
 
 }  // namespace
 
-void register_services(shell::AppBuilder& builder) {
+void register_services(shell::AppBuilder& builder, const LaunchOptions& options) {
   builder.add_opener({.open_links_from_page = true, .open = {}, .reveal = {}});
   builder.add_service(shell::process_service(builder.lifecycle()));
-  builder.add_service(shell::updater_service(updater_settings()));
-  builder.set_async_command_handler(own_command_handler());
+  builder.add_service(shell::updater_service(updater_settings(options)));
+  builder.set_async_command_handler(
+      options.automation ? own_command_handler(platform::session_keychain(kAutomationSecretService))
+                         : own_command_handler());
 }
 
 void register_context_services(shell::AppBuilder& builder, const AppContext& context) {
@@ -81,10 +90,12 @@ void register_context_services(shell::AppBuilder& builder, const AppContext& con
                                               std::string(context.identity.bundle_identifier)));
 }
 
-int run_with(const StartupHooks& hooks) {
+int run_with(const StartupHooks& hooks, const LaunchOptions& options) {
   shell::AppBuilder builder;
-  register_services(builder);
-  const AppContext context = create_context(hooks);
+  register_services(builder, options);
+  AppContext context = create_context(hooks);
+  context.shell.automation = {.enabled = options.automation,
+                              .profile_dir = options.profile_dir.string()};
   register_context_services(builder, context);
   Result<int> status = builder.run(context.shell);
   if (!status.ok()) {
@@ -94,6 +105,10 @@ int run_with(const StartupHooks& hooks) {
   return status.value();
 }
 
-int run() { return run_with(StartupHooks{}); }
+int run(std::span<const char* const> arguments) {
+  Result<LaunchOptions> options = parse_launch_options(arguments, kAutomationBuilt);
+  if (!options.ok()) abandon_start(options.error().message());
+  return run_with(StartupHooks{}, options.value());
+}
 
 }  // namespace tavimek

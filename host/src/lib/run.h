@@ -17,7 +17,11 @@
 #include <cstddef>
 #include <functional>
 
+#include <span>
+#include <string_view>
+
 #include "lib/app_config.h"
+#include "lib/launch_options.h"
 #include "shell/app_builder.h"
 
 namespace tavimek {
@@ -33,14 +37,21 @@ struct StartupHooks {
   std::function<AppContext()> make_context = make_app_context;
 };
 
-int run();
-int run_with(const StartupHooks& hooks);
+// `arguments` are the command line's, program name excluded
+// (launch_options.h); options it refuses end the start like any failure.
+int run(std::span<const char* const> arguments = {});
+int run_with(const StartupHooks& hooks, const LaunchOptions& options = {});
+
+// Session secrets of automation runs are filed under this service, apart
+// from the user's.
+inline constexpr std::string_view kAutomationSecretService =
+    "com.tavimek.desktop.session.automation";
 
 // What run() registers before the context is built (the opener, process
 // and updater services and the own command handler) and after it (the app
 // information service, which reads the context's identity). Tests check
 // the app's grants against what these register.
-void register_services(shell::AppBuilder& builder);
+void register_services(shell::AppBuilder& builder, const LaunchOptions& options = {});
 void register_context_services(shell::AppBuilder& builder, const AppContext& context);
 
 }  // namespace tavimek

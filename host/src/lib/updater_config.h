@@ -4,10 +4,13 @@
 // application's version, its user agent and the running executable.
 #pragma once
 
+#include "lib/launch_options.h"
 #include "updater/settings.h"
 
 namespace tavimek {
 
-[[nodiscard]] updater::UpdaterSettings updater_settings();
+// In automation mode the built-in endpoint is never asked: only the
+// options' endpoint (if any), with the options' certificate file.
+[[nodiscard]] updater::UpdaterSettings updater_settings(const LaunchOptions& options = {});
 
 }  // namespace tavimek

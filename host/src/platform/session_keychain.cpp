@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "keychain/secret_store.h"
 
 #if defined(__APPLE__)
 #include "keychain/security_tool_backend.h"
@@ -12,8 +11,8 @@
 
 namespace tavimek::platform {
 
-std::unique_ptr<keychain::KeychainBackend> session_keychain() {
-  const std::string service(keychain::kSessionSecretService);
+std::unique_ptr<keychain::KeychainBackend> session_keychain(std::string_view service_name) {
+  const std::string service(service_name);
 #if defined(__APPLE__)
   return std::make_unique<keychain::SecurityToolBackend>(service);
 #else

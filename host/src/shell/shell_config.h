@@ -31,8 +31,19 @@ struct WindowConfig {
   int icon_side = 0;
 };
 
+// Automation mode (WebDriver tests only; off for every user): WebKit's
+// automation is allowed on the web context, a session the driver starts is
+// handed the main window's web view, which is created as controlled by
+// automation, and the page's storage is kept in memory unless profile_dir
+// names the directory to keep it in.
+struct AutomationConfig {
+  bool enabled = false;
+  std::string profile_dir;
+};
+
 struct ShellConfig {
   std::string product_name;
+  std::string version;
   std::string application_id;  // also names the web view's data directories
   std::string program_name;    // the executable's name (window class)
   WindowConfig window;
@@ -49,6 +60,7 @@ struct ShellConfig {
   // never reaches the bridge); the main frame may show it and otherwise
   // only the asset origin.
   std::string start_uri;
+  AutomationConfig automation;
 };
 
 // Hands an address to the desktop's default handler (a browser, a mail

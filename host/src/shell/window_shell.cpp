@@ -11,6 +11,7 @@
 #include "assets/asset_server.h"
 #include "platform/process.h"
 #include "shell/asset_scheme.h"
+#include "shell/automation.h"
 #include "shell/bridge_host.h"
 #include "shell/navigation_guard.h"
 
@@ -21,22 +22,37 @@ struct RunState {
   const ShellConfig* config;
   const Dispatcher* dispatcher;
   const LinkOpener* open_link;
+  AutomationTarget automation;
 };
 
 std::string start_uri(const ShellConfig& config) {
   return config.start_uri.empty() ? std::string(kAssetOrigin) + "/" : config.start_uri;
 }
 
-WebKitWebView* create_web_view(const ShellConfig& config, const Dispatcher& dispatcher,
-                               const LinkOpener& open_link) {
-  // Page storage persists between runs in per-application directories.
+// Page storage persists between runs in per-application directories. Under
+// automation it stays in memory, or in the test's own profile directory.
+WebKitNetworkSession* create_network_session(const ShellConfig& config) {
+  const AutomationConfig& automation = config.automation;
+  if (automation.enabled && automation.profile_dir.empty()) {
+    return webkit_network_session_new_ephemeral();
+  }
+  const bool in_profile = automation.enabled;
   g_autofree char* data_dir =
-      g_build_filename(g_get_user_data_dir(), config.application_id.c_str(), nullptr);
+      in_profile ? g_build_filename(automation.profile_dir.c_str(), "data", nullptr)
+                 : g_build_filename(g_get_user_data_dir(), config.application_id.c_str(), nullptr);
   g_autofree char* cache_dir =
-      g_build_filename(g_get_user_cache_dir(), config.application_id.c_str(), nullptr);
-  g_autoptr(WebKitNetworkSession) session = webkit_network_session_new(data_dir, cache_dir);
+      in_profile
+          ? g_build_filename(automation.profile_dir.c_str(), "cache", nullptr)
+          : g_build_filename(g_get_user_cache_dir(), config.application_id.c_str(), nullptr);
+  return webkit_network_session_new(data_dir, cache_dir);
+}
+
+WebKitWebView* create_web_view(const ShellConfig& config, const Dispatcher& dispatcher,
+                               const LinkOpener& open_link, AutomationTarget& automation) {
+  g_autoptr(WebKitNetworkSession) session = create_network_session(config);
   g_autoptr(WebKitWebContext) context = webkit_web_context_new();
   register_asset_scheme(context, *config.assets);
+  if (config.automation.enabled) allow_automation(context, automation);
 
   g_autoptr(WebKitSettings) settings = webkit_settings_new();
   webkit_settings_set_enable_developer_extras(settings, config.developer_tools);
@@ -49,12 +65,15 @@ WebKitWebView* create_web_view(const ShellConfig& config, const Dispatcher& disp
   g_autoptr(WebKitUserContentManager) content = webkit_user_content_manager_new();
   auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context,
                                             "network-session", session, "settings", settings,
-                                            "user-content-manager", content, nullptr));
+                                            "user-content-manager", content,
+                                            "is-controlled-by-automation",
+                                            config.automation.enabled ? TRUE : FALSE, nullptr));
   install_navigation_guard(view, {.own_origin = kAssetOrigin,
                                   .start_uri = start_uri(config),
                                   .open_link = open_link,
                                   .developer_tools = config.developer_tools});
   install_bridge(view, content, dispatcher, config.window.label, kAssetOrigin);
+  automation.view = view;
   return view;
 }
 
@@ -76,7 +95,7 @@ void set_window_icon(GtkWidget* window, gpointer user_data) {
 }
 
 void on_activate(GtkApplication* app, gpointer user_data) {
-  const auto* state = static_cast<const RunState*>(user_data);
+  auto* state = static_cast<RunState*>(user_data);
   const ShellConfig& config = *state->config;
   const WindowConfig& w = config.window;
 
@@ -87,7 +106,7 @@ void on_activate(GtkApplication* app, gpointer user_data) {
   gtk_window_set_decorated(GTK_WINDOW(window), w.decorated);
   g_signal_connect(window, "realize", G_CALLBACK(set_window_icon), const_cast<WindowConfig*>(&w));
 
-  WebKitWebView* view = create_web_view(config, *state->dispatcher, *state->open_link);
+  WebKitWebView* view = create_web_view(config, *state->dispatcher, *state->open_link, state->automation);
   // The minimum applies to the content, so decorations never eat into it.
   gtk_widget_set_size_request(GTK_WIDGET(view), w.min_width, w.min_height);
   gtk_window_set_child(GTK_WINDOW(window), GTK_WIDGET(view));
@@ -153,7 +172,8 @@ Result<int> run_window_shell(const ShellConfig& config, const Dispatcher& dispat
   g_autoptr(GtkApplication) app =
       gtk_application_new(config.application_id.c_str(), G_APPLICATION_NON_UNIQUE);
   if (app == nullptr) return Error{"application_failed", "invalid application id"};
-  RunState state{&config, &dispatcher, &open_link};
+  RunState state{&config, &dispatcher, &open_link,
+                 {.view = nullptr, .name = config.product_name, .version = config.version}};
   g_signal_connect(app, "activate", G_CALLBACK(on_activate), &state);
   const int status = [&] {
     const QuitSignals quit_signals(app);

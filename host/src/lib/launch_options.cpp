@@ -1,0 +1,77 @@
+#include "lib/launch_options.h"
+
+#include <string_view>
+#include <system_error>
+
+namespace tavimek {
+namespace {
+
+constexpr std::string_view kFlag = "--automation";
+constexpr std::string_view kProfile = "--automation-profile=";
+constexpr std::string_view kEndpoint = "--automation-updater-endpoint=";
+constexpr std::string_view kCaFile = "--automation-ca-file=";
+
+bool starts_with_https(std::string_view address) {
+  constexpr std::string_view kHttps = "https://";
+  if (address.size() <= kHttps.size()) return false;
+  for (std::size_t i = 0; i < kHttps.size(); ++i) {
+    const char c = address[i];
+    const char lower = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    if (lower != kHttps[i]) return false;
+  }
+  return true;
+}
+
+Result<std::filesystem::path> existing_absolute(std::string_view value, bool directory,
+                                                const char* code) {
+  const std::filesystem::path path(value);
+  std::error_code ec;
+  const bool fits = path.is_absolute() && (directory ? std::filesystem::is_directory(path, ec)
+                                                     : std::filesystem::is_regular_file(path, ec));
+  if (!fits) return Error{code, std::string(value)};
+  return path;
+}
+
+}  // namespace
+
+Result<LaunchOptions> parse_launch_options(std::span<const char* const> arguments,
+                                           bool automation_built) {
+  LaunchOptions options;
+  bool any_option = false;
+  for (const char* raw : arguments) {
+    if (raw == nullptr) continue;
+    const std::string_view argument(raw);
+    if (!argument.starts_with(kFlag)) continue;
+    if (!automation_built) {
+      return Error{"automation_unavailable", "this build was configured without automation mode"};
+    }
+    if (argument == kFlag) {
+      options.automation = true;
+      continue;
+    }
+    any_option = true;
+    if (argument.starts_with(kProfile)) {
+      auto dir = existing_absolute(argument.substr(kProfile.size()), true, "invalid_profile_dir");
+      if (!dir.ok()) return dir.error();
+      options.profile_dir = dir.value();
+    } else if (argument.starts_with(kCaFile)) {
+      auto file = existing_absolute(argument.substr(kCaFile.size()), false, "invalid_ca_file");
+      if (!file.ok()) return file.error();
+      options.ca_file = file.value();
+    } else if (argument.starts_with(kEndpoint)) {
+      const std::string_view endpoint = argument.substr(kEndpoint.size());
+      if (!starts_with_https(endpoint)) {
+        return Error{"invalid_updater_endpoint", std::string(endpoint)};
+      }
+      options.updater_endpoint = std::string(endpoint);
+    } else {
+      return Error{"unknown_option", std::string(argument)};
+    }
+  }
+  if (any_option && !options.automation) {
+    return Error{"automation_required", "automation options need --automation"};
+  }
+  return options;
+}
+
+}  // namespace tavimek
