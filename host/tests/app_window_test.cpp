@@ -246,9 +246,8 @@ TEST(AppSignalTest, EndsCleanlyOnTermAndInterrupt) {
     const auto status = app.wait_for_exit(20s);
     ASSERT_TRUE(status.has_value()) << strsignal(signal_number) << ": still running";
     EXPECT_TRUE(WIFEXITED(*status)) << strsignal(signal_number) << ": ended by the signal";
-    EXPECT_EQ(WIFEXITED(*status) ? WEXITSTATUS(*status) : -1, 0)
-        << strsignal(signal_number) << "\n"
-        << app.errors();
+    EXPECT_EQ(WIFEXITED(*status) ? WEXITSTATUS(*status) : -1, 0) << strsignal(signal_number) << "\n"
+                                                                 << app.errors();
   }
 }
 
@@ -261,6 +260,26 @@ TEST(AppStartFailureTest, WithoutADisplayItWritesOneLineAndExits101) {
   EXPECT_EQ(app.errors(),
             "error while running Tavimek Desktop Shell P0: display_unavailable: cannot open the "
             "display\n");
+}
+
+// Automation options the app refuses end the start before any window, with
+// one line naming why (a test harness that mistyped one sees it at once).
+TEST(AppStartFailureTest, RefusedAutomationOptionsWriteOneLineAndExit101) {
+  const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+      {{"--automation-profile=/tmp"},
+       "automation_required: automation options need --automation\n"},
+      {{"--automation", "--automation-profile=relative"}, "invalid_profile_dir: relative\n"},
+      {{"--automation", "--automation-updater-endpoint=http://127.0.0.1/latest.json"},
+       "invalid_updater_endpoint: http://127.0.0.1/latest.json\n"},
+  };
+  for (const auto& [arguments, line] : cases) {
+    ChildProcess app(TAVIMEK_APP_PATH, {}, {}, arguments);
+    const auto status = app.wait_for_exit(20s);
+    ASSERT_TRUE(status.has_value());
+    ASSERT_TRUE(WIFEXITED(*status));
+    EXPECT_EQ(WEXITSTATUS(*status), 101) << line;
+    EXPECT_EQ(app.errors(), line);
+  }
 }
 
 }  // namespace

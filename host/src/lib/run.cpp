@@ -8,8 +8,8 @@
 #include <string>
 
 #include "lib/own_commands.h"
-#include "platform/session_keychain.h"
 #include "lib/updater_config.h"
+#include "platform/session_keychain.h"
 #include "shell/services/opener.h"
 #include "shell/services/process_control.h"
 #include "shell/services/updater_service.h"

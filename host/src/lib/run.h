@@ -16,7 +16,6 @@
 
 #include <cstddef>
 #include <functional>
-
 #include <span>
 #include <string_view>
 

@@ -2,7 +2,6 @@
 
 #include <string>
 
-
 #if defined(__APPLE__)
 #include "keychain/security_tool_backend.h"
 #else

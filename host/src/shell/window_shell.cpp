@@ -41,9 +41,8 @@ WebKitNetworkSession* create_network_session(const ShellConfig& config) {
       in_profile ? g_build_filename(automation.profile_dir.c_str(), "data", nullptr)
                  : g_build_filename(g_get_user_data_dir(), config.application_id.c_str(), nullptr);
   g_autofree char* cache_dir =
-      in_profile
-          ? g_build_filename(automation.profile_dir.c_str(), "cache", nullptr)
-          : g_build_filename(g_get_user_cache_dir(), config.application_id.c_str(), nullptr);
+      in_profile ? g_build_filename(automation.profile_dir.c_str(), "cache", nullptr)
+                 : g_build_filename(g_get_user_cache_dir(), config.application_id.c_str(), nullptr);
   return webkit_network_session_new(data_dir, cache_dir);
 }
 
@@ -63,11 +62,10 @@ WebKitWebView* create_web_view(const ShellConfig& config, const Dispatcher& disp
   }
 
   g_autoptr(WebKitUserContentManager) content = webkit_user_content_manager_new();
-  auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context,
-                                            "network-session", session, "settings", settings,
-                                            "user-content-manager", content,
-                                            "is-controlled-by-automation",
-                                            config.automation.enabled ? TRUE : FALSE, nullptr));
+  auto* view = WEBKIT_WEB_VIEW(g_object_new(
+      WEBKIT_TYPE_WEB_VIEW, "web-context", context, "network-session", session, "settings",
+      settings, "user-content-manager", content, "is-controlled-by-automation",
+      config.automation.enabled ? TRUE : FALSE, nullptr));
   install_navigation_guard(view, {.own_origin = kAssetOrigin,
                                   .start_uri = start_uri(config),
                                   .open_link = open_link,
@@ -88,8 +86,8 @@ void set_window_icon(GtkWidget* window, gpointer user_data) {
   GdkSurface* surface = gtk_native_get_surface(GTK_NATIVE(window));
   if (surface == nullptr || !GDK_IS_TOPLEVEL(surface)) return;
   g_autoptr(GBytes) bytes = g_bytes_new(w->icon_rgba.data(), w->icon_rgba.size());
-  g_autoptr(GdkTexture) texture = gdk_memory_texture_new(
-      w->icon_side, w->icon_side, GDK_MEMORY_R8G8B8A8, bytes, side * 4);
+  g_autoptr(GdkTexture) texture =
+      gdk_memory_texture_new(w->icon_side, w->icon_side, GDK_MEMORY_R8G8B8A8, bytes, side * 4);
   GList icons{.data = texture, .next = nullptr, .prev = nullptr};
   gdk_toplevel_set_icon_list(GDK_TOPLEVEL(surface), &icons);
 }
@@ -106,7 +104,8 @@ void on_activate(GtkApplication* app, gpointer user_data) {
   gtk_window_set_decorated(GTK_WINDOW(window), w.decorated);
   g_signal_connect(window, "realize", G_CALLBACK(set_window_icon), const_cast<WindowConfig*>(&w));
 
-  WebKitWebView* view = create_web_view(config, *state->dispatcher, *state->open_link, state->automation);
+  WebKitWebView* view =
+      create_web_view(config, *state->dispatcher, *state->open_link, state->automation);
   // The minimum applies to the content, so decorations never eat into it.
   gtk_widget_set_size_request(GTK_WIDGET(view), w.min_width, w.min_height);
   gtk_window_set_child(GTK_WINDOW(window), GTK_WIDGET(view));
@@ -172,7 +171,9 @@ Result<int> run_window_shell(const ShellConfig& config, const Dispatcher& dispat
   g_autoptr(GtkApplication) app =
       gtk_application_new(config.application_id.c_str(), G_APPLICATION_NON_UNIQUE);
   if (app == nullptr) return Error{"application_failed", "invalid application id"};
-  RunState state{&config, &dispatcher, &open_link,
+  RunState state{&config,
+                 &dispatcher,
+                 &open_link,
                  {.view = nullptr, .name = config.product_name, .version = config.version}};
   g_signal_connect(app, "activate", G_CALLBACK(on_activate), &state);
   const int status = [&] {

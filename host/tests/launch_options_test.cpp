@@ -1,0 +1,126 @@
+#include "lib/launch_options.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "lib/updater_config.h"
+
+namespace tavimek {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A real directory and file for the options that must name existing ones.
+class LaunchOptionsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/tavimek-launch-XXXXXX";
+    root_ = mkdtemp(pattern);
+    ca_ = root_ / "ca.pem";
+    std::fclose(std::fopen(ca_.c_str(), "w"));
+  }
+  void TearDown() override { fs::remove_all(root_); }
+
+  static Result<LaunchOptions> parse(const std::vector<std::string>& arguments, bool built = true) {
+    std::vector<const char*> raw;
+    for (const std::string& a : arguments) raw.push_back(a.c_str());
+    return parse_launch_options(raw, built);
+  }
+
+  fs::path root_;
+  fs::path ca_;
+};
+
+TEST_F(LaunchOptionsTest, AutomationOnlyWhenAskedForAndBuilt) {
+  const std::string dir = "--automation-profile=" + root_.string();
+  const std::string ca = "--automation-ca-file=" + ca_.string();
+  struct Case {
+    std::vector<std::string> arguments;
+    bool built;
+    std::string error;  // empty: accepted
+    bool automation;
+  };
+  const std::vector<Case> cases = {
+      {{}, true, "", false},
+      // What a launcher may pass (a file, a URI, an option of its own) is ignored.
+      {{"--new-window", "/tmp/report.pdf", "-psn_0_12345"}, true, "", false},
+      {{"--automation"}, true, "", true},
+      {{"--automation", dir, ca, "--automation-updater-endpoint=https://127.0.0.1:8443/l.json"},
+       true,
+       "",
+       true},
+      {{"--automation"}, false, "automation_unavailable", false},
+      {{dir}, false, "automation_unavailable", false},
+      // A stray option must not switch half of the mode on.
+      {{dir}, true, "automation_required", false},
+      {{"--automation", "--automation-profile"}, true, "unknown_option", false},
+      {{"--automation", "--automation-everything=1"}, true, "unknown_option", false},
+      {{"--automation", "--automationx"}, true, "unknown_option", false},
+      {{"--automation", "--automation-profile=relative/dir"}, true, "invalid_profile_dir", false},
+      {{"--automation", "--automation-profile=" + (root_ / "missing").string()},
+       true,
+       "invalid_profile_dir",
+       false},
+      {{"--automation", "--automation-profile=" + ca_.string()},
+       true,
+       "invalid_profile_dir",
+       false},
+      {{"--automation", "--automation-ca-file=" + root_.string()}, true, "invalid_ca_file", false},
+      {{"--automation", "--automation-updater-endpoint=http://127.0.0.1/l.json"},
+       true,
+       "invalid_updater_endpoint",
+       false},
+      {{"--automation", "--automation-updater-endpoint=https://"},
+       true,
+       "invalid_updater_endpoint",
+       false},
+  };
+  for (const Case& c : cases) {
+    std::string shown;
+    for (const std::string& a : c.arguments) shown += a + " ";
+    const Result<LaunchOptions> options = parse(c.arguments, c.built);
+    if (c.error.empty()) {
+      ASSERT_TRUE(options.ok()) << shown << options.error().message();
+      EXPECT_EQ(options.value().automation, c.automation) << shown;
+    } else {
+      ASSERT_FALSE(options.ok()) << shown;
+      EXPECT_EQ(options.error().code, c.error) << shown;
+    }
+  }
+}
+
+TEST_F(LaunchOptionsTest, OptionsCarryTheirValues) {
+  const Result<LaunchOptions> options =
+      parse({"--automation-updater-endpoint=HTTPS://127.0.0.1:8443/latest.json",
+             "--automation-ca-file=" + ca_.string(), "--automation",
+             "--automation-profile=" + root_.string()});
+  ASSERT_TRUE(options.ok()) << options.error().message();
+  EXPECT_EQ(options.value().profile_dir, root_);
+  EXPECT_EQ(options.value().ca_file, ca_);
+  EXPECT_EQ(options.value().updater_endpoint, "HTTPS://127.0.0.1:8443/latest.json");
+}
+
+// Under automation the updater never asks the address built in, whatever
+// it is: only the endpoint the run names, with the run's certificates.
+TEST_F(LaunchOptionsTest, AutomationReplacesTheUpdaterEndpointAndCertificates) {
+  EXPECT_EQ(updater_settings().endpoints.size(),
+            std::string(TAVIMEK_UPDATER_ENDPOINT_FOR_TEST).empty() ? 0u : 1u);
+  EXPECT_TRUE(updater_settings().ca_file.empty());
+
+  LaunchOptions bare;
+  bare.automation = true;
+  EXPECT_TRUE(updater_settings(bare).endpoints.empty());
+
+  LaunchOptions named = bare;
+  named.updater_endpoint = "https://127.0.0.1:8443/latest.json";
+  named.ca_file = ca_;
+  const updater::UpdaterSettings settings = updater_settings(named);
+  EXPECT_EQ(settings.endpoints, std::vector<std::string>{named.updater_endpoint});
+  EXPECT_EQ(settings.ca_file, ca_);
+}
+
+}  // namespace
+}  // namespace tavimek
