@@ -1,15 +1,17 @@
 // The host's run operation: starts the application and returns its exit
 // code when the event loop has ended.
 //
-// Start-up order: the application builder; the link-opening service (with
+// Start-up order: the command line's options (launch_options.h); the
+// application builder; the link-opening service (with
 // page links opened in the system browser), the process-control service and
 // the updater service; the own command handler; the application context,
 // built on a separate thread with an 8 MiB stack and joined; then the event
 // loop on the calling (main) thread.
 //
 // A failed start never returns: it writes one line to standard error and
-// exits with code 101 — when the context thread cannot be started, when
-// building the context fails, or when the window shell cannot run.
+// exits with code 101 — when the command line asks for something refused,
+// when the context thread cannot be started, when building the context
+// fails, or when the window shell cannot run.
 #pragma once
 
 #include <pthread.h>
