@@ -1,0 +1,153 @@
+// The update card in the real app's window: the user presses "Buscar" with
+// the pointer, the host's signed updater asks the update manifest (a
+// loopback HTTPS server with the journey's own certificate authority, which
+// the app trusts through --automation-ca-file) and the card shows what the
+// manifest offers this build (0.1.3, as the host's build says).
+//
+// The card's texts tell who answered: the host's updater says "El updater
+// firmado de Tavimek..." or the manifest's own notes, while the page's
+// fallback (the code host's release listing, unreachable from here) would
+// say something else after up to 20 s. So every wait below outlasts that
+// limit: should the host's check fail, the journey shows the fallback's
+// answer instead of stopping at "Buscando...".
+
+import { expect, test } from '@playwright/test';
+import type { WebElement } from 'selenium-webdriver';
+import { AppWindow } from './app-window';
+import { startManifestServer, type ManifestServer, type UpdateManifest } from './manifest-server';
+import { byRole, localStorageOf, waitForText } from './read';
+import { makeTestCertificates, type TestCertificates } from './test-certificates';
+
+const RUNNING_VERSION = '0.1.3';
+const USER_AGENT = `tavimek-desktop-shell/${RUNNING_VERSION}`;
+const HOST_NO_UPDATE = 'El updater firmado de Tavimek no encontro una version mas nueva.';
+// The page's fallback gives up on the release listing after 20 s.
+const ANSWER_TIMEOUT_MS = 30_000;
+
+// The manifest key of this build (host/src/updater/platform_identity.h).
+const ARCH: Record<string, string> = { x64: 'x86_64', arm64: 'aarch64' };
+const PLATFORM = `linux-${ARCH[process.arch] ?? process.arch}`;
+
+let certificates: TestCertificates;
+let manifests: ManifestServer;
+let app: AppWindow | undefined;
+
+test.beforeAll(async () => {
+  certificates = await makeTestCertificates();
+  manifests = await startManifestServer(certificates);
+});
+test.afterAll(async () => {
+  await manifests.close();
+  await certificates.remove();
+});
+test.beforeEach(() => {
+  manifests.requests.length = 0;
+});
+test.afterEach(async () => {
+  await app?.close();
+  app = undefined;
+});
+
+function release(version: string, notes?: string): UpdateManifest {
+  const origin = new URL(manifests.endpoint).origin;
+  return {
+    version,
+    ...(notes === undefined ? {} : { notes }),
+    pub_date: '2026-12-15T09:30:00Z',
+    platforms: {
+      // Never downloaded here: installing is another journey's.
+      [PLATFORM]: {
+        url: `${origin}/tavimek-desktop-${version}.tar.gz`,
+        signature: Buffer.from(`untrusted comment: signature of ${version}`).toString('base64'),
+      },
+    },
+  };
+}
+
+async function openWithManifest(): Promise<AppWindow> {
+  app = await AppWindow.open({
+    updaterEndpoint: manifests.endpoint,
+    caFile: certificates.caFile,
+  });
+  return app;
+}
+
+const card = (window: AppWindow) => byRole(window, 'region', 'Actualizacion');
+const button = (window: AppWindow, name: string, within: WebElement) =>
+  byRole(window, 'button', name, within);
+
+// The card as the user reads it, in order: its head (title, then the
+// version offered or the state), its message, its two buttons. The driver's
+// element text puts no separator between the card's grid and flex items.
+const cardText = (head: string, message: string) =>
+  new RegExp(`^Actualizacion\\s*${escape(head)}\\s*${escape(message)}\\s*Buscar\\s*Instalar$`);
+const escape = (text: string) => text.replace(/[.*+?^${}()|[\]\\]/g, '\\$&');
+
+interface Case {
+  name: string;
+  manifest: () => UpdateManifest;
+  head: string;
+  message: string;
+  installable: boolean;
+  stored: object;
+}
+
+const NOTES = 'Turnos nuevos en Field Core y una Bitácora más rápida.';
+
+const CASES: Case[] = [
+  {
+    name: 'no update when the manifest offers the running version',
+    manifest: () => release(RUNNING_VERSION, 'Lo que ya corre.'),
+    head: 'unavailable',
+    message: HOST_NO_UPDATE,
+    installable: false,
+    stored: { installState: 'unavailable', latestVersion: null },
+  },
+  {
+    name: 'no update when the manifest offers an older version',
+    manifest: () => release('0.1.2'),
+    head: 'unavailable',
+    message: HOST_NO_UPDATE,
+    installable: false,
+    stored: { installState: 'unavailable', latestVersion: null },
+  },
+  {
+    name: 'the newer version, its notes and the install action',
+    manifest: () => release('0.2.0', NOTES),
+    head: 'v0.2.0',
+    message: NOTES,
+    installable: true,
+    stored: { installState: 'available', latestVersion: '0.2.0' },
+  },
+];
+
+for (const row of CASES) {
+  test(`the update card asks the signed manifest and shows ${row.name}`, async () => {
+    manifests.manifest = row.manifest();
+    const window = await openWithManifest();
+    const updates = await card(window);
+    await waitForText(
+      updates,
+      cardText('idle', 'Canal privado preparado. Agrega acceso GitHub si el repo sigue private.'),
+    );
+    // Nothing asks the manifest before the user does.
+    expect(manifests.requests).toEqual([]);
+
+    await window.click(await button(window, 'Buscar', updates));
+    await waitForText(updates, cardText(row.head, row.message), ANSWER_TIMEOUT_MS);
+
+    expect(await (await button(window, 'Instalar', updates)).isEnabled()).toBe(row.installable);
+    // One request, from the host's own HTTP client, over TLS it verified
+    // against the journey's authority.
+    expect(manifests.requests.map(({ method, path }) => [method, path])).toEqual([
+      ['GET', '/latest.json'],
+    ]);
+    expect(manifests.requests[0]!.headers['user-agent']).toBe(USER_AGENT);
+    const stored = JSON.parse((await localStorageOf(window))['tavimek:updateRuntime'] ?? 'null');
+    expect(stored).toMatchObject({
+      currentVersion: RUNNING_VERSION,
+      message: row.message,
+      ...row.stored,
+    });
+  });
+}
