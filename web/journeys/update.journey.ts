@@ -15,7 +15,7 @@ import { expect, test } from '@playwright/test';
 import type { WebElement } from 'selenium-webdriver';
 import { AppWindow } from './app-window';
 import { startManifestServer, type ManifestServer, type UpdateManifest } from './manifest-server';
-import { byRole, localStorageOf, waitForText } from './read';
+import { byRole, eventually, localStorageOf, waitForText } from './read';
 import { makeTestCertificates, type TestCertificates } from './test-certificates';
 
 const RUNNING_VERSION = '0.1.3';
@@ -151,3 +151,59 @@ for (const row of CASES) {
     });
   });
 }
+
+// Watches the page's bridge traffic for the updater's checks: each check's
+// request id as the page sends it, then its answer as the host's relay
+// delivers it. Only listens: nothing is sent or changed.
+const WATCH_CHECKS = `
+  const watched = { ids: [], answers: [] };
+  window.__journeyUpdateChecks = watched;
+  document.addEventListener('tavimek:ipc-request', (event) => {
+    const request = JSON.parse(event.detail);
+    if (request.cmd === 'plugin:updater|check') watched.ids.push(request.id);
+  });
+  document.addEventListener('tavimek:ipc-response', (event) => {
+    const response = JSON.parse(event.detail);
+    if (watched.ids.includes(response.id)) watched.answers.push(response);
+  });`;
+
+interface WatchedChecks {
+  ids: number[];
+  answers: { id: number; ok: boolean; value?: unknown }[];
+}
+
+test('a slow first check that answers last does not replace the newer check on the card', async () => {
+  manifests.manifest = release('0.2.0', NOTES);
+  const window = await openWithManifest();
+  await window.driver.executeScript(WATCH_CHECKS);
+  const updates = await card(window);
+  const search = await button(window, 'Buscar', updates);
+
+  // The first check's manifest request is held on the server.
+  const first = manifests.holdNext();
+  await window.click(search);
+  await first.arrived;
+  await waitForText(updates, cardText('checking', 'Buscando release publicado...'));
+
+  // The user asks again; this check is answered at once and shows.
+  await window.click(search);
+  await waitForText(updates, cardText('v0.2.0', NOTES), ANSWER_TIMEOUT_MS);
+
+  // The first answer (an older manifest: nothing newer) lands last.
+  first.release(release(RUNNING_VERSION));
+  const checks = await eventually(async () => {
+    const seen = await window.driver.executeScript<WatchedChecks>(
+      'return window.__journeyUpdateChecks;',
+    );
+    return seen.answers.length === 2 ? seen : undefined;
+  }, ANSWER_TIMEOUT_MS);
+  // The losing order really happened: the newer check was answered first.
+  expect(checks.answers.map((answer) => answer.id)).toEqual([checks.ids[1], checks.ids[0]]);
+  expect(checks.answers[1]).toMatchObject({ ok: true, value: null });
+
+  // The page has taken that answer in (its handling ends within the
+  // response's own task): the card still offers the newer check's version.
+  await waitForText(updates, cardText('v0.2.0', NOTES));
+  expect(await (await button(window, 'Instalar', updates)).isEnabled()).toBe(true);
+  expect(manifests.requests.map(({ path }) => path)).toEqual(['/latest.json', '/latest.json']);
+});
