@@ -1,5 +1,6 @@
 // The dark sidebar: title, the nine modules and the operating status block.
 import type { ComponentChildren } from 'preact';
+import { markNextPaint } from '../latency-marks';
 import { MODULES } from './modules';
 import type { ModuleKey } from './routes';
 
@@ -21,7 +22,11 @@ export function Sidebar({ route, onNavigate, children }: SidebarProps) {
               class={key === route ? 'nav-item active' : 'nav-item'}
               aria-label={label}
               aria-current={key === route ? 'page' : undefined}
-              onClick={() => onNavigate(key)}
+              onClick={(event) => {
+                // A click on the entry shown already renders nothing to time.
+                if (key !== route) markNextPaint(`module-switch:${key}`, event);
+                onNavigate(key);
+              }}
             >
               <span class="nav-icon">
                 <Icon size={17} />

@@ -6,6 +6,7 @@
 // become the form's default button.
 import { ChevronDown, Paperclip, Plus, SendHorizontal } from 'lucide-preact';
 import type { TargetedEvent } from 'preact';
+import { markNextPaint } from '../latency-marks';
 import { QUICK_ACTIONS } from './chat-samples';
 
 export interface ComposerProps {
@@ -49,7 +50,10 @@ export function WelcomeComposer(props: ComposerProps) {
         }
         value={props.draft}
         disabled={props.disabled}
-        onInput={(event) => props.onDraftChange(event.currentTarget.value)}
+        onInput={(event) => {
+          markNextPaint('composer-key', event);
+          props.onDraftChange(event.currentTarget.value);
+        }}
       />
       <div class="composer-row">
         <button type="button" class="icon-soft" aria-label="Adjuntar evidencia">
@@ -86,7 +90,10 @@ export function CompactComposer(
           placeholder={props.disabled ? PAUSED_PLACEHOLDER : 'Pregúntale a Tavimek...'}
           value={props.draft}
           disabled={props.disabled}
-          onInput={(event) => props.onDraftChange(event.currentTarget.value)}
+          onInput={(event) => {
+            markNextPaint('composer-key', event);
+            props.onDraftChange(event.currentTarget.value);
+          }}
         />
         <button type="button" class="composer-mode">
           + carpeta de trabajo

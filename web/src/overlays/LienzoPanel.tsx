@@ -6,6 +6,7 @@ import { Bot, FileUp, Link, Search } from 'lucide-preact';
 import { useMemo, useState } from 'preact/hooks';
 import { ActionButton } from '../components/ActionButton';
 import { LogoMark } from '../components/LogoMark';
+import { markNextPaint } from '../latency-marks';
 import { lienzoIndex, searchCanvas } from './lienzo-search';
 
 const FIRST_MESSAGE = 'Pega una URL, sube contexto o busca dentro del snapshot operativo.';
@@ -37,7 +38,10 @@ export function LienzoPanel() {
             aria-label="Buscar o cargar fuente en el lienzo"
             placeholder="Busca Ostrel, Dunmara, alerta, ruta, reporte, folio o pega una URL..."
             value={query}
-            onInput={(event) => setQuery(event.currentTarget.value)}
+            onInput={(event) => {
+              markNextPaint('lienzo-key', event);
+              setQuery(event.currentTarget.value);
+            }}
           />
         </label>
         <ActionButton label="Cargar" icon={Link} onClick={load} />
