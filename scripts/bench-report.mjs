@@ -146,6 +146,88 @@ function startupRows(host, bare, suffix) {
 }
 startupRows('host', 'bare', '');
 
+// -------------------------------------------------- interaction latency
+// The page's own measures (web/src/latency-marks.ts) after real input, one
+// keystroke or click at a time: latency-webkit.json (the host's window,
+// web/journeys/latency.bench.ts) and latency-chromium.json
+// (web/bench/latency.bench.mjs). The targets are the window's; Chromium's
+// verdict is there to compare.
+const latency = {
+  webkit: readJson('latency-webkit.json'),
+  chromium: readJson('latency-chromium.json'),
+};
+const latencyTargets = { keyMedianMs: 16, keyP95Ms: 33, switchMedianMs: 16 };
+const below = (value, limit) =>
+  value === null || value === undefined ? 'n/a' : value < limit ? 'PASS' : 'MISS';
+function latencyVerdict(phase, medianLimit, p95Limit) {
+  if (!phase) return 'n/a';
+  const verdicts = [below(phase.medianMs, medianLimit)];
+  if (p95Limit !== undefined) verdicts.push(below(phase.p95Ms, p95Limit));
+  if (verdicts.includes('n/a')) return 'n/a';
+  return verdicts.every((v) => v === 'PASS') ? 'PASS' : 'MISS';
+}
+function latencyRow(title, key, medianLimit, p95Limit) {
+  const webkit = latency.webkit?.[key];
+  const chromium = latency.chromium?.[key];
+  const pair = (field) => `${fmt(webkit?.[field], 1)} / ${fmt(chromium?.[field], 1)} ms`;
+  rows.push([
+    `${title}, WebKit window / Chromium`,
+    p95Limit === undefined
+      ? `${pair('medianMs')} (p95 ${pair('p95Ms')})`
+      : `${pair('medianMs')}; p95 ${pair('p95Ms')}`,
+    p95Limit === undefined ? `< ${medianLimit} ms` : `< ${medianLimit} ms, p95 < ${p95Limit} ms`,
+    `${latencyVerdict(webkit, medianLimit, p95Limit)} (Chromium ${latencyVerdict(chromium, medianLimit, p95Limit)})`,
+  ]);
+}
+latencyRow(
+  'Keystroke → painted, chat composer',
+  'composer',
+  latencyTargets.keyMedianMs,
+  latencyTargets.keyP95Ms,
+);
+latencyRow(
+  'Keystroke → painted, Lienzo search',
+  'lienzo',
+  latencyTargets.keyMedianMs,
+  latencyTargets.keyP95Ms,
+);
+latencyRow(
+  'Module switch → painted (heaviest: Workspace)',
+  'switchHeaviest',
+  latencyTargets.switchMedianMs,
+);
+
+const latencyHeader = ['engine', 'interaction', 'n', 'median ms', 'p95 ms', 'max ms'];
+const latencyRows = [];
+for (const result of [latency.webkit, latency.chromium]) {
+  if (!result) continue;
+  for (const [label, phase] of [
+    ['chat composer keystroke', result.composer],
+    ['Lienzo search keystroke', result.lienzo],
+    [
+      `switch into ${result.switchHeaviest?.module ?? 'the heaviest module'}`,
+      result.switchHeaviest,
+    ],
+    ['switch into the other modules', result.switchOthers],
+  ]) {
+    if (!phase) continue;
+    latencyRows.push([
+      result.engine,
+      label,
+      fmt(phase.n),
+      fmt(phase.medianMs, 1),
+      fmt(phase.p95Ms, 1),
+      fmt(phase.maxMs, 1),
+    ]);
+  }
+}
+const latencyNotes = [latency.webkit, latency.chromium]
+  .filter(Boolean)
+  .map(
+    (r) =>
+      `${r.engine}: ${r.description}; load average (1 min) ${fmt(r.loadAverage?.before, 2)} before, ${fmt(r.loadAverage?.after, 2)} after, ${r.loadAverage?.cores ?? 'n/a'} cores.`,
+  );
+
 const contenderRows = Object.entries(s).map(([name, c]) => [
   name,
   c.description,
@@ -234,6 +316,16 @@ const markdown = [
     renderingRows,
   ),
   '',
+  '#### Interaction latency (the page’s measures after real input; one keystroke or click at a time)',
+  '',
+  markdownTable(latencyHeader, latencyRows),
+  '',
+  ...latencyNotes.map((note) => `- ${note}`),
+  '',
+  'From the input event (a typed character: its keydown; a click: the click) to the end of',
+  'the next frame painted after the render it caused: a task queued from that frame’s',
+  'animation callback. The targets are reported, never enforced.',
+  '',
   '#### Memory by process (medians)',
   '',
   markdownTable(processHeader, processRows),
@@ -256,6 +348,9 @@ console.log('\nRendering choices (bare window: first paint, page clock, resident
 console.log(
   textTable(['WebKit policy', 'GTK renderer default (GL)', 'GSK_RENDERER=cairo'], renderingRows),
 );
+console.log('\nInteraction latency (page measures after real input)\n');
+console.log(textTable(latencyHeader, latencyRows));
+for (const note of latencyNotes) console.log(note);
 console.log('\nStart-up and memory\n');
 console.log(textTable(contenderHeader, contenderRows));
 console.log(`\nMarkdown: ${join(dir, 'results.md')}`);
