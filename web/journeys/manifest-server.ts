@@ -36,6 +36,8 @@ export interface ManifestServer {
   /** The manifest's address, https://127.0.0.1:PORT/latest.json */
   endpoint: string;
   requests: ManifestRequest[];
+  /** TLS handshakes that failed (a client that does not trust the certificate). */
+  failedHandshakes: number;
   /** What `latest.json` is answered with (when no answer is held). */
   manifest: UpdateManifest | null;
   /** Holds the answer to the next request to `latest.json`. */
@@ -79,12 +81,17 @@ export async function startManifestServer(
       if (!res.destroyed) send(res, manifest);
     });
   });
+  const handshakes = { failed: 0 };
+  server.on('tlsClientError', () => (handshakes.failed += 1));
   await new Promise<void>((ready) => server.listen(0, '127.0.0.1', ready));
   const { port } = server.address() as AddressInfo;
 
   return {
     endpoint: `https://127.0.0.1:${port}${MANIFEST_PATH}`,
     requests,
+    get failedHandshakes() {
+      return handshakes.failed;
+    },
     get manifest() {
       return state.manifest;
     },

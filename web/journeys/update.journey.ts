@@ -64,11 +64,8 @@ function release(version: string, notes?: string): UpdateManifest {
   };
 }
 
-async function openWithManifest(): Promise<AppWindow> {
-  app = await AppWindow.open({
-    updaterEndpoint: manifests.endpoint,
-    caFile: certificates.caFile,
-  });
+async function openWithManifest(caFile = certificates.caFile): Promise<AppWindow> {
+  app = await AppWindow.open({ updaterEndpoint: manifests.endpoint, caFile });
   return app;
 }
 
@@ -151,6 +148,33 @@ for (const row of CASES) {
     });
   });
 }
+
+test('a manifest server the app was not told to trust is refused and offers nothing', async () => {
+  manifests.manifest = release('0.2.0', NOTES);
+  const otherAuthority = await makeTestCertificates();
+  try {
+    const window = await openWithManifest(otherAuthority.caFile);
+    const updates = await card(window);
+    await window.click(await button(window, 'Buscar', updates));
+    // The host's client ends the handshake; what the card then says is the
+    // page's fallback, the release listing, whose answer depends on the
+    // machine's network: only that the check ended is waited for.
+    await eventually(async () => (manifests.failedHandshakes > 0 ? true : undefined));
+    const shown = await eventually(
+      async () => {
+        const text = await updates.getText();
+        return /Buscando release publicado/.test(text) ? undefined : text;
+      },
+      ANSWER_TIMEOUT_MS,
+      'the check to end',
+    );
+    expect(shown).not.toContain(NOTES);
+    expect(shown).not.toContain('v0.2.0');
+    expect(manifests.requests).toEqual([]);
+  } finally {
+    await otherAuthority.remove();
+  }
+});
 
 // Watches the page's bridge traffic for the updater's checks: each check's
 // request id as the page sends it, then its answer as the host's relay
