@@ -3,9 +3,10 @@
 // backend), the platform backend once the operator has signed in on
 // Welcome, and the model provider whose key is typed into the settings
 // sheet while the backend is down. Every answer carries the label of where
-// it came from. In between, the backend holds one answer while the operator
-// types the next message: when the held answer lands, that draft is still in
-// the composer and still has the focus.
+// it came from. In between, the backend holds the first answer of a new chat
+// while the operator types the next message: when it lands and the thread
+// replaces the greeting, the draft is still in the composer, the composer
+// has the focus, and the keys typed next land in it.
 
 import { expect, test } from '@playwright/test';
 import { startStandInBackend, type StandInBackend } from '../e2e/stand-in-backend';
@@ -63,7 +64,7 @@ test.afterEach(async () => {
   await clearKeyring();
 });
 
-test('a chat answered by the local rules, the backend and the model provider, each labelled; a draft typed while an answer is held stays', async () => {
+test('a chat answered by the local rules, the backend and the model provider, each labelled; a draft typed while an answer is held stays, with the focus', async () => {
   // 1. No backend: the local rules answer, and the strip says it is the sample day.
   await openModule(app, 'Chat Principal');
   const greeting = await greetingComposer(app);
@@ -83,9 +84,9 @@ test('a chat answered by the local rules, the backend and the model provider, ea
   expect(await entries(app)).toHaveLength(2);
   backend.answer = (request) =>
     request.path === TURNS ? liveAnswer('Ruta 7 en ventana, sin bloqueos.') : { status: 404 };
-  const line = await threadComposer(app);
-  await app.click(line);
-  await typeInto(app, line, 'estado de la ruta 7');
+  const thread = await threadComposer(app);
+  await app.click(thread);
+  await typeInto(app, thread, 'estado de la ruta 7');
   await app.press('Return');
   await waitForEntries(app, [
     ['PELKO', 'plan de manana'],
@@ -101,30 +102,34 @@ test('a chat answered by the local rules, the backend and the model provider, ea
     channel: 'desktop',
   });
 
-  // 3. The backend holds its answer; meanwhile the operator replaces the
-  // sent text with the next message. The held answer must not take it.
+  // 3. A new chat whose first answer the backend holds. Meanwhile the
+  // operator replaces the sent text with the next message; the answer lands,
+  // the greeting gives way to the thread, and the draft, the focus and the
+  // keys typed right after are all still the operator's.
+  await app.click(await byRole(app, 'button', 'Nuevo chat'));
   const held = heldAnswer();
   backend.answer = (request) => (request.path === TURNS ? held.answer : { status: 404 });
-  await typeInto(app, line, 'riesgos de hoy', 'riesgos de hoy');
-  await app.press('Return');
+  const fresh = await greetingComposer(app);
+  await app.click(fresh);
+  await typeInto(app, fresh, 'riesgos de hoy', 'riesgos de hoy');
+  await app.click(await byRole(app, 'button', 'Enviar a Tavimek'));
   await backend.waitForRequests(TURNS, 2);
-  // Pending: nothing appended yet, the sent text still in the composer.
+  // Pending: nothing shown yet, the sent text still in the composer.
   await waitForText(await chatStrip(app), /PENDING/);
-  expect(await entries(app)).toHaveLength(4);
-  expect(await valueOf(line)).toBe('riesgos de hoy');
+  expect(await entries(app)).toEqual([]);
+  expect(await valueOf(fresh)).toBe('riesgos de hoy');
+  await app.click(fresh);
   await app.press('ctrl+a');
-  await typeInto(app, line, 'cierre de turno', 'cierre de turno');
+  await typeInto(app, fresh, 'cierre de turno', 'cierre de turno');
   held.release(liveAnswer('Dos riesgos abiertos: remisión y SKUs.'));
   await waitForEntries(app, [
-    ['PELKO', 'plan de manana'],
-    ['PLAN DE TRABAJO', PLAN_TEXT],
-    ['PELKO', 'estado de la ruta 7'],
-    ['TAVIMEK · LIVE', 'Ruta 7 en ventana, sin bloqueos.'],
     ['PELKO', 'riesgos de hoy'],
     ['TAVIMEK · LIVE', 'Dos riesgos abiertos: remisión y SKUs.'],
   ]);
+  const line = await threadComposer(app);
   expect(await valueOf(line)).toBe('cierre de turno');
   expect(await hasFocus(app, line), `focus is on ${await focused(app)}`).toBe(true);
+  await typeInto(app, line, ' y firma', 'cierre de turno y firma');
 
   // 4. Backend down, a provider key typed into the settings sheet: the
   // provider answers, labelled with its name; the key is in the keyring only.
@@ -156,10 +161,6 @@ test('a chat answered by the local rules, the backend and the model provider, ea
   await typeInto(app, line, 'informe de cierre', 'informe de cierre');
   await app.press('Return');
   await waitForEntries(app, [
-    ['PELKO', 'plan de manana'],
-    ['PLAN DE TRABAJO', PLAN_TEXT],
-    ['PELKO', 'estado de la ruta 7'],
-    ['TAVIMEK · LIVE', 'Ruta 7 en ventana, sin bloqueos.'],
     ['PELKO', 'riesgos de hoy'],
     ['TAVIMEK · LIVE', 'Dos riesgos abiertos: remisión y SKUs.'],
     ['PELKO', 'informe de cierre'],

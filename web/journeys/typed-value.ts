@@ -2,7 +2,8 @@
 //
 // The keys go through the X server into GTK and on to the web process one
 // by one; xdotool returns once it has sent them, not once the page has
-// handled them. On a busy machine the page can be a second or more behind,
+// handled them. On a busy machine the page can be many seconds behind (15 s
+// and more was seen with four test runs and a build sharing two cores),
 // and the next step (a click on "Entrar", say) must not overtake the typed
 // text, so the journeys wait for the field to show what was typed.
 
@@ -21,7 +22,7 @@ export async function waitForValue(field: WebElement, expected: string): Promise
   await eventually(async () => {
     seen = await valueOf(field);
     return seen === expected ? true : undefined;
-  }, 15_000).catch(() => {
+  }, 30_000).catch(() => {
     throw new Error(
       `expected the field to hold ${JSON.stringify(expected)}, saw ${JSON.stringify(seen)}`,
     );

@@ -185,3 +185,31 @@ describe('the history drawer', () => {
     expect(drawer()).toBeTruthy();
   });
 });
+
+describe('the focus when the looks swap', () => {
+  const largeComposer = () => screen.getByLabelText('Cuéntale a Tavimek lo que quieres lograr');
+  const lineComposer = () => screen.getByLabelText('Pregúntale a Tavimek');
+
+  it('goes from the large composer to the line composer when the first answer arrives', () => {
+    const { props, rerender } = renderChat({ draft: 'sigo escribiendo' });
+    largeComposer().focus();
+    rerender(<ChatScreen {...props} turns={THREAD} />);
+    expect(document.activeElement).toBe(lineComposer());
+  });
+
+  it('also from the send button, and back to the large composer after a reset', () => {
+    const { props, rerender } = renderChat();
+    button('Enviar a Tavimek').focus();
+    rerender(<ChatScreen {...props} turns={THREAD} />);
+    expect(document.activeElement).toBe(lineComposer());
+    rerender(<ChatScreen {...props} turns={[]} />);
+    expect(document.activeElement).toBe(largeComposer());
+  });
+
+  it('is not moved into the composer from elsewhere', () => {
+    const { props, rerender } = renderChat();
+    button('Historial').focus();
+    rerender(<ChatScreen {...props} turns={THREAD} />);
+    expect(document.activeElement).not.toBe(lineComposer());
+  });
+});

@@ -3,9 +3,12 @@
 // with its header and the compact composer. Both looks carry the chat's
 // status strip and can open the history drawer. The screen keeps no
 // conversation data: the frame passes everything in and receives every
-// action. Entry texts are rendered as text, never as markup.
+// action. Entry texts are rendered as text, never as markup. When the looks
+// swap (the first answer arrives, "Nuevo chat"), a user who was in the
+// composer that goes is in the composer that comes.
+import type { RefObject } from 'preact';
 import { ChevronDown, SquarePen } from 'lucide-preact';
-import { useEffect, useRef, useState } from 'preact/hooks';
+import { useEffect, useLayoutEffect, useRef, useState } from 'preact/hooks';
 import { LogoMark } from '../components/LogoMark';
 import type { AdapterStatus } from '../status';
 import { fixedAdapterStatus, SourceStatusStrip } from '../status';
@@ -56,8 +59,39 @@ function Thread({ turns }: { readonly turns: readonly ChatEntry[] }) {
   );
 }
 
+const COMPOSERS = '.welcome-composer, .chat-composer';
+
+/**
+ * Carries the keyboard focus from one look's composer to the other's. The
+ * composer that goes is removed with its field, and the focus would fall to
+ * the page: whatever the user typed next (typing on while the first answer
+ * is on its way, say) would be lost. The old composer is read during the
+ * render that swaps the looks, while it is still in the document.
+ */
+function useComposerFocusAcrossLooks(section: RefObject<HTMLElement | null>, emptyLook: boolean) {
+  const shownLook = useRef(emptyLook);
+  const composerHadFocus = useRef(false);
+  if (shownLook.current !== emptyLook) {
+    shownLook.current = emptyLook;
+    const active = document.activeElement;
+    composerHadFocus.current = Boolean(
+      active && section.current?.querySelector(COMPOSERS)?.contains(active),
+    );
+  }
+  useLayoutEffect(() => {
+    if (!composerHadFocus.current) return;
+    composerHadFocus.current = false;
+    section.current
+      ?.querySelector(COMPOSERS)
+      ?.querySelector<HTMLElement>('textarea, input')
+      ?.focus();
+  }, [section, emptyLook]);
+}
+
 export function ChatScreen(props: ChatScreenProps) {
   const { turns, disabled = false } = props;
+  const section = useRef<HTMLElement>(null);
+  useComposerFocusAcrossLooks(section, turns.length === 0);
   const status = props.adapterStatus ?? fixedAdapterStatus('chat');
   const [historyOpen, setHistoryOpen] = useState(false);
   const openHistory = () => setHistoryOpen(true);
@@ -77,7 +111,11 @@ export function ChatScreen(props: ChatScreenProps) {
 
   if (turns.length === 0) {
     return (
-      <section class="surface welcome-surface" aria-label="Entrada conversacional Tavimek">
+      <section
+        class="surface welcome-surface"
+        aria-label="Entrada conversacional Tavimek"
+        ref={section}
+      >
         {drawer}
         <div class="chat-toolbar">
           <HistoryButton onOpen={openHistory} />
@@ -104,7 +142,7 @@ export function ChatScreen(props: ChatScreenProps) {
   }
 
   return (
-    <section class="surface command-chat" aria-label="Chat individual con Tavimek">
+    <section class="surface command-chat" aria-label="Chat individual con Tavimek" ref={section}>
       {drawer}
       <header class="chat-header">
         <LogoMark class="chat-mark" />
