@@ -266,9 +266,9 @@ TEST(AppStartFailureTest, WithoutADisplayItWritesOneLineAndExits101) {
 // one line naming why (a test harness that mistyped one sees it at once).
 TEST(AppStartFailureTest, RefusedAutomationOptionsWriteOneLineAndExit101) {
   const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
-      {{"--automation-profile=/tmp"},
+      {{"--automation-ca-file=/etc/hostname"},
        "automation_required: automation options need --automation\n"},
-      {{"--automation", "--automation-profile=relative"}, "invalid_profile_dir: relative\n"},
+      {{"--automation", "--automation-ca-file=ca.pem"}, "invalid_ca_file: ca.pem\n"},
       {{"--automation", "--automation-updater-endpoint=http://127.0.0.1/latest.json"},
        "invalid_updater_endpoint: http://127.0.0.1/latest.json\n"},
   };

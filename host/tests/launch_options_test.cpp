@@ -35,7 +35,6 @@ class LaunchOptionsTest : public ::testing::Test {
 };
 
 TEST_F(LaunchOptionsTest, AutomationOnlyWhenAskedForAndBuilt) {
-  const std::string dir = "--automation-profile=" + root_.string();
   const std::string ca = "--automation-ca-file=" + ca_.string();
   struct Case {
     std::vector<std::string> arguments;
@@ -48,25 +47,23 @@ TEST_F(LaunchOptionsTest, AutomationOnlyWhenAskedForAndBuilt) {
       // What a launcher may pass (a file, a URI, an option of its own) is ignored.
       {{"--new-window", "/tmp/report.pdf", "-psn_0_12345"}, true, "", false},
       {{"--automation"}, true, "", true},
-      {{"--automation", dir, ca, "--automation-updater-endpoint=https://127.0.0.1:8443/l.json"},
+      {{"--automation", ca, "--automation-updater-endpoint=https://127.0.0.1:8443/l.json"},
        true,
        "",
        true},
       {{"--automation"}, false, "automation_unavailable", false},
-      {{dir}, false, "automation_unavailable", false},
+      {{ca}, false, "automation_unavailable", false},
       // A stray option must not switch half of the mode on.
-      {{dir}, true, "automation_required", false},
-      {{"--automation", "--automation-profile"}, true, "unknown_option", false},
+      {{ca}, true, "automation_required", false},
+      {{"--automation", "--automation-ca-file"}, true, "unknown_option", false},
       {{"--automation", "--automation-everything=1"}, true, "unknown_option", false},
       {{"--automation", "--automationx"}, true, "unknown_option", false},
-      {{"--automation", "--automation-profile=relative/dir"}, true, "invalid_profile_dir", false},
-      {{"--automation", "--automation-profile=" + (root_ / "missing").string()},
+      // WebKit keeps an automated view's storage in memory: no folder option.
+      {{"--automation", "--automation-profile=/tmp"}, true, "unknown_option", false},
+      {{"--automation", "--automation-ca-file=relative/ca.pem"}, true, "invalid_ca_file", false},
+      {{"--automation", "--automation-ca-file=" + (root_ / "missing.pem").string()},
        true,
-       "invalid_profile_dir",
-       false},
-      {{"--automation", "--automation-profile=" + ca_.string()},
-       true,
-       "invalid_profile_dir",
+       "invalid_ca_file",
        false},
       {{"--automation", "--automation-ca-file=" + root_.string()}, true, "invalid_ca_file", false},
       {{"--automation", "--automation-updater-endpoint=http://127.0.0.1/l.json"},
@@ -95,10 +92,8 @@ TEST_F(LaunchOptionsTest, AutomationOnlyWhenAskedForAndBuilt) {
 TEST_F(LaunchOptionsTest, OptionsCarryTheirValues) {
   const Result<LaunchOptions> options =
       parse({"--automation-updater-endpoint=HTTPS://127.0.0.1:8443/latest.json",
-             "--automation-ca-file=" + ca_.string(), "--automation",
-             "--automation-profile=" + root_.string()});
+             "--automation-ca-file=" + ca_.string(), "--automation"});
   ASSERT_TRUE(options.ok()) << options.error().message();
-  EXPECT_EQ(options.value().profile_dir, root_);
   EXPECT_EQ(options.value().ca_file, ca_);
   EXPECT_EQ(options.value().updater_endpoint, "HTTPS://127.0.0.1:8443/latest.json");
 }

@@ -7,8 +7,11 @@
 // the driver hands the app its inspector address in the environment. The
 // app's environment is the driver's: a journey adds to it (a fake opener
 // first on PATH, for instance). close() ends the app the way a logout
-// does (SIGTERM: the window closes, storage is written) and leaves no
-// process behind; restart() is close() then open() with the same options.
+// does (SIGTERM: the window closes) and leaves no process behind;
+// restart() is close() then open() with the same options: a new process.
+// What a restart keeps is the keyring's; WebKit keeps the page storage of
+// a view controlled by automation in memory only, so local storage starts
+// empty in every process.
 
 import { spawn, type ChildProcess } from 'node:child_process';
 import { readdirSync, readFileSync } from 'node:fs';
@@ -28,8 +31,6 @@ export const appExecutable =
   );
 
 export interface LaunchOptions {
-  /** Keeps the page's storage here between runs (absolute, existing). */
-  profileDir?: string;
   /** The update manifest the app asks, and the CA it trusts for it. */
   updaterEndpoint?: string;
   caFile?: string;
@@ -66,6 +67,15 @@ function childrenOf(parent: number): number[] {
     }
   }
   return found;
+}
+
+// Signals a process that may have ended (and been reaped) meanwhile.
+function signal(pid: number, name: NodeJS.Signals): void {
+  try {
+    process.kill(pid, name);
+  } catch (error) {
+    if ((error as NodeJS.ErrnoException).code !== 'ESRCH') throw error;
+  }
 }
 
 function isRunning(pid: number): boolean {
@@ -129,7 +139,6 @@ export class AppWindow implements InputTarget {
 
   static async open(options: LaunchOptions = {}): Promise<AppWindow> {
     const args = ['--automation'];
-    if (options.profileDir) args.push(`--automation-profile=${options.profileDir}`);
     if (options.updaterEndpoint) {
       args.push(`--automation-updater-endpoint=${options.updaterEndpoint}`);
     }
@@ -150,7 +159,7 @@ export class AppWindow implements InputTarget {
       await app.waitForFrame();
       return app;
     } catch (error) {
-      for (const pid of childrenOf(driverProcess.pid ?? -1)) process.kill(pid, 'SIGKILL');
+      for (const pid of childrenOf(driverProcess.pid ?? -1)) signal(pid, 'SIGKILL');
       driverProcess.kill('SIGKILL');
       throw error;
     }
@@ -163,15 +172,15 @@ export class AppWindow implements InputTarget {
 
   /** Ends the app as a logout does, then the driver; nothing is left running. */
   async close(): Promise<void> {
-    if (isRunning(this.pid)) process.kill(this.pid, 'SIGTERM');
+    signal(this.pid, 'SIGTERM');
     const ended = await waitForExit(this.pid, 10_000);
     try {
       await this.driver.quit();
     } catch {
       // The session's app is gone already: the driver may say so.
     }
-    if (!ended && isRunning(this.pid)) process.kill(this.pid, 'SIGKILL');
-    for (const pid of childrenOf(this.driverProcess.pid ?? -1)) process.kill(pid, 'SIGKILL');
+    if (!ended) signal(this.pid, 'SIGKILL');
+    for (const pid of childrenOf(this.driverProcess.pid ?? -1)) signal(pid, 'SIGKILL');
     this.driverProcess.kill('SIGTERM');
     if (!ended) throw new Error('the app did not end within 10 s of SIGTERM');
   }

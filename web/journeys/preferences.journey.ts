@@ -2,20 +2,20 @@
 // theme, another pilot tenant and the stop control ("PARAR"), each set with
 // the real pointer and keyboard and read as the user sees them (colours,
 // the toggle's word, the tenant shown, the stop button's name and pressed
-// state); then, over a profile directory, a new process.
+// state); then the page starts again.
 //
 // What the frame keeps is its own rule (useFrame.ts): the pilot tenant is
 // stored, so it must come back; the theme and the pause live as long as the
-// page and start afresh (day, running) in a new process.
+// page and start afresh (day, running). The page starts again by a reload
+// in the same process: WebKit keeps the storage of a view controlled by
+// automation in memory, so a new process of an automation run starts with
+// none (the host's probe tests show the app's storage kept on disk across
+// processes).
 
 import { expect, test } from '@playwright/test';
 import { execFile } from 'node:child_process';
-import { mkdtemp, rm } from 'node:fs/promises';
-import { tmpdir } from 'node:os';
-import { join } from 'node:path';
 import { promisify } from 'node:util';
 import { By, type WebElement } from 'selenium-webdriver';
-import { endApp, restartApp } from './app-lifetime';
 import { AppWindow } from './app-window';
 import { byRole, eventually, localStorageOf, waitForText } from './read';
 
@@ -23,15 +23,12 @@ const DAY_CARD = 'rgb(255, 255, 255)';
 const NIGHT_CARD = 'rgb(17, 25, 37)';
 
 let app: AppWindow | undefined;
-let profileDir: string | undefined;
 
 test.afterEach(async () => {
   try {
-    if (app) await endApp(app);
+    if (app) await app.close();
   } finally {
     app = undefined;
-    if (profileDir) await rm(profileDir, { recursive: true, force: true });
-    profileDir = undefined;
   }
 });
 
@@ -147,20 +144,12 @@ test('the theme, the pilot tenant and the pause set in the top bar hold together
   expect(await localStorageOf(app)).toEqual({ 'tavimek:pilotTenant': 'dunmara' });
 });
 
-test('after a restart over the same profile the pilot tenant is the one the user left', async () => {
-  // WebKitGTK 6.0 gives a web view built with is-controlled-by-automation
-  // its web context's network session for automation, whatever session
-  // the app passes, and that session keeps storage in memory only: the
-  // profile directory is never written and nothing stored survives
-  // app.restart(). Enable once the automation mode keeps page storage.
-  test.fixme(true, 'page storage of an automated WebKit view is not kept between runs');
-  profileDir = await mkdtemp(join(tmpdir(), 'tavimek-preferences-'));
-  app = await AppWindow.open({ profileDir });
+test('when the page starts again the pilot tenant is the one the user left', async () => {
+  app = await AppWindow.open();
   await makeTheChoices(app);
 
-  const before = app.pid;
-  app = await restartApp(app, { profileDir });
-  expect(app.pid).not.toBe(before);
+  await app.driver.navigate().refresh();
+  await app.waitForFrame();
   await waitForTenant(app, 'Dunmara');
   // The frame keeps the theme and the pause for the life of the page only.
   await waitForTheme(app, 'Day');

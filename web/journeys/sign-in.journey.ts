@@ -10,12 +10,8 @@
 // over the same profile is signed in again from the keychain alone.
 
 import { expect, test } from '@playwright/test';
-import { mkdtemp, rm } from 'node:fs/promises';
-import { tmpdir } from 'node:os';
-import { join } from 'node:path';
 import type { WebElement } from 'selenium-webdriver';
 import { TOKEN_PATH } from '../e2e/stand-in-auth';
-import { endApp, restartApp } from './app-lifetime';
 import { AppWindow } from './app-window';
 import {
   APP_ORIGIN,
@@ -198,7 +194,6 @@ const fromApp = (request: RecordedRequest) => ({
 
 let app: AppWindow | undefined;
 const standIns: CorsStandIn[] = [];
-let profileDir: string | undefined;
 
 async function standIn(policy: CorsPolicy) {
   const started = await startCorsStandIn(policy);
@@ -211,12 +206,10 @@ test.beforeEach(async () => {
 });
 test.afterEach(async () => {
   try {
-    if (app) await endApp(app);
+    if (app) await app.close();
   } finally {
     app = undefined;
     await Promise.all(standIns.splice(0).map((s) => s.close()));
-    if (profileDir) await rm(profileDir, { recursive: true, force: true });
-    profileDir = undefined;
     await clearKeyring();
   }
 });
@@ -226,8 +219,7 @@ test('signs in and activates the tenant from tavimek://localhost, and a restart 
   const backend = await standIn(BACKEND_POLICY);
   authAnswers(auth);
   backendAnswers(backend);
-  profileDir = await mkdtemp(join(tmpdir(), 'tavimek-sign-in-'));
-  app = await AppWindow.open({ profileDir });
+  app = await AppWindow.open();
   await byRole(app, 'region', 'Welcome Activation Tavimek');
   await tokenPill(app, 'Token pendiente');
 
@@ -298,10 +290,11 @@ test('signs in and activates the tenant from tavimek://localhost, and a restart 
   });
   await expectNoSecretInThePage(app);
 
-  // A new process over the same profile: session storage starts empty, so
-  // only the keychain can sign the user in again.
+  // A new process: session storage starts empty (and so does local
+  // storage, which WebKit keeps in memory for an automated view), so only
+  // the keychain can sign the user in again.
   const before = app.pid;
-  app = await restartApp(app, { profileDir });
+  app = await app.restart();
   expect(app.pid).not.toBe(before);
   await tokenPill(app, 'Token local');
   const fields = await accessFields(app);

@@ -230,4 +230,7 @@ test('a slow first check that answers last does not replace the newer check on t
   await waitForText(updates, cardText('v0.2.0', NOTES));
   expect(await (await button(window, 'Instalar', updates)).isEnabled()).toBe(true);
   expect(manifests.requests.map(({ path }) => path)).toEqual(['/latest.json', '/latest.json']);
+  // And what the next start shows first says the same as the card.
+  const stored = JSON.parse((await localStorageOf(window))['tavimek:updateRuntime'] ?? 'null');
+  expect(stored).toMatchObject({ installState: 'available', latestVersion: '0.2.0' });
 });

@@ -7,7 +7,6 @@ namespace tavimek {
 namespace {
 
 constexpr std::string_view kFlag = "--automation";
-constexpr std::string_view kProfile = "--automation-profile=";
 constexpr std::string_view kEndpoint = "--automation-updater-endpoint=";
 constexpr std::string_view kCaFile = "--automation-ca-file=";
 
@@ -22,13 +21,12 @@ bool starts_with_https(std::string_view address) {
   return true;
 }
 
-Result<std::filesystem::path> existing_absolute(std::string_view value, bool directory,
-                                                const char* code) {
+Result<std::filesystem::path> existing_file(std::string_view value) {
   const std::filesystem::path path(value);
   std::error_code ec;
-  const bool fits = path.is_absolute() && (directory ? std::filesystem::is_directory(path, ec)
-                                                     : std::filesystem::is_regular_file(path, ec));
-  if (!fits) return Error{code, std::string(value)};
+  if (!path.is_absolute() || !std::filesystem::is_regular_file(path, ec)) {
+    return Error{"invalid_ca_file", std::string(value)};
+  }
   return path;
 }
 
@@ -50,12 +48,8 @@ Result<LaunchOptions> parse_launch_options(std::span<const char* const> argument
       continue;
     }
     any_option = true;
-    if (argument.starts_with(kProfile)) {
-      auto dir = existing_absolute(argument.substr(kProfile.size()), true, "invalid_profile_dir");
-      if (!dir.ok()) return dir.error();
-      options.profile_dir = dir.value();
-    } else if (argument.starts_with(kCaFile)) {
-      auto file = existing_absolute(argument.substr(kCaFile.size()), false, "invalid_ca_file");
+    if (argument.starts_with(kCaFile)) {
+      auto file = existing_file(argument.substr(kCaFile.size()));
       if (!file.ok()) return file.error();
       options.ca_file = file.value();
     } else if (argument.starts_with(kEndpoint)) {

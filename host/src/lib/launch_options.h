@@ -3,8 +3,8 @@
 // lets a WebDriver session drive the main window (WebKit's inspector server,
 // whose address WebKitWebDriver gives in WEBKIT_INSPECTOR_SERVER). In that
 // mode nothing of the user's is touched: the page's storage is kept in
-// memory (or in `--automation-profile=DIR`, an existing absolute directory
-// the test owns, so a restart can find what the last run stored), session
+// memory (WebKit gives a view controlled by automation a session of its own
+// that writes nothing to disk, whatever session the app passes), session
 // secrets go to a keychain service of their own, and the updater asks only
 // the manifest named by `--automation-updater-endpoint=URL` (none
 // otherwise), trusting the certificates of `--automation-ca-file=PEM`
@@ -27,15 +27,13 @@ namespace tavimek {
 
 struct LaunchOptions {
   bool automation = false;
-  std::filesystem::path profile_dir;  // empty: the page's storage in memory only
-  std::string updater_endpoint;       // empty: no update manifest at all
-  std::filesystem::path ca_file;      // empty: the system's certificate store
+  std::string updater_endpoint;   // empty: no update manifest at all
+  std::filesystem::path ca_file;  // empty: the system's certificate store
 };
 
 // Errors: unknown_option (an --automation… option this version does not
 // know, or one without its "=value"), automation_required (an automation
 // option without --automation), automation_unavailable (built without it),
-// invalid_profile_dir (not an absolute path to an existing directory),
 // invalid_ca_file (not an absolute path to a readable file),
 // invalid_updater_endpoint (not an https:// address).
 [[nodiscard]] Result<LaunchOptions> parse_launch_options(std::span<const char* const> arguments,

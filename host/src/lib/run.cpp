@@ -94,8 +94,7 @@ int run_with(const StartupHooks& hooks, const LaunchOptions& options) {
   shell::AppBuilder builder;
   register_services(builder, options);
   AppContext context = create_context(hooks);
-  context.shell.automation = {.enabled = options.automation,
-                              .profile_dir = options.profile_dir.string()};
+  context.shell.automation = {.enabled = options.automation};
   register_context_services(builder, context);
   Result<int> status = builder.run(context.shell);
   if (!status.ok()) {

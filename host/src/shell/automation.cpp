@@ -25,7 +25,7 @@ void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session,
                                       static_cast<guint64>(minor), static_cast<guint64>(micro));
   webkit_automation_session_set_application_info(session, info);
   g_signal_connect(session, "create-web-view", G_CALLBACK(on_create_web_view), target);
-  g_message("automation session %s started", webkit_automation_session_get_id(session));
+  g_debug("automation session %s started", webkit_automation_session_get_id(session));
 }
 
 }  // namespace

@@ -34,11 +34,10 @@ struct WindowConfig {
 // Automation mode (WebDriver tests only; off for every user): WebKit's
 // automation is allowed on the web context, a session the driver starts is
 // handed the main window's web view, which is created as controlled by
-// automation, and the page's storage is kept in memory unless profile_dir
-// names the directory to keep it in.
+// automation. WebKit gives such a view an in-memory network session of its
+// own: the page's storage of an automation run is never written to disk.
 struct AutomationConfig {
   bool enabled = false;
-  std::string profile_dir;
 };
 
 struct ShellConfig {

@@ -29,20 +29,17 @@ std::string start_uri(const ShellConfig& config) {
   return config.start_uri.empty() ? std::string(kAssetOrigin) + "/" : config.start_uri;
 }
 
-// Page storage persists between runs in per-application directories. Under
-// automation it stays in memory, or in the test's own profile directory.
+// Page storage persists between runs in per-application directories. A
+// view controlled by automation takes one of WebKit's own sessions instead,
+// in memory (webkit_web_context_get_network_session_for_automation); an
+// ephemeral one here keeps an automation run from even creating the
+// user's directories.
 WebKitNetworkSession* create_network_session(const ShellConfig& config) {
-  const AutomationConfig& automation = config.automation;
-  if (automation.enabled && automation.profile_dir.empty()) {
-    return webkit_network_session_new_ephemeral();
-  }
-  const bool in_profile = automation.enabled;
+  if (config.automation.enabled) return webkit_network_session_new_ephemeral();
   g_autofree char* data_dir =
-      in_profile ? g_build_filename(automation.profile_dir.c_str(), "data", nullptr)
-                 : g_build_filename(g_get_user_data_dir(), config.application_id.c_str(), nullptr);
+      g_build_filename(g_get_user_data_dir(), config.application_id.c_str(), nullptr);
   g_autofree char* cache_dir =
-      in_profile ? g_build_filename(automation.profile_dir.c_str(), "cache", nullptr)
-                 : g_build_filename(g_get_user_cache_dir(), config.application_id.c_str(), nullptr);
+      g_build_filename(g_get_user_cache_dir(), config.application_id.c_str(), nullptr);
   return webkit_network_session_new(data_dir, cache_dir);
 }
 

@@ -129,3 +129,45 @@ describe('the update card after a restart into a new version', () => {
     expect(loadUpdateState()).toMatchObject({ currentVersion: '0.2.0', installState: 'available' });
   });
 });
+
+describe('two checks that overlap', () => {
+  // Each check stores its own result when it ends (as the real one does).
+  const stored = (state: UpdateState) => {
+    store(state);
+    return state;
+  };
+  const answer = (installState: 'available' | 'unavailable', latestVersion: string | null) => ({
+    ...UPDATE_STATE_DEFAULTS,
+    currentVersion: '0.2.0',
+    installState,
+    latestVersion,
+    message: installState === 'available' ? 'Version 0.3.0 lista.' : 'Nada nuevo.',
+  });
+
+  it.each([
+    ['the older check ends last', [0, 1]],
+    ['the newer check ends last', [1, 0]],
+  ] as const)('card and storage both keep the newer answer when %s', async (_case, order) => {
+    const answers = [held<UpdateState>(), held<UpdateState>()];
+    let call = 0;
+    render(
+      <Card
+        services={services({
+          checkForUpdates: () => answers[call++]!.promise.then(stored),
+        })}
+      />,
+    );
+    await flush();
+    const checkButton = card().getByRole('button', { name: 'Buscar' });
+    fireEvent.click(checkButton);
+    fireEvent.click(checkButton);
+    const outcomes = [answer('unavailable', null), answer('available', '0.3.0')];
+    for (const index of order) {
+      // The newer check (the second) answers "available"; settle in the given order.
+      answers[index === 0 ? 1 : 0]!.resolve(outcomes[index === 0 ? 1 : 0]!);
+      await flush();
+    }
+    expect(installButton().disabled).toBe(false);
+    expect(loadUpdateState()).toMatchObject({ installState: 'available', latestVersion: '0.3.0' });
+  });
+});

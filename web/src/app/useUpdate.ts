@@ -5,8 +5,8 @@
 // with it and stores the result: after an installation the new version is
 // what checks compare against, and the release just installed is never
 // offered again. Only the newest check or installation may set the card's
-// final state; a result that arrives after the running version is known is
-// reconciled the same way before it is shown.
+// final state, on the card and in storage; a result that arrives after the
+// running version is known is reconciled the same way before it is shown.
 import { useCallback, useEffect, useRef, useState } from 'preact/hooks';
 import type { CheckForUpdates, InstallUpdate } from '../update/update-flow';
 import type { UpdateState } from '../update/update-state';
@@ -53,7 +53,13 @@ export function useUpdate(services: UpdateServices) {
       stepPending.current = true;
       setUpdate(shown);
       const next = await step();
-      if (mine !== run.current) return;
+      if (mine !== run.current) {
+        // A step stores its own result when it ends; one that ends after a
+        // newer step has landed would leave storage (and so the next start)
+        // saying something other than the card. Put the card's state back.
+        if (!stepPending.current) saveUpdateState(latest.current);
+        return;
+      }
       stepPending.current = false;
       setUpdate(reconciled(next));
     },
