@@ -301,6 +301,9 @@ test('signs in and activates the tenant from tavimek://localhost, and a restart 
   await waitForValue(fields.Backend, backend.url);
   await waitForValue(fields['Auth URL'], auth.url);
   await waitForValue(fields.Email, EMAIL);
+  // The tenant claimed before the restart, not the pilot's default: pressing
+  // "Entrar" again must not file another tenant over it.
+  await waitForValue(fields.Tenant, CLAIMED_TENANT);
   expect(await valueOf(fields.Password)).toBe('');
   await waitForText(await byRole(app, 'region', 'Estado de activacion'), /Auth real/);
   await eventually(async () => (backend.requests.length >= 3 ? true : undefined));

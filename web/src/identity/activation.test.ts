@@ -277,6 +277,31 @@ describe('welcome form', () => {
       tenantId: 'pilot',
     });
   });
+
+  // After a restart session storage is empty: the form starts on the
+  // pilot's tenant and the keychain restores the claimed one.
+  it.each([
+    ['the default tenant', 'pilot', 'claimed-tenant', 'claimed-tenant'],
+    ['an empty tenant field', '', 'claimed-tenant', 'claimed-tenant'],
+    ['a typed tenant', 'typed-tenant', 'claimed-tenant', 'typed-tenant'],
+    ['the default tenant, nothing restored', 'pilot', null, 'pilot'],
+  ])('with %s the tenant becomes the right one', (_case, shown, restored, expected) => {
+    const form = { ...welcomeFormDefaults('pilot'), tenantId: shown };
+    const filled = fillFromSettings(
+      form,
+      {
+        authEmail: null,
+        backendUrl: null,
+        hasAuthToken: true,
+        hasSupabaseAnonKey: false,
+        supabaseAnonKey: null,
+        supabaseUrl: null,
+        tenantId: restored,
+      },
+      'pilot',
+    );
+    expect(filled.tenantId).toBe(expected);
+  });
 });
 
 describe('what Welcome shows of a view', () => {

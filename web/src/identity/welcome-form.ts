@@ -36,7 +36,13 @@ export function welcomeFormDefaults(defaultTenantId: string): WelcomeForm {
   };
 }
 
-/** The form with each still-empty connection field filled from the settings. */
+/**
+ * The form with each still-empty connection field filled from the settings.
+ * The tenant field starts out holding the pilot's default (it is never
+ * empty), so that value counts as not typed: a tenant restored from the
+ * keychain (the one claimed before a restart) takes its place, or pressing
+ * "Entrar" again would file the pilot's tenant over the claimed one.
+ */
 export function fillFromSettings(
   form: WelcomeForm,
   settings: AuthSettings,
@@ -48,6 +54,9 @@ export function fillFromSettings(
     email: form.email || (settings.authEmail ?? ''),
     supabaseAnonKey: form.supabaseAnonKey || (settings.supabaseAnonKey ?? ''),
     supabaseUrl: form.supabaseUrl || (settings.supabaseUrl ?? ''),
-    tenantId: form.tenantId || settings.tenantId || defaultTenantId,
+    tenantId:
+      form.tenantId && form.tenantId !== defaultTenantId
+        ? form.tenantId
+        : settings.tenantId || defaultTenantId,
   };
 }
