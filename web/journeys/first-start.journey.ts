@@ -4,6 +4,7 @@
 
 import { expect, test } from '@playwright/test';
 import type { WebElement } from 'selenium-webdriver';
+import { MODULES as MODULE_ENTRIES } from '../src/app/modules';
 import { AppWindow } from './app-window';
 import { byRole, eventually, waitForText } from './read';
 
@@ -15,17 +16,7 @@ test.afterEach(async () => {
   await app.close();
 });
 
-const MODULES = [
-  'Welcome',
-  'Chat Principal',
-  'Escenarios',
-  'Field Core',
-  'Workspace',
-  'Lienzo',
-  'Bitácora',
-  'Rezera',
-  'Evaluación',
-];
+const MODULES = MODULE_ENTRIES.map((entry) => entry.label);
 
 // What tells the user that a module's screen is the one shown: its own
 // sample-day status strip (the chat's is named "Chat"), or Lienzo's panel.

@@ -12,6 +12,10 @@
 import { expect, test } from '@playwright/test';
 import type { WebElement } from 'selenium-webdriver';
 import { TOKEN_PATH } from '../e2e/stand-in-auth';
+import {
+  ACTIVATION_SESSION_PATH as SESSION_PATH,
+  OWNER_CLAIM_PATH as CLAIM_PATH,
+} from '../src/backend/contract';
 import { AppWindow } from './app-window';
 import {
   APP_ORIGIN,
@@ -31,8 +35,6 @@ const ANON_KEY = 'anon-journey-key';
 const EMAIL = 'owner@empresa.mx';
 const CLAIMED_TENANT = 'tenant-claimed-journey';
 const PILOT_ACTOR = '00000000-0000-4000-8000-000000000001';
-const CLAIM_PATH = '/v1/activation/owner:claim';
-const SESSION_PATH = '/v1/activation/session';
 const OTHER_ORIGIN = 'https://app.tavimek.mx';
 
 const AUTH_UNREACHABLE =
