@@ -60,10 +60,12 @@ export function serve(files, fallback) {
   );
 }
 
-export function launchChromium() {
+// Debian's Chromium as every bench launches it; `extra` adds to it
+// (headless: false for a window, more arguments).
+export function launchChromium(extra = {}) {
   return chromium.launch({
     executablePath: process.env.TAVIMEK_CHROMIUM ?? '/usr/bin/chromium',
-    headless: true,
+    headless: extra.headless ?? true,
     args: [
       '--no-sandbox',
       '--disable-gpu',
@@ -72,6 +74,7 @@ export function launchChromium() {
       '--disable-background-networking',
       '--disable-component-update',
       '--disable-sync',
+      ...(extra.args ?? []),
     ],
   });
 }

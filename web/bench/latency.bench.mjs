@@ -17,9 +17,8 @@ import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { cpus, loadavg, tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { chromium } from '@playwright/test';
 import { build } from 'vite';
-import { filesUnder, serve } from './harness.mjs';
+import { filesUnder, launchChromium, serve } from './harness.mjs';
 import {
   VIEWPORT,
   formatReport,
@@ -62,19 +61,9 @@ function userOf(page) {
 }
 
 async function measure(port) {
-  const browser = await chromium.launch({
-    executablePath: process.env.TAVIMEK_CHROMIUM ?? '/usr/bin/chromium',
+  const browser = await launchChromium({
     headless: !windowed,
-    args: [
-      '--no-sandbox',
-      '--disable-gpu',
-      '--disable-quic',
-      '--no-first-run',
-      '--disable-background-networking',
-      '--disable-component-update',
-      '--disable-sync',
-      `--window-size=${VIEWPORT.width},${VIEWPORT.height}`,
-    ],
+    args: [`--window-size=${VIEWPORT.width},${VIEWPORT.height}`],
   });
   try {
     const page = await browser.newPage({ viewport: VIEWPORT });
