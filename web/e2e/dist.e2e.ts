@@ -47,9 +47,12 @@ test('ships the bridge as core, updater and process chunks', () => {
   }
 });
 
+// The first-paint report (a no-cors POST to the bench's loopback address)
+// exists only in bench builds. The interaction-latency measures do ship:
+// they are User Timing entries that stay in the page and send nothing.
 test('the shipped build carries no start-up benchmark code', () => {
   for (const file of assets().filter((f) => f.endsWith('.js'))) {
     const source = readFileSync(join(defaultDistDir, 'assets', file), 'utf8');
-    expect(source, file).not.toMatch(/BENCH|no-cors|performance\.now/);
+    expect(source, file).not.toMatch(/BENCH|no-cors/);
   }
 });

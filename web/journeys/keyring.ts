@@ -7,17 +7,16 @@ import { promisify } from 'node:util';
 
 const run = promisify(execFile);
 export const automationService = 'com.tavimek.desktop.session.automation';
+/** Where the app files a user's own session values, which automation never touches. */
+export const userService = 'com.tavimek.desktop.session';
 
 /** The value stored for `account` (a session key such as "authToken"), or null. */
-export async function keyringValue(account: string): Promise<string | null> {
+export async function keyringValue(
+  account: string,
+  service = automationService,
+): Promise<string | null> {
   try {
-    const { stdout } = await run('secret-tool', [
-      'lookup',
-      'service',
-      automationService,
-      'account',
-      account,
-    ]);
+    const { stdout } = await run('secret-tool', ['lookup', 'service', service, 'account', account]);
     return stdout === '' ? null : stdout;
   } catch {
     return null; // secret-tool exits 1 when nothing matches

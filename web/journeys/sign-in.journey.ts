@@ -26,7 +26,7 @@ import {
   type CorsStandIn,
   type RecordedRequest,
 } from './cors-stand-ins';
-import { clearKeyring, keyringValue } from './keyring';
+import { clearKeyring, keyringValue, userService } from './keyring';
 import { allByRole, byRole, eventually, localStorageOf, waitForText } from './read';
 
 const TOKEN = 'eyJ-journey-token-7f3a';
@@ -290,6 +290,8 @@ test('signs in and activates the tenant from tavimek://localhost, and a restart 
     supabaseAnonKey: ANON_KEY,
     tenantId: CLAIMED_TENANT,
   });
+  // Filed apart from a user's own session: an automation run leaves it alone.
+  expect(await keyringValue('authToken', userService)).toBeNull();
   await expectNoSecretInThePage(app);
 
   // A new process: session storage starts empty (and so does local
