@@ -11,8 +11,8 @@
 // preflight" from "never asked".
 
 import { createServer, type IncomingHttpHeaders } from 'node:http';
-import type { AddressInfo } from 'node:net';
 import type { RecordedRequest, StandInAnswer } from '../e2e/stand-in-backend';
+import { listenOnLoopback } from '../e2e/listen-on-loopback';
 
 export type { RecordedRequest, StandInAnswer };
 
@@ -139,17 +139,9 @@ export async function startCorsStandIn(policy: CorsPolicy): Promise<CorsStandIn>
     });
   });
 
-  await new Promise<void>((resolve, reject) => {
-    server.once('error', reject);
-    server.listen(0, '127.0.0.1', () => resolve());
-  });
-  const { port } = server.address() as AddressInfo;
+  const listening = await listenOnLoopback(server);
   return Object.assign(standIn, {
-    url: `http://127.0.0.1:${port}`,
-    close: () =>
-      new Promise<void>((resolve, reject) => {
-        server.close((error) => (error ? reject(error) : resolve()));
-        server.closeAllConnections();
-      }),
+    url: listening.url,
+    close: listening.close,
   });
 }

@@ -7,9 +7,9 @@
 // apart.
 
 import { createServer } from 'node:http';
-import type { AddressInfo } from 'node:net';
 import type { RecordedRequest, StandInAnswer } from '../e2e/stand-in-backend';
 import { eventually } from './read';
+import { listenOnLoopback } from '../e2e/listen-on-loopback';
 
 export type { RecordedRequest, StandInAnswer };
 
@@ -76,24 +76,16 @@ export async function startHeldBackend(): Promise<HeldBackend> {
     });
   });
 
-  await new Promise<void>((resolve, reject) => {
-    server.once('error', reject);
-    server.listen(0, '127.0.0.1', () => resolve());
-  });
-  const { port } = server.address() as AddressInfo;
+  const listening = await listenOnLoopback(server);
 
   return Object.assign(backend, {
-    url: `http://127.0.0.1:${port}`,
+    url: listening.url,
     waitForRequests: (path: string, count: number) =>
       eventually(
         async () => requests.filter((request) => request.path === path)[count - 1],
         15_000,
         `${count} request(s) to ${path}`,
       ),
-    close: () =>
-      new Promise<void>((resolve, reject) => {
-        server.close((error) => (error ? reject(error) : resolve()));
-        server.closeAllConnections();
-      }),
+    close: listening.close,
   });
 }
