@@ -24,7 +24,7 @@
 #include <string_view>
 
 #include "minisign_fixture.h"
-#include "updater/https_server.h"
+#include "testing/https_server.h"
 #include "updater/updater.h"
 
 namespace fs = std::filesystem;

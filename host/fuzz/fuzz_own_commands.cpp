@@ -11,9 +11,9 @@
 #include <set>
 #include <string>
 
+#include "app/own_commands.h"
 #include "common/utf8.h"
-#include "lib/own_commands.h"
-#include "memory_keychain.h"
+#include "testing/memory_keychain.h"
 
 namespace {
 

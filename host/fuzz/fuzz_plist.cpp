@@ -2,10 +2,10 @@
 #include <cstdint>
 #include <string_view>
 
-#include "shell/services/bundle.h"
+#include "app/services/bundle.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
-  (void)tavimek::shell::plist_string(text, "CFBundleExecutable");
+  (void)tavimek::plist_string(text, "CFBundleExecutable");
   return 0;
 }

@@ -19,7 +19,7 @@
 #include <thread>
 #include <vector>
 
-#include "child_process.h"
+#include "testing/child_process.h"
 
 namespace tavimek {
 namespace {

@@ -8,7 +8,7 @@
 
 #include "assets/content_type.h"
 #include "assets/request_path.h"
-#include "owned_asset_table.h"
+#include "testing/owned_asset_table.h"
 
 namespace tavimek::assets {
 namespace {

@@ -1,4 +1,4 @@
-#include "shell/services/bundle.h"
+#include "app/services/bundle.h"
 
 #include <gtest/gtest.h>
 
@@ -71,8 +71,8 @@ TEST(BuiltBundleTest, NamesOnlyFilesItHolds) {
 
   const std::optional<std::string> icon = plist_string(plist, "CFBundleIconFile");
   ASSERT_TRUE(icon.has_value());
-  const fs::path icon_path = contents / "Resources" /
-                             (fs::path(*icon).has_extension() ? *icon : *icon + ".icns");
+  const fs::path icon_path =
+      contents / "Resources" / (fs::path(*icon).has_extension() ? *icon : *icon + ".icns");
   EXPECT_TRUE(fs::is_regular_file(icon_path)) << icon_path;
 
   const std::optional<std::string> executable = plist_string(plist, "CFBundleExecutable");

@@ -10,13 +10,13 @@
 #include <optional>
 #include <stdexcept>
 
-#include "lib/app_config.h"
-#include "lib/own_commands.h"
-#include "memory_keychain.h"
+#include "app/app_config.h"
+#include "app/own_commands.h"
+#include "app/services/updater_service.h"
 #include "shell/lifecycle.h"
 #include "shell/services/opener.h"
 #include "shell/services/process_control.h"
-#include "shell/services/updater_service.h"
+#include "testing/memory_keychain.h"
 
 namespace tavimek::shell {
 namespace {
@@ -330,8 +330,9 @@ TEST(DispatcherQuitTest, WaitsForOwnCommandsUntilTheyAnswer) {
   Dispatcher dispatcher;
   dispatcher.set_async_handler(own_command_handler(keychain));
   std::atomic<bool> answered = false;
-  dispatcher.dispatch({"main", "tavimek_set_session_secret", {{"key", "authToken"}, {"value", "t1"}}},
-                      [&](CommandResult result) { answered = result.ok(); });
+  dispatcher.dispatch(
+      {"main", "tavimek_set_session_secret", {{"key", "authToken"}, {"value", "t1"}}},
+      [&](CommandResult result) { answered = result.ok(); });
 
   EXPECT_FALSE(dispatcher.wait_for_own_commands(std::chrono::milliseconds(50)))
       << "the write is held, so it is still running";

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "lib/app_config.h"
+#include "app/app_config.h"
 #include "shell/dispatcher.h"
 #include "shell/services/opener.h"
 
@@ -77,9 +77,9 @@ class FileManagerTest : public ::testing::Test {
         .get_property = nullptr,
         .set_property = nullptr,
         .padding = {}};
-    registration_ = g_dbus_connection_register_object(
-        connection_, "/org/freedesktop/FileManager1", node->interfaces[0], &vtable, &shown_,
-        nullptr, nullptr);
+    registration_ =
+        g_dbus_connection_register_object(connection_, "/org/freedesktop/FileManager1",
+                                          node->interfaces[0], &vtable, &shown_, nullptr, nullptr);
     ASSERT_NE(registration_, 0u);
     bool owned = false;
     owner_ = g_bus_own_name_on_connection(

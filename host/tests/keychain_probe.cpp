@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "app/session_keychain.h"
 #include "keychain/secret_store.h"
-#include "platform/session_keychain.h"
 
 namespace {
 
@@ -41,7 +41,7 @@ std::string lock_default_collection() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  auto backend = tavimek::platform::session_keychain();
+  auto backend = tavimek::session_keychain();
   const tavimek::keychain::SecretStore store(*backend);
   const std::vector<std::string> args(argv + 1, argv + argc);
   for (size_t i = 0; i < args.size(); ++i) {

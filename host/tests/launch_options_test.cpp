@@ -1,4 +1,4 @@
-#include "lib/launch_options.h"
+#include "app/launch_options.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "lib/updater_config.h"
+#include "app/updater_config.h"
 
 namespace tavimek {
 namespace {

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "child_process.h"
 #include "keychain/secret_store.h"
-#include "keychain_harness.h"
+#include "testing/child_process.h"
+#include "testing/keychain_harness.h"
 
 namespace tavimek::keychain {
 namespace {

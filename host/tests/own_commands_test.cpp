@@ -1,11 +1,11 @@
-#include "lib/own_commands.h"
+#include "app/own_commands.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "memory_keychain.h"
+#include "testing/memory_keychain.h"
 
 namespace tavimek {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "memory_keychain.h"
+#include "testing/memory_keychain.h"
 
 namespace tavimek::keychain {
 namespace {

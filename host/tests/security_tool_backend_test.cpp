@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "keychain/secret_store.h"
-#include "keychain_harness.h"
+#include "testing/keychain_harness.h"
 
 namespace tavimek::keychain {
 namespace {

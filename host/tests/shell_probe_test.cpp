@@ -12,8 +12,8 @@
 #include <string>
 #include <variant>
 
-#include "child_process.h"
-#include "probe_run.h"
+#include "testing/child_process.h"
+#include "testing/probe_run.h"
 
 namespace tavimek {
 namespace {

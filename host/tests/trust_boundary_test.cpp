@@ -14,8 +14,8 @@
 #include <thread>
 #include <vector>
 
-#include "child_process.h"
-#include "probe_run.h"
+#include "testing/child_process.h"
+#include "testing/probe_run.h"
 
 namespace tavimek {
 namespace {

@@ -4,14 +4,11 @@
 #include <brotli/decode.h>
 #include <glib.h>
 
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
-
 #include <array>
 
 #include "assets/content_type.h"
 #include "assets/request_path.h"
+#include "platform/runtime.h"
 
 namespace tavimek::assets {
 
@@ -44,13 +41,7 @@ Result<std::string> decompress_entry(const AssetEntry& entry) {
   return body;
 }
 
-void tune_allocator_for_serving() {
-#if defined(__GLIBC__)
-  constexpr int kKeep = 4 << 20;
-  mallopt(M_MMAP_THRESHOLD, kKeep);
-  mallopt(M_TRIM_THRESHOLD, kKeep);
-#endif
-}
+void tune_allocator_for_serving() { platform::keep_freed_memory(4 << 20); }
 
 AssetResponse serve_asset(const AssetTable& table, std::string_view url) {
   const AssetEntry* entry = lookup_with_fallbacks(table, url);

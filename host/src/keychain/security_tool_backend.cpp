@@ -144,14 +144,14 @@ std::optional<std::string> password_from_dump(std::string_view dump) {
 KeychainAnswer SecurityToolBackend::find(std::string_view account) {
   if (!usable_name(account)) return answer(KeychainStatus::kFailed);
   const std::string name(account);
-  KeychainAnswer printed = judge_run(platform::run_program(
-      tool_, {"find-generic-password", "-w", "-s", service_, "-a", name}, {}));
+  KeychainAnswer printed = judge_run(
+      platform::spawn(tool_, {"find-generic-password", "-w", "-s", service_, "-a", name}, {}));
   if (printed.status != KeychainStatus::kDone || !may_be_hex_printed(printed.password)) {
     return printed;
   }
   wipe(printed.password);
   Result<platform::ProgramRun> dumped =
-      platform::run_program(tool_, {"find-generic-password", "-g", "-s", service_, "-a", name}, {});
+      platform::spawn(tool_, {"find-generic-password", "-g", "-s", service_, "-a", name}, {});
   KeychainAnswer dump = judge_run(dumped);
   if (dump.status != KeychainStatus::kDone) return dump;
   std::optional<std::string> password = password_from_dump(dumped.value().err);
@@ -163,7 +163,7 @@ KeychainAnswer SecurityToolBackend::find(std::string_view account) {
 
 KeychainAnswer SecurityToolBackend::remove(std::string_view account) {
   if (!usable_name(account)) return answer(KeychainStatus::kFailed);
-  return judge_run(platform::run_program(
+  return judge_run(platform::spawn(
       tool_, {"delete-generic-password", "-s", service_, "-a", std::string(account)}, {}));
 }
 
@@ -171,7 +171,7 @@ KeychainAnswer SecurityToolBackend::store(std::string_view account, std::string_
   std::optional<std::string> line = add_password_line(service_, account, password);
   if (!line) return answer(KeychainStatus::kFailed);
   const Result<platform::ProgramRun> run =
-      platform::run_program(tool_, {"-i"}, {.input = *line, .capture_output = false});
+      platform::spawn(tool_, {"-i"}, {.input = *line, .capture_output = false});
   wipe(*line);
   if (!run.ok()) return answer(KeychainStatus::kUnreachable);
   const int status = run.value().wait_status;

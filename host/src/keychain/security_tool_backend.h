@@ -42,7 +42,7 @@
 #include <string_view>
 
 #include "keychain/keychain_backend.h"
-#include "platform/program_run.h"
+#include "platform/spawn.h"
 
 namespace tavimek::keychain {
 

@@ -3,7 +3,6 @@
 #include <cstdio>
 
 #include "platform/process.h"
-#include "shell/services/bundle.h"
 #include "shell/window_shell.h"
 
 namespace tavimek::shell {
@@ -17,6 +16,11 @@ AppBuilder& AppBuilder::add_opener(OpenerOptions options) {
   if (!options.open) options.open = platform::open_with_default_handler;
   open_link_ = options.open;
   dispatcher_.add_service(opener_service(std::move(options)));
+  return *this;
+}
+
+AppBuilder& AppBuilder::set_relaunch_target(RelaunchTarget target) {
+  relaunch_target_ = std::move(target);
   return *this;
 }
 
@@ -42,8 +46,10 @@ Result<int> AppBuilder::run(const ShellConfig& config) {
   }
   if (!status.ok() || !lifecycle_.relaunch_requested()) return status;
 
-  const Error failure = platform::replace_process(relaunch_target(platform::current_executable()),
-                                                  platform::current_arguments());
+  const std::filesystem::path started_from = platform::current_executable();
+  const Error failure =
+      platform::replace_process(relaunch_target_ ? relaunch_target_(started_from) : started_from,
+                                platform::current_arguments());
   std::fprintf(stderr, "relaunch failed: %s\n", failure.message().c_str());
   return 0;
 }

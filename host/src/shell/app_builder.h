@@ -13,6 +13,8 @@
 #pragma once
 
 #include <chrono>
+#include <filesystem>
+#include <functional>
 
 #include "shell/dispatcher.h"
 #include "shell/lifecycle.h"
@@ -29,6 +31,10 @@ class AppBuilder {
   // The opener service; links the user follows out of the app go to the
   // same opener (the desktop's default handler unless the options name one).
   AppBuilder& add_opener(OpenerOptions options);
+  // Which program a relaunch starts, given the one this process was started
+  // from (unset: that same program).
+  using RelaunchTarget = std::function<std::filesystem::path(const std::filesystem::path&)>;
+  AppBuilder& set_relaunch_target(RelaunchTarget target);
   AppBuilder& set_command_handler(CommandHandler handler);
   AppBuilder& set_async_command_handler(AsyncCommandHandler handler);
   [[nodiscard]] Lifecycle& lifecycle() { return lifecycle_; }
@@ -42,6 +48,7 @@ class AppBuilder {
   Dispatcher dispatcher_;
   Lifecycle lifecycle_;
   LinkOpener open_link_;
+  RelaunchTarget relaunch_target_;
 };
 
 // The shell's own "app" service: name, version and identifier of the application.

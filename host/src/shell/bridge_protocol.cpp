@@ -1,9 +1,9 @@
 #include "shell/bridge_protocol.h"
 
-#include <sys/random.h>
-
 #include <array>
 #include <cstdio>
+
+#include "platform/runtime.h"
 
 namespace tavimek::shell {
 namespace {
@@ -89,11 +89,7 @@ bool same_bridge_key(std::string_view a, std::string_view b) {
 
 std::string make_bridge_key() {
   std::array<unsigned char, 32> bytes{};
-  size_t filled = 0;
-  while (filled < bytes.size()) {
-    const ssize_t n = getrandom(bytes.data() + filled, bytes.size() - filled, 0);
-    if (n > 0) filled += static_cast<size_t>(n);
-  }
+  platform::fill_random(bytes);
   std::string key;
   for (const unsigned char b : bytes) {
     char hex[3];

@@ -1,7 +1,9 @@
 #include "updater/elevation.h"
 
-#include <glib.h>
 #include <sys/wait.h>
+
+#include "platform/os.h"
+#include "platform/spawn.h"
 
 namespace tavimek::updater {
 
@@ -55,11 +57,8 @@ std::string replace_command(const std::filesystem::path& bundle,
 }
 
 ElevationTool native_elevation_tool() {
-#if defined(__APPLE__)
-  return ElevationTool::kAppleScript;
-#else
-  return ElevationTool::kPkexec;
-#endif
+  return platform::kBuildOs == platform::Os::kMacos ? ElevationTool::kAppleScript
+                                                    : ElevationTool::kPkexec;
 }
 
 std::vector<std::string> elevation_argv(ElevationTool tool, const std::filesystem::path& bundle,
@@ -78,18 +77,12 @@ std::vector<std::string> elevation_argv(ElevationTool tool, const std::filesyste
 bool run_elevated_replace(const std::filesystem::path& bundle,
                           const std::filesystem::path& new_bundle) {
   const std::vector<std::string> argv = elevation_argv(native_elevation_tool(), bundle, new_bundle);
-  std::vector<char*> pointers;
-  for (const std::string& a : argv) pointers.push_back(const_cast<char*>(a.c_str()));
-  pointers.push_back(nullptr);
-  int status = 0;
-  g_autoptr(GError) error = nullptr;
-  const auto flags =
-      static_cast<GSpawnFlags>(G_SPAWN_STDOUT_TO_DEV_NULL | G_SPAWN_STDERR_TO_DEV_NULL);
-  if (!g_spawn_sync(nullptr, pointers.data(), nullptr, flags, nullptr, nullptr, nullptr, nullptr,
-                    &status, &error)) {
-    return false;
-  }
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  if (argv.empty()) return false;
+  const Result<platform::ProgramRun> run =
+      platform::spawn(argv.front(), {argv.begin() + 1, argv.end()},
+                      {.input = std::nullopt, .capture_output = false, .wait = true});
+  if (!run.ok()) return false;
+  return WIFEXITED(run.value().wait_status) && WEXITSTATUS(run.value().wait_status) == 0;
 }
 
 }  // namespace tavimek::updater

@@ -2,32 +2,9 @@
 
 #include <cstring>
 
+#include "platform/os.h"
+
 namespace tavimek::updater {
-namespace {
-
-#if defined(__APPLE__)
-constexpr const char* kOs = "darwin";
-#elif defined(__linux__)
-constexpr const char* kOs = "linux";
-#elif defined(_WIN32)
-constexpr const char* kOs = "windows";
-#else
-constexpr const char* kOs = "unknown";
-#endif
-
-#if defined(__aarch64__) || defined(_M_ARM64)
-constexpr const char* kArch = "aarch64";
-#elif defined(__x86_64__) || defined(_M_X64)
-constexpr const char* kArch = "x86_64";
-#elif defined(__i386__) || defined(_M_IX86)
-constexpr const char* kArch = "i686";
-#elif defined(__arm__)
-constexpr const char* kArch = "armv7";
-#else
-constexpr const char* kArch = "unknown";
-#endif
-
-}  // namespace
 
 // Packaging tools that repackage the executable (deb, rpm, appimage, ...)
 // overwrite the bytes after the prefix with their bundle type. As built the
@@ -40,7 +17,8 @@ PlatformIdentity this_platform() {
   for (size_t i = prefix; i < sizeof(kBundleTypeMarker) && kBundleTypeMarker[i] != '\0'; ++i) {
     marked += kBundleTypeMarker[i];
   }
-  return {kOs, kArch, marked.empty() ? "app" : marked};
+  return {std::string(platform::kOsName), std::string(platform::kArchName),
+          marked.empty() ? "app" : marked};
 }
 
 std::vector<std::string> platform_keys(const PlatformIdentity& identity) {

@@ -26,12 +26,13 @@
 #include <thread>
 #include <vector>
 
-#include "lib/app_config.h"
-#include "lib/own_commands.h"
+#include "app/app_config.h"
+#include "app/own_commands.h"
+#include "app/services/bundle.h"
+#include "app/services/updater_service.h"
 #include "shell/app_builder.h"
 #include "shell/services/opener.h"
 #include "shell/services/process_control.h"
-#include "shell/services/updater_service.h"
 
 namespace tavimek::assets {
 const AssetTable& probe_assets();
@@ -216,8 +217,9 @@ int main(int argc, char** argv) {
          return true;
        }});
   builder.add_service(shell::process_service(builder.lifecycle()));
+  builder.set_relaunch_target(relaunch_target);
   // No endpoint: the probe never reaches the network.
-  builder.add_service(shell::updater_service(updater::UpdaterSettings{}));
+  builder.add_service(updater_service(updater::UpdaterSettings{}));
   // Every call that reaches the application's own commands or "record".
   auto recorded = std::make_shared<shell::Json>(shell::Json::array());
   builder.set_async_command_handler([recorded, own = own_command_handler()](

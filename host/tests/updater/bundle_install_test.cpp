@@ -13,9 +13,9 @@
 #include <fstream>
 #include <functional>
 
+#include "testing/update_fixtures.h"
 #include "updater/archive_unpack.h"
 #include "updater/elevation.h"
-#include "updater/support.h"
 
 namespace tavimek::updater {
 namespace {

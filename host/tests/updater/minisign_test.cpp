@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "updater/support.h"
+#include "testing/update_fixtures.h"
 
 namespace tavimek::updater {
 namespace {

@@ -7,10 +7,10 @@
 #include <chrono>
 #include <nlohmann/json.hpp>
 
-#include "child_process.h"
-#include "updater/https_server.h"
+#include "testing/child_process.h"
+#include "testing/https_server.h"
+#include "testing/update_fixtures.h"
 #include "updater/platform_identity.h"
-#include "updater/support.h"
 
 namespace tavimek::updater {
 namespace {

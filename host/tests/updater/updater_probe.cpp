@@ -8,11 +8,12 @@
 // restart the new bundle's program runs in this process's place.
 #include <cstdio>
 
-#include "lib/app_config.h"
+#include "app/app_config.h"
+#include "app/services/bundle.h"
+#include "app/services/updater_service.h"
 #include "platform/process.h"
 #include "shell/app_builder.h"
 #include "shell/services/process_control.h"
-#include "shell/services/updater_service.h"
 
 namespace tavimek::assets {
 const AssetTable& updater_probe_assets();
@@ -35,7 +36,8 @@ int main(int argc, char** argv) {
 
   shell::AppBuilder builder;
   builder.add_service(shell::process_service(builder.lifecycle()));
-  builder.add_service(shell::updater_service(settings));
+  builder.set_relaunch_target(relaunch_target);
+  builder.add_service(updater_service(settings));
   shell::Service probe{.name = "probe"};
   probe.commands.emplace("note", [](const shell::CommandCall& call) -> shell::CommandResult {
     std::printf("%s\n",

@@ -1,4 +1,4 @@
-#include "shell/services/updater_service.h"
+#include "app/services/updater_service.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <mutex>
 
 #include "shell/dispatcher.h"
-#include "updater/https_server.h"
-#include "updater/support.h"
+#include "testing/https_server.h"
+#include "testing/update_fixtures.h"
 
 namespace tavimek::shell {
 namespace {

@@ -5,8 +5,8 @@
 #include <condition_variable>
 #include <deque>
 
-#include "updater/https_server.h"
-#include "updater/support.h"
+#include "testing/https_server.h"
+#include "testing/update_fixtures.h"
 
 namespace tavimek::updater {
 namespace {

@@ -1,8 +1,8 @@
-#include "lib/updater_config.h"
+#include "app/updater_config.h"
 
 #include <string>
 
-#include "lib/app_config.h"
+#include "app/app_config.h"
 #include "platform/process.h"
 
 namespace tavimek {

@@ -21,8 +21,8 @@
 #include <span>
 #include <string_view>
 
-#include "lib/app_config.h"
-#include "lib/launch_options.h"
+#include "app/app_config.h"
+#include "app/launch_options.h"
 #include "shell/app_builder.h"
 
 namespace tavimek {

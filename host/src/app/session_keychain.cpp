@@ -1,4 +1,4 @@
-#include "platform/session_keychain.h"
+#include "app/session_keychain.h"
 
 #include <string>
 
@@ -8,7 +8,7 @@
 #include "keychain/libsecret_backend.h"
 #endif
 
-namespace tavimek::platform {
+namespace tavimek {
 
 std::unique_ptr<keychain::KeychainBackend> session_keychain(std::string_view service_name) {
   const std::string service(service_name);
@@ -19,4 +19,4 @@ std::unique_ptr<keychain::KeychainBackend> session_keychain(std::string_view ser
 #endif
 }
 
-}  // namespace tavimek::platform
+}  // namespace tavimek

@@ -12,11 +12,11 @@
 #include <string>
 #include <string_view>
 
-namespace tavimek::shell {
+namespace tavimek {
 
 [[nodiscard]] std::filesystem::path relaunch_target(const std::filesystem::path& executable);
 
 // The string value of `key` in an XML property list's top dictionary.
 [[nodiscard]] std::optional<std::string> plist_string(std::string_view plist, std::string_view key);
 
-}  // namespace tavimek::shell
+}  // namespace tavimek

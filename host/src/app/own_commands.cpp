@@ -1,4 +1,4 @@
-#include "lib/own_commands.h"
+#include "app/own_commands.h"
 
 #include <array>
 #include <exception>
@@ -6,7 +6,7 @@
 #include <string_view>
 #include <thread>
 
-#include "platform/session_keychain.h"
+#include "app/session_keychain.h"
 
 namespace tavimek {
 namespace {
@@ -52,7 +52,7 @@ std::optional<shell::CommandResult> handle_own_command(const shell::CommandCall&
 shell::AsyncCommandHandler own_command_handler() {
   // The backend is stateless and safe from any thread; one instance serves
   // every call.
-  return own_command_handler(platform::session_keychain());
+  return own_command_handler(session_keychain());
 }
 
 shell::AsyncCommandHandler own_command_handler(std::shared_ptr<keychain::KeychainBackend> backend) {

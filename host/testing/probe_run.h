@@ -6,7 +6,7 @@
 #include <string>
 #include <variant>
 
-#include "child_process.h"
+#include "testing/child_process.h"
 
 namespace tavimek::testing {
 

@@ -8,10 +8,11 @@
 
 #include <array>
 #include <cstring>
+#include <thread>
 
-#include "platform/program_run.h"
-
-extern char** environ;
+#include "platform/posix/c_strings.h"
+#include "platform/process.h"
+#include "platform/spawn.h"
 
 namespace tavimek::platform {
 namespace {
@@ -131,11 +132,21 @@ void drain(Fd& out, Fd& err, ProgramRun& run) {
   err.reset();
 }
 
+// Collects a child's end so it never lingers as a zombie.
+int wait_for(pid_t pid) {
+  int status = 0;
+  pid_t waited;
+  do {
+    waited = ::waitpid(pid, &status, 0);
+  } while (waited < 0 && errno == EINTR);
+  return waited == pid ? status : -1;
+}
+
 }  // namespace
 
-Result<ProgramRun> run_program(const std::string& program,
-                               const std::vector<std::string>& arguments,
-                               const ProgramOptions& options) {
+Result<ProgramRun> spawn(const std::string& program, const std::vector<std::string>& arguments,
+                         const SpawnOptions& options) {
+  const bool capture = options.capture_output && options.wait;
   SpawnSetup setup;
 
   Fd input;
@@ -149,7 +160,7 @@ Result<ProgramRun> run_program(const std::string& program,
   }
 
   Pipe out, err;
-  if (options.capture_output) {
+  if (capture) {
     Result<Pipe> made_out = make_pipe();
     if (!made_out.ok()) return made_out.error();
     Result<Pipe> made_err = make_pipe();
@@ -188,25 +199,30 @@ Result<ProgramRun> run_program(const std::string& program,
   for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
   argv.push_back(nullptr);
 
+  std::vector<std::string> environment = child_environment();
+  std::vector<char*> envp = c_string_array(environment);
+  // A bare name is the desktop's program wherever PATH finds it (the link
+  // handler); a path is taken as it stands.
+  const bool search_path = program.find('/') == std::string::npos;
   pid_t pid = -1;
-  const int spawned =
-      posix_spawn(&pid, program.c_str(), &setup.actions, &setup.attributes, argv.data(), environ);
+  const int spawned = search_path ? posix_spawnp(&pid, program.c_str(), &setup.actions,
+                                                 &setup.attributes, argv.data(), envp.data())
+                                  : posix_spawn(&pid, program.c_str(), &setup.actions,
+                                                &setup.attributes, argv.data(), envp.data());
   input.reset();
   out.write.reset();
   err.write.reset();
   if (spawned != 0) return not_started(program.c_str(), spawned);
 
   ProgramRun run;
-  if (options.capture_output) drain(out.read, err.read, run);
-
-  int status = 0;
-  pid_t waited;
-  do {
-    waited = ::waitpid(pid, &status, 0);
-  } while (waited < 0 && errno == EINTR);
-  if (waited != pid) {
-    return Error{"program_not_waited", program + ": " + std::strerror(errno)};
+  if (!options.wait) {
+    std::thread([pid] { (void)wait_for(pid); }).detach();
+    return run;
   }
+  if (capture) drain(out.read, err.read, run);
+
+  const int status = wait_for(pid);
+  if (status < 0) return Error{"program_not_waited", program + ": " + std::strerror(errno)};
   run.wait_status = status;
   return run;
 }

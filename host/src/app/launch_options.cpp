@@ -1,4 +1,4 @@
-#include "lib/launch_options.h"
+#include "app/launch_options.h"
 
 #include <string_view>
 #include <system_error>

@@ -1,4 +1,4 @@
-#include "lib/run.h"
+#include "app/run.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -7,12 +7,14 @@
 #include <optional>
 #include <string>
 
-#include "lib/own_commands.h"
-#include "lib/updater_config.h"
-#include "platform/session_keychain.h"
+#include "app/own_commands.h"
+#include "app/services/bundle.h"
+#include "app/services/updater_service.h"
+#include "app/session_keychain.h"
+#include "app/updater_config.h"
+#include "platform/runtime.h"
 #include "shell/services/opener.h"
 #include "shell/services/process_control.h"
-#include "shell/services/updater_service.h"
 
 namespace tavimek {
 namespace {
@@ -41,7 +43,7 @@ struct ContextJob {
 
 void* build_context(void* arg) {
   auto* job = static_cast<ContextJob*>(arg);
-  pthread_setname_np(pthread_self(), "gen-context");
+  platform::name_current_thread("gen-context");
   try {
     job->context = job->hooks->make_context();
   } catch (const std::exception& e) {
@@ -78,9 +80,10 @@ AppContext create_context(const StartupHooks& hooks) {
 void register_services(shell::AppBuilder& builder, const LaunchOptions& options) {
   builder.add_opener({.open_links_from_page = true, .open = {}, .reveal = {}});
   builder.add_service(shell::process_service(builder.lifecycle()));
-  builder.add_service(shell::updater_service(updater_settings(options)));
+  builder.set_relaunch_target(relaunch_target);
+  builder.add_service(updater_service(updater_settings(options)));
   builder.set_async_command_handler(
-      options.automation ? own_command_handler(platform::session_keychain(kAutomationSecretService))
+      options.automation ? own_command_handler(session_keychain(kAutomationSecretService))
                          : own_command_handler());
 }
 

@@ -4,7 +4,7 @@
 // application's version, its user agent and the running executable.
 #pragma once
 
-#include "lib/launch_options.h"
+#include "app/launch_options.h"
 #include "updater/settings.h"
 
 namespace tavimek {

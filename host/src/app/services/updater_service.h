@@ -12,8 +12,8 @@
 #include "shell/service.h"
 #include "updater/settings.h"
 
-namespace tavimek::shell {
+namespace tavimek {
 
-[[nodiscard]] Service updater_service(updater::UpdaterSettings settings);
+[[nodiscard]] shell::Service updater_service(updater::UpdaterSettings settings);
 
-}  // namespace tavimek::shell
+}  // namespace tavimek

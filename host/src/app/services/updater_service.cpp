@@ -1,4 +1,4 @@
-#include "shell/services/updater_service.h"
+#include "app/services/updater_service.h"
 
 #include <memory>
 #include <utility>
@@ -6,9 +6,13 @@
 #include "updater/command_args.h"
 #include "updater/updater.h"
 
-namespace tavimek::shell {
+namespace tavimek {
 namespace {
 
+using shell::CommandCall;
+using shell::Json;
+using shell::Reply;
+using shell::Service;
 using updater::Updater;
 
 // An argument fault, with the command's name in front of its detail as the
@@ -24,7 +28,7 @@ Result<Updater::EventSink> event_sink(const CommandCall& call, bool required) {
   const bool named =
       call.args.is_object() && call.args.contains("onEvent") && !call.args["onEvent"].is_null();
   if (!named && !required) return Updater::EventSink{};
-  auto channel = channel_argument(call, "onEvent");
+  auto channel = shell::channel_argument(call, "onEvent");
   if (!channel.ok()) return channel.error();
   return Updater::EventSink([channels = call.channels, id = channel.value()](const Json& event) {
     if (channels) channels(id, event);
@@ -74,4 +78,4 @@ Service updater_service(updater::UpdaterSettings settings) {
   return service;
 }
 
-}  // namespace tavimek::shell
+}  // namespace tavimek

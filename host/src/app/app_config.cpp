@@ -1,6 +1,6 @@
-#include "lib/app_config.h"
+#include "app/app_config.h"
 
-#include "lib/default_icon.h"
+#include "app/default_icon.h"
 
 namespace tavimek {
 

@@ -9,11 +9,11 @@
 #include "keychain/keychain_backend.h"
 #include "keychain/secret_store.h"
 
-namespace tavimek::platform {
+namespace tavimek {
 
 // Items are filed under `service`: the app's own (kSessionSecretService),
 // or another name that keeps a test's items apart from the user's.
 [[nodiscard]] std::unique_ptr<keychain::KeychainBackend> session_keychain(
     std::string_view service = keychain::kSessionSecretService);
 
-}  // namespace tavimek::platform
+}  // namespace tavimek

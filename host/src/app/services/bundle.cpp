@@ -1,9 +1,9 @@
-#include "shell/services/bundle.h"
+#include "app/services/bundle.h"
 
 #include <fstream>
 #include <iterator>
 
-namespace tavimek::shell {
+namespace tavimek {
 namespace {
 
 std::string_view trim(std::string_view s) {
@@ -66,4 +66,4 @@ std::filesystem::path relaunch_target(const std::filesystem::path& executable) {
   return macos / *name;
 }
 
-}  // namespace tavimek::shell
+}  // namespace tavimek
