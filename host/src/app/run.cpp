@@ -77,14 +77,19 @@ AppContext create_context(const StartupHooks& hooks) {
 
 }  // namespace
 
-void register_services(shell::AppBuilder& builder, const LaunchOptions& options) {
-  builder.add_opener({.open_links_from_page = true, .open = {}, .reveal = {}});
+void register_services(shell::AppBuilder& builder, const LaunchOptions& options,
+                       const AppOverrides& overrides) {
+  builder.add_opener({.open_links_from_page = true, .open = overrides.open_link, .reveal = {}});
   builder.add_service(shell::process_service(builder.lifecycle()));
   builder.set_relaunch_target(relaunch_target);
-  builder.add_service(updater_service(updater_settings(options)));
-  builder.set_async_command_handler(
+  builder.add_service(
+      updater_service(overrides.updater ? *overrides.updater : updater_settings(options)));
+  shell::AsyncCommandHandler own =
       options.automation ? own_command_handler(session_keychain(kAutomationSecretService))
-                         : own_command_handler());
+                         : own_command_handler();
+  builder.set_async_command_handler(
+      overrides.wrap_own_commands ? overrides.wrap_own_commands(std::move(own)) : std::move(own));
+  if (overrides.add_services) overrides.add_services(builder);
 }
 
 void register_context_services(shell::AppBuilder& builder, const AppContext& context) {
@@ -93,11 +98,21 @@ void register_context_services(shell::AppBuilder& builder, const AppContext& con
                                               std::string(context.identity.bundle_identifier)));
 }
 
-int run_with(const StartupHooks& hooks, const LaunchOptions& options) {
+int run_with(const StartupHooks& hooks, const LaunchOptions& options,
+             const AppOverrides& overrides) {
   shell::AppBuilder builder;
-  register_services(builder, options);
+  register_services(builder, options, overrides);
   AppContext context = create_context(hooks);
   context.shell.automation = {.enabled = options.automation};
+  if (overrides.assets != nullptr) context.shell.assets = overrides.assets;
+  if (overrides.start_uri) context.shell.start_uri = *overrides.start_uri;
+  if (!overrides.extra_grants.empty()) {
+    std::vector<shell::Grant> grants = main_window_grants();
+    for (const std::string& command : overrides.extra_grants) {
+      grants.front().commands.push_back(command);
+    }
+    context.shell.permissions = shell::PermissionTable(grants);
+  }
   register_context_services(builder, context);
   Result<int> status = builder.run(context.shell);
   if (!status.ok()) {

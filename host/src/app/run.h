@@ -18,12 +18,16 @@
 
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <span>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/app_config.h"
 #include "app/launch_options.h"
 #include "shell/app_builder.h"
+#include "updater/settings.h"
 
 namespace tavimek {
 
@@ -38,10 +42,30 @@ struct StartupHooks {
   std::function<AppContext()> make_context = make_app_context;
 };
 
+// What a test shell swaps in the application's composition; each part left
+// empty is the application's own. The app runs with none; the probe shells
+// run this same composition with their page, their grants and recorders.
+struct AppOverrides {
+  // Where links the page opens go (the desktop's default handler).
+  shell::LinkOpener open_link;
+  // The updater's settings (the build's, updater_config.h).
+  std::optional<updater::UpdaterSettings> updater;
+  // Wraps the own command handler, e.g. to record the calls.
+  std::function<shell::AsyncCommandHandler(shell::AsyncCommandHandler)> wrap_own_commands;
+  // Services of a test shell; they may use the builder's lifecycle.
+  std::function<void(shell::AppBuilder&)> add_services;
+  // The page served (the embedded front end), where it starts, and the
+  // commands it is granted besides the application's.
+  const assets::AssetTable* assets = nullptr;
+  std::optional<std::string> start_uri;
+  std::vector<std::string> extra_grants;
+};
+
 // `arguments` are the command line's, program name excluded
 // (launch_options.h); options it refuses end the start like any failure.
 int run(std::span<const char* const> arguments = {});
-int run_with(const StartupHooks& hooks, const LaunchOptions& options = {});
+int run_with(const StartupHooks& hooks, const LaunchOptions& options = {},
+             const AppOverrides& overrides = {});
 
 // Session secrets of automation runs are filed under this service, apart
 // from the user's.
@@ -52,7 +76,8 @@ inline constexpr std::string_view kAutomationSecretService =
 // and updater services and the own command handler) and after it (the app
 // information service, which reads the context's identity). Tests check
 // the app's grants against what these register.
-void register_services(shell::AppBuilder& builder, const LaunchOptions& options = {});
+void register_services(shell::AppBuilder& builder, const LaunchOptions& options = {},
+                       const AppOverrides& overrides = {});
 void register_context_services(shell::AppBuilder& builder, const AppContext& context);
 
 }  // namespace tavimek

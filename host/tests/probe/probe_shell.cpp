@@ -1,5 +1,5 @@
-// A test shell: the real window shell around the probe pages, with the
-// application's grants plus a "probe" service. The page runs its checks,
+// A test shell: the application's own composition (app/run.h) around the
+// probe pages, with the application's grants plus a "probe" service. The page runs its checks,
 // reports them through the bridge, and the report is printed to standard
 // output as one JSON line before the shell quits.
 //
@@ -26,13 +26,8 @@
 #include <thread>
 #include <vector>
 
-#include "app/app_config.h"
-#include "app/own_commands.h"
-#include "app/services/bundle.h"
-#include "app/services/updater_service.h"
+#include "app/run.h"
 #include "shell/app_builder.h"
-#include "shell/services/opener.h"
-#include "shell/services/process_control.h"
 
 namespace tavimek::assets {
 const AssetTable& probe_assets();
@@ -209,142 +204,129 @@ int main(int argc, char** argv) {
   g_log_set_handler("tavimek-shell", G_LOG_LEVEL_MESSAGE, keep_refusal, &refusals);
   const char* keyring_session = std::getenv("TAVIMEK_KEYRING_SESSION");
   const bool keyring = keyring_session != nullptr && std::strcmp(keyring_session, "1") == 0;
-  shell::AppBuilder builder;
   auto opened = std::make_shared<shell::Json>(shell::Json::array());
-  builder.add_opener(
-      {.open_links_from_page = true, .open = [opened](const std::string& url) -> Result<bool> {
-         opened->push_back(url);
-         return true;
-       }});
-  builder.add_service(shell::process_service(builder.lifecycle()));
-  builder.set_relaunch_target(relaunch_target);
-  // No endpoint: the probe never reaches the network.
-  builder.add_service(updater_service(updater::UpdaterSettings{}));
   // Every call that reaches the application's own commands or "record".
   auto recorded = std::make_shared<shell::Json>(shell::Json::array());
-  builder.set_async_command_handler([recorded, own = own_command_handler()](
-                                        const shell::CommandCall& call, const shell::Reply& reply) {
-    if (call.name.starts_with("tavimek_")) recorded->push_back(call.name);
-    return own(call, reply);
-  });
-
-  shell::Service probe{.name = "probe", .init_script = kIsolatedChecks};
-  probe.commands.emplace("record",
-                         [recorded](const shell::CommandCall& call) -> shell::CommandResult {
-                           recorded->push_back(call.name);
-                           return shell::Json(nullptr);
-                         });
-  probe.commands.emplace("records", [recorded](const shell::CommandCall&) -> shell::CommandResult {
-    return *recorded;
-  });
-  probe.commands.emplace(
-      "opened", [opened](const shell::CommandCall&) -> shell::CommandResult { return *opened; });
-  probe.commands.emplace("refusals", [](const shell::CommandCall&) -> shell::CommandResult {
-    std::lock_guard lock(refusals.mutex);
-    return shell::Json(refusals.lines);
-  });
-  // {kind: "file" | "url", payload, to: [x, y]}: answers once the drop is over.
-  probe.async_commands.emplace("drag", [](const shell::CommandCall& call, shell::Reply reply) {
-    const std::string window = own_window();
-    const shell::Json& args = call.args;
-    if (window.empty() || !args.contains("to")) return reply(Error{"invalid_arguments", "drag"});
-    std::thread([window, kind = args.value("kind", ""), payload = args.value("payload", ""),
-                 x = args["to"][0].get<int>(), y = args["to"][1].get<int>(),
-                 reply = std::move(reply)] {
-      if (!drag_onto(window, kind, payload, x, y)) return reply(Error{"probe_drag_failed", kind});
-      reply(shell::Json(nullptr));
-    }).detach();
-  });
-  // The probe's visible X windows: its main window, and a menu while one is open.
-  probe.commands.emplace("windows", [](const shell::CommandCall&) -> shell::CommandResult {
-    gchar* out = nullptr;
-    const std::string pid = std::to_string(getpid());
-    const char* argv[] = {"xdotool", "search", "--onlyvisible", "--pid", pid.c_str(), nullptr};
-    if (!g_spawn_sync(nullptr, const_cast<char**>(argv), nullptr, G_SPAWN_SEARCH_PATH, nullptr,
-                      nullptr, &out, nullptr, nullptr, nullptr)) {
-      return Error{"probe_no_window", ""};
-    }
-    int count = 0;
-    for (const char* c = out; c != nullptr && *c != '\0'; ++c) count += *c == '\n';
-    g_free(out);
-    return shell::Json(count);
-  });
-  probe.commands.emplace("input", [](const shell::CommandCall& call) -> shell::CommandResult {
-    const std::string window = own_window();
-    if (window.empty()) return Error{"probe_no_window", ""};
-    if (!call.args.contains("steps") || !call.args["steps"].is_array()) {
-      return Error{"invalid_arguments", "steps"};
-    }
-    for (const auto& step : call.args["steps"]) {
-      if (!input_step(window, step)) return Error{"probe_input_failed", step.dump()};
-    }
-    return shell::Json(nullptr);
-  });
-  probe.commands.emplace(
-      "echo", [](const shell::CommandCall& call) -> shell::CommandResult { return call.args; });
-  probe.commands.emplace("mode", [=](const shell::CommandCall&) -> shell::CommandResult {
-    return shell::Json{{"restart", restart_mode}, {"keyring", keyring}};
-  });
-  // Sends `count` numbered messages to the page's channel from a worker
-  // thread, then answers from there: the shell must carry both to the main thread, in order.
-  // With delayMs the messages leave that much later, and "events sent" is
-  // recorded (on the main thread, behind them) once they have.
-  probe.async_commands.emplace(
-      "events", [recorded](const shell::CommandCall& call, shell::Reply reply) {
-        const Result<shell::ChannelId> channel = shell::channel_argument(call, "onEvent");
-        if (!channel.ok()) return reply(channel.error());
-        const int count = call.args.value("count", 0);
-        const int delay_ms = call.args.value("delayMs", 0);
-        std::thread([call, channel = channel.value(), count, delay_ms, recorded,
-                     reply = std::move(reply)] {
-          g_usleep(static_cast<gulong>(delay_ms) * 1000);
-          for (int i = 0; i < count; ++i) {
-            shell::send_to_channel(call, channel, shell::Json{{"event", "Progress"}, {"data", i}});
-          }
-          if (delay_ms > 0) {
-            auto* keep = new std::shared_ptr<shell::Json>(recorded);
-            g_main_context_invoke(
-                nullptr,
-                [](gpointer data) -> gboolean {
-                  auto* held = static_cast<std::shared_ptr<shell::Json>*>(data);
-                  (*held)->push_back("events sent");
-                  delete held;
-                  return G_SOURCE_REMOVE;
-                },
-                keep);
-          }
-          reply(shell::Json{{"sent", count}});
-        }).detach();
-      });
-  probe.commands.emplace(
-      "report", [&builder, opened](const shell::CommandCall& call) -> shell::CommandResult {
-        shell::Json report = call.args;
-        report["opened"] = *opened;
-        std::printf("%s\n",
-                    report.dump(-1, ' ', false, shell::Json::error_handler_t::replace).c_str());
-        std::fflush(stdout);
-        builder.lifecycle().request_exit(0);
-        return shell::Json(nullptr);
-      });
-  builder.add_service(std::move(probe));
-
-  AppContext context = make_app_context();
-  context.shell.assets = &assets::probe_assets();
-  auto grants = main_window_grants();
-  grants[0].commands.push_back("plugin:probe|echo");
-  grants[0].commands.push_back("plugin:probe|report");
-  grants[0].commands.push_back("plugin:probe|mode");
-  grants[0].commands.push_back("plugin:probe|events");
-  for (const char* command :
-       {"record", "records", "opened", "refusals", "input", "drag", "windows"}) {
-    grants[0].commands.push_back(std::string("plugin:probe|") + command);
+  AppOverrides overrides;
+  overrides.open_link = [opened](const std::string& url) -> Result<bool> {
+    opened->push_back(url);
+    return true;
+  };
+  // No endpoint: the probe never reaches the network.
+  overrides.updater = updater::UpdaterSettings{};
+  overrides.wrap_own_commands = [recorded](shell::AsyncCommandHandler own) {
+    return [recorded, own = std::move(own)](const shell::CommandCall& call,
+                                            const shell::Reply& reply) {
+      if (call.name.starts_with("tavimek_")) recorded->push_back(call.name);
+      return own(call, reply);
+    };
+  };
+  overrides.add_services = [&](shell::AppBuilder& builder) {
+    shell::Service probe{.name = "probe", .init_script = kIsolatedChecks};
+    probe.commands.emplace("record",
+                           [recorded](const shell::CommandCall& call) -> shell::CommandResult {
+                             recorded->push_back(call.name);
+                             return shell::Json(nullptr);
+                           });
+    probe.commands.emplace(
+        "records",
+        [recorded](const shell::CommandCall&) -> shell::CommandResult { return *recorded; });
+    probe.commands.emplace(
+        "opened", [opened](const shell::CommandCall&) -> shell::CommandResult { return *opened; });
+    probe.commands.emplace("refusals", [](const shell::CommandCall&) -> shell::CommandResult {
+      std::lock_guard lock(refusals.mutex);
+      return shell::Json(refusals.lines);
+    });
+    // {kind: "file" | "url", payload, to: [x, y]}: answers once the drop is over.
+    probe.async_commands.emplace("drag", [](const shell::CommandCall& call, shell::Reply reply) {
+      const std::string window = own_window();
+      const shell::Json& args = call.args;
+      if (window.empty() || !args.contains("to")) return reply(Error{"invalid_arguments", "drag"});
+      std::thread([window, kind = args.value("kind", ""), payload = args.value("payload", ""),
+                   x = args["to"][0].get<int>(), y = args["to"][1].get<int>(),
+                   reply = std::move(reply)] {
+        if (!drag_onto(window, kind, payload, x, y)) return reply(Error{"probe_drag_failed", kind});
+        reply(shell::Json(nullptr));
+      }).detach();
+    });
+    // The probe's visible X windows: its main window, and a menu while one is open.
+    probe.commands.emplace("windows", [](const shell::CommandCall&) -> shell::CommandResult {
+      gchar* out = nullptr;
+      const std::string pid = std::to_string(getpid());
+      const char* argv[] = {"xdotool", "search", "--onlyvisible", "--pid", pid.c_str(), nullptr};
+      if (!g_spawn_sync(nullptr, const_cast<char**>(argv), nullptr, G_SPAWN_SEARCH_PATH, nullptr,
+                        nullptr, &out, nullptr, nullptr, nullptr)) {
+        return Error{"probe_no_window", ""};
+      }
+      int count = 0;
+      for (const char* c = out; c != nullptr && *c != '\0'; ++c) count += *c == '\n';
+      g_free(out);
+      return shell::Json(count);
+    });
+    probe.commands.emplace("input", [](const shell::CommandCall& call) -> shell::CommandResult {
+      const std::string window = own_window();
+      if (window.empty()) return Error{"probe_no_window", ""};
+      if (!call.args.contains("steps") || !call.args["steps"].is_array()) {
+        return Error{"invalid_arguments", "steps"};
+      }
+      for (const auto& step : call.args["steps"]) {
+        if (!input_step(window, step)) return Error{"probe_input_failed", step.dump()};
+      }
+      return shell::Json(nullptr);
+    });
+    probe.commands.emplace(
+        "echo", [](const shell::CommandCall& call) -> shell::CommandResult { return call.args; });
+    probe.commands.emplace("mode", [=](const shell::CommandCall&) -> shell::CommandResult {
+      return shell::Json{{"restart", restart_mode}, {"keyring", keyring}};
+    });
+    // Sends `count` numbered messages to the page's channel from a worker
+    // thread, then answers from there: the shell must carry both to the main thread, in order.
+    // With delayMs the messages leave that much later, and "events sent" is
+    // recorded (on the main thread, behind them) once they have.
+    probe.async_commands.emplace("events", [recorded](const shell::CommandCall& call,
+                                                      shell::Reply reply) {
+      const Result<shell::ChannelId> channel = shell::channel_argument(call, "onEvent");
+      if (!channel.ok()) return reply(channel.error());
+      const int count = call.args.value("count", 0);
+      const int delay_ms = call.args.value("delayMs", 0);
+      std::thread([call, channel = channel.value(), count, delay_ms, recorded,
+                   reply = std::move(reply)] {
+        g_usleep(static_cast<gulong>(delay_ms) * 1000);
+        for (int i = 0; i < count; ++i) {
+          shell::send_to_channel(call, channel, shell::Json{{"event", "Progress"}, {"data", i}});
+        }
+        if (delay_ms > 0) {
+          auto* keep = new std::shared_ptr<shell::Json>(recorded);
+          g_main_context_invoke(
+              nullptr,
+              [](gpointer data) -> gboolean {
+                auto* held = static_cast<std::shared_ptr<shell::Json>*>(data);
+                (*held)->push_back("events sent");
+                delete held;
+                return G_SOURCE_REMOVE;
+              },
+              keep);
+        }
+        reply(shell::Json{{"sent", count}});
+      }).detach();
+    });
+    probe.commands.emplace(
+        "report", [&builder, opened](const shell::CommandCall& call) -> shell::CommandResult {
+          shell::Json report = call.args;
+          report["opened"] = *opened;
+          std::printf("%s\n",
+                      report.dump(-1, ' ', false, shell::Json::error_handler_t::replace).c_str());
+          std::fflush(stdout);
+          builder.lifecycle().request_exit(0);
+          return shell::Json(nullptr);
+        });
+    builder.add_service(std::move(probe));
+  };
+  overrides.assets = &assets::probe_assets();
+  for (const char* command : {"echo", "report", "mode", "events", "record", "records", "opened",
+                              "refusals", "input", "drag", "windows"}) {
+    overrides.extra_grants.push_back(std::string("plugin:probe|") + command);
   }
-  context.shell.permissions = shell::PermissionTable(grants);
-  if (start_uri != nullptr) context.shell.start_uri = start_uri;
-  const Result<int> status = builder.run(context.shell);
-  if (!status.ok()) {
-    std::fprintf(stderr, "probe shell failed: %s\n", status.error().message().c_str());
-    return 101;
-  }
-  return status.value();
+  if (start_uri != nullptr) overrides.start_uri = start_uri;
+  return run_with(StartupHooks{}, LaunchOptions{}, overrides);
 }

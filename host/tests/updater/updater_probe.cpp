@@ -1,6 +1,7 @@
-// A test shell that updates itself: the real window shell with the process
-// and updater services, around a page that checks for an update, installs
-// it with a progress channel and restarts (probe_page/update.js).
+// A test shell that updates itself: the application's own composition
+// (app/run.h) with its updater settings, around a page that checks for an
+// update, installs it with a progress channel and restarts
+// (probe_page/update.js).
 //
 // usage: updater_probe <manifest address> <public key (Base64)> <CA file>
 //
@@ -9,11 +10,9 @@
 #include <cstdio>
 
 #include "app/app_config.h"
-#include "app/services/bundle.h"
-#include "app/services/updater_service.h"
+#include "app/run.h"
 #include "platform/process.h"
 #include "shell/app_builder.h"
-#include "shell/services/process_control.h"
 
 namespace tavimek::assets {
 const AssetTable& updater_probe_assets();
@@ -34,33 +33,23 @@ int main(int argc, char** argv) {
   settings.user_agent = "updater-probe";
   settings.executable = platform::current_executable();
 
-  shell::AppBuilder builder;
-  builder.add_service(shell::process_service(builder.lifecycle()));
-  builder.set_relaunch_target(relaunch_target);
-  builder.add_service(updater_service(settings));
-  shell::Service probe{.name = "probe"};
-  probe.commands.emplace("note", [](const shell::CommandCall& call) -> shell::CommandResult {
-    std::printf("%s\n",
-                call.args.dump(-1, ' ', false, shell::Json::error_handler_t::replace).c_str());
-    std::fflush(stdout);
-    return shell::Json(nullptr);
-  });
-  probe.commands.emplace("quit", [&builder](const shell::CommandCall&) -> shell::CommandResult {
-    builder.lifecycle().request_exit(1);
-    return shell::Json(nullptr);
-  });
-  builder.add_service(std::move(probe));
-
-  AppContext context = make_app_context();
-  context.shell.assets = &assets::updater_probe_assets();
-  auto grants = main_window_grants();
-  grants[0].commands.push_back("plugin:probe|note");
-  grants[0].commands.push_back("plugin:probe|quit");
-  context.shell.permissions = shell::PermissionTable(grants);
-  const Result<int> status = builder.run(context.shell);
-  if (!status.ok()) {
-    std::fprintf(stderr, "updater probe failed: %s\n", status.error().message().c_str());
-    return 101;
-  }
-  return status.value();
+  AppOverrides overrides;
+  overrides.updater = settings;
+  overrides.add_services = [](shell::AppBuilder& builder) {
+    shell::Service probe{.name = "probe"};
+    probe.commands.emplace("note", [](const shell::CommandCall& call) -> shell::CommandResult {
+      std::printf("%s\n",
+                  call.args.dump(-1, ' ', false, shell::Json::error_handler_t::replace).c_str());
+      std::fflush(stdout);
+      return shell::Json(nullptr);
+    });
+    probe.commands.emplace("quit", [&builder](const shell::CommandCall&) -> shell::CommandResult {
+      builder.lifecycle().request_exit(1);
+      return shell::Json(nullptr);
+    });
+    builder.add_service(std::move(probe));
+  };
+  overrides.assets = &assets::updater_probe_assets();
+  overrides.extra_grants = {"plugin:probe|note", "plugin:probe|quit"};
+  return run_with(StartupHooks{}, LaunchOptions{}, overrides);
 }
