@@ -35,9 +35,13 @@ struct Options {
 std::string resolve(const std::string& root, const char* request_path) {
   const auto key = tavimek::assets::resolve_asset_key(
       request_path ? request_path : "", [&](std::string_view candidate) {
-        const std::string file = root + std::string(candidate);
-        return ("/" + std::string(candidate) + "/").find("/../") == std::string::npos &&
-               g_file_test(file.c_str(), G_FILE_TEST_IS_REGULAR);
+        // Every candidate starts with '/'.
+        if (candidate.find("/../") != std::string_view::npos || candidate.ends_with("/..")) {
+          return false;
+        }
+        std::string file = root;
+        file.append(candidate);
+        return g_file_test(file.c_str(), G_FILE_TEST_IS_REGULAR) != FALSE;
       });
   return key ? root + *key : std::string();
 }
