@@ -35,8 +35,9 @@ import {
 } from 'node:fs';
 import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
-import { extname, join } from 'node:path';
+import { join } from 'node:path';
 import { performance } from 'node:perf_hooks';
+import { assetRequestHandler, readAssets } from '../web/tooling/asset-lookup.mjs';
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
@@ -191,50 +192,9 @@ async function killTree(root) {
 
 // ------------------------------------------------------------------ servers
 
-const contentTypes = {
-  '.html': 'text/html',
-  '.js': 'text/javascript',
-  '.css': 'text/css',
-  '.svg': 'image/svg+xml',
-  '.png': 'image/png',
-  '.json': 'application/json',
-};
-
-function readAssets(dir, rel = '', assets = new Map()) {
-  for (const entry of readdirSync(join(dir, rel), { withFileTypes: true })) {
-    const child = `${rel}/${entry.name}`;
-    if (entry.isDirectory()) readAssets(dir, child, assets);
-    else if (entry.isFile()) assets.set(child, readFileSync(join(dir, child)));
-  }
-  return assets;
-}
-
-/** The page directory over loopback HTTP, with the host's fallback rules. */
+/** The page directory over loopback HTTP, with the host's lookup rules and content types. */
 function startPageServer(dir, port) {
-  const assets = readAssets(dir);
-  const server = createServer((request, response) => {
-    let path = (request.url ?? '/').replace(/[?#].*$/, '').replace(/\/$/, '');
-    try {
-      path = decodeURIComponent(path);
-    } catch {
-      // served as written
-    }
-    path = path.replace(/^\//, '') || 'index.html';
-    const key = [`/${path}`, `/${path}.html`, `/${path}/index.html`, '/index.html'].find((k) =>
-      assets.has(k),
-    );
-    if (key === undefined) {
-      response.writeHead(500, { 'Content-Type': 'text/plain' }).end('index.html is missing\n');
-      return;
-    }
-    const body = assets.get(key);
-    response.writeHead(200, {
-      'Content-Type': contentTypes[extname(key)] ?? 'application/octet-stream',
-      'Content-Length': body.length,
-    });
-    response.end(body);
-  });
-  return listen(server, port);
+  return listen(createServer(assetRequestHandler(readAssets(dir))), port);
 }
 
 /** Records when each first-paint report arrives; `next()` waits for one. */

@@ -1,12 +1,16 @@
 import preact from '@preact/preset-vite';
 import { fileURLToPath } from 'node:url';
 import { defineConfig } from 'vite';
+import { appVersion } from './tooling/app-version';
 
 const src = (path: string) => fileURLToPath(new URL(`./src/${path}`, import.meta.url));
 
 export default defineConfig({
   // The host serves dist at the root of its origin; chunk preloads use root paths.
   base: '/',
+  // The version project() in host/CMakeLists.txt states; the build stops when
+  // it cannot be read (src/vite-env.d.ts types it).
+  define: { __TAVIMEK_VERSION__: JSON.stringify(appVersion()) },
   plugins: [preact()],
   build: {
     rollupOptions: {

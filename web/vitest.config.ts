@@ -20,7 +20,7 @@ export default mergeConfig(
   defineConfig({
     test: {
       environment: 'happy-dom',
-      include: ['src/**/*.test.{ts,tsx}'],
+      include: ['src/**/*.test.{ts,tsx}', 'tooling/**/*.test.ts'],
       reporters: ['default', ['junit', { suiteName: `web unit (${zone ?? 'local time'})` }]],
       outputFile: { junit: junitFile },
       // Two cores: one worker keeps the machine responsive for the host build.

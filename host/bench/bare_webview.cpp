@@ -8,7 +8,8 @@
 // web view with the shell's settings and a persistent network session under
 // the user's data and cache directories, and a "bare" URI scheme that reads
 // each requested file from the directory on every request, uncompressed.
-// Unknown paths fall back like the shell's: path, path.html,
+// Which file answers, and its content type, follow the shell's own rules
+// (assets/asset_server.h, assets/content_type.h): path, path.html,
 // path/index.html, then index.html. No bridge, no injected scripts.
 // The hardware-acceleration policy is NEVER (the shell's) unless
 // --hardware-acceleration=default leaves WebKit's own default in place.
@@ -18,6 +19,9 @@
 #include <cstdio>
 #include <string>
 
+#include "assets/asset_server.h"
+#include "assets/content_type.h"
+
 namespace {
 
 struct Options {
@@ -25,35 +29,21 @@ struct Options {
   bool software = true;
 };
 
-const char* content_type_for(const std::string& path) {
-  static const struct {
-    const char* suffix;
-    const char* type;
-  } kTypes[] = {
-      {".html", "text/html"},   {".js", "text/javascript"},    {".mjs", "text/javascript"},
-      {".css", "text/css"},     {".json", "application/json"}, {".svg", "image/svg+xml"},
-      {".png", "image/png"},    {".ico", "image/x-icon"},      {".webp", "image/webp"},
-      {".woff2", "font/woff2"}, {".wasm", "application/wasm"}, {".txt", "text/plain"}};
-  for (const auto& t : kTypes) {
-    if (g_str_has_suffix(path.c_str(), t.suffix)) return t.type;
-  }
-  return "application/octet-stream";
-}
-
 // The file under root that answers `request_path`, or "" when none does.
+// Unlike the shell's table, this reads the disk: a key with a ".." segment
+// is never a file here.
 std::string resolve(const std::string& root, const char* request_path) {
-  g_autofree char* decoded = g_uri_unescape_string(request_path ? request_path : "", nullptr);
-  std::string path = decoded ? decoded : "";
-  while (!path.empty() && path.front() == '/') path.erase(0, 1);
-  while (!path.empty() && path.back() == '/') path.pop_back();
-  if (path.find("..") != std::string::npos) path.clear();
-  if (path.empty()) path = "index.html";
-  for (const std::string& candidate :
-       {path, path + ".html", path + "/index.html", std::string("index.html")}) {
-    const std::string file = root + "/" + candidate;
-    if (g_file_test(file.c_str(), G_FILE_TEST_IS_REGULAR)) return file;
-  }
-  return {};
+  const auto key = tavimek::assets::resolve_asset_key(
+      request_path ? request_path : "", [&](std::string_view candidate) {
+        // Every candidate starts with '/'.
+        if (candidate.find("/../") != std::string_view::npos || candidate.ends_with("/..")) {
+          return false;
+        }
+        std::string file = root;
+        file.append(candidate);
+        return g_file_test(file.c_str(), G_FILE_TEST_IS_REGULAR) != FALSE;
+      });
+  return key ? root + *key : std::string();
 }
 
 void answer(WebKitURISchemeRequest* request, gpointer user_data) {
@@ -67,7 +57,8 @@ void answer(WebKitURISchemeRequest* request, gpointer user_data) {
     webkit_uri_scheme_request_finish_error(request, error);
     return;
   }
-  const char* type = content_type_for(file);
+  const std::string type_text(tavimek::assets::content_type_for(file));
+  const char* type = type_text.c_str();
   g_autoptr(GBytes) bytes = g_bytes_new_take(contents, length);
   g_autoptr(GInputStream) stream = g_memory_input_stream_new_from_bytes(bytes);
   g_autoptr(WebKitURISchemeResponse) response =

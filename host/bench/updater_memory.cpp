@@ -86,7 +86,7 @@ int client(const char* endpoint, const char* public_key, const char* ca_file,
   tavimek::updater::UpdaterSettings settings;
   settings.endpoints = {endpoint};
   settings.public_key = public_key;
-  settings.current_version = "0.1.3";
+  settings.current_version = "0.1.7";  // fixture data, not the app's version
   settings.executable = executable;
   settings.ca_file = ca_file;
   tavimek::updater::Updater updater(settings);

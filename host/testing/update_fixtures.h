@@ -24,6 +24,11 @@ namespace tavimek::updater::testing {
 
 namespace fs = std::filesystem;
 
+// The version the test bundle's "installed" program reports and the
+// updater's settings run as: fixture data, deliberately not the
+// application's own version (that one lives in project() alone).
+inline constexpr const char* kInstalledVersion = "0.1.7";
+
 class TempDir {
  public:
   TempDir() {
@@ -206,9 +211,11 @@ inline std::vector<TarEntry> release_entries(const std::string& version) {
 // path of its executable.
 inline fs::path make_installed_bundle(const fs::path& folder) {
   const fs::path bundle = folder / "Test.app";
-  write_file(bundle / "Contents/MacOS/tavimek-desktop-shell", "#!/bin/sh\necho 0.1.3\n");
+  write_file(bundle / "Contents/MacOS/tavimek-desktop-shell",
+             std::string("#!/bin/sh\necho ") + kInstalledVersion + "\n");
   fs::permissions(bundle / "Contents/MacOS/tavimek-desktop-shell", fs::perms(0755));
-  write_file(bundle / "Contents/Info.plist", "<plist><string>0.1.3</string></plist>");
+  write_file(bundle / "Contents/Info.plist",
+             std::string("<plist><string>") + kInstalledVersion + "</string></plist>");
   write_file(bundle / "Contents/Resources/old-only.txt", "old");
   return bundle / "Contents/MacOS/tavimek-desktop-shell";
 }

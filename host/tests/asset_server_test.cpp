@@ -3,6 +3,10 @@
 #include <glib.h>
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -13,87 +17,64 @@
 namespace tavimek::assets {
 namespace {
 
-const std::map<std::string, std::string> kSite = {
-    {"/index.html", "<!doctype html><div id=\"root\"></div>"},
-    {"/assets/index-AbC123.js", "export const main = 1;"},
-    {"/assets/index-AbC123.css", ".app-frame{}"},
-    {"/docs.html", "docs page"},
-    {"/guide/index.html", "guide page"},
-    {"/se\xC3\xB1"
-     "al.txt",
-     "n with tilde"},
-    {"/\xEF\xBF\xBD.txt", "replacement character"},
-    {"/logo.svg", "<svg/>"},
-    {"/data.bin", "\x01\x02"},
-};
+using Json = nlohmann::json;
 
+// The lookup cases the host and the page-side servers share
+// (contract/asset-lookup-cases.json): made-up sites, each asset's body its
+// own key, and for each request URL the asset that answers or status 500.
 struct ServeCase {
-  const char* name;
+  std::string name;  // site and case, for the test's name
+  std::map<std::string, std::string> site;
   std::string url;
-  std::string served_key;
+  int status = 200;
+  std::string served_key;  // empty for an error
   std::string content_type;
 };
 
-void PrintTo(const ServeCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const ServeCase& c, std::ostream* out) { *out << c.name << " (" << c.url << ")"; }
+
+// Never throws: a missing or malformed file is one failing case.
+std::vector<ServeCase> load_cases() {
+  std::ifstream in(TAVIMEK_ASSET_LOOKUP_CASES);
+  const Json file = Json::parse(in, nullptr, false);
+  std::vector<ServeCase> cases;
+  if (file.is_discarded() || !file.contains("sites")) {
+    return {{.name = "CaseFileUnreadable", .url = TAVIMEK_ASSET_LOOKUP_CASES, .status = -1}};
+  }
+  for (const Json& site : file["sites"]) {
+    std::map<std::string, std::string> assets;
+    for (const Json& key : site["assets"]) assets[key] = key;
+    for (const Json& c : site["cases"]) {
+      cases.push_back({.name = site["name"].get<std::string>() + "_" + c["name"].get<std::string>(),
+                       .site = assets,
+                       .url = c["url"],
+                       .status = c.value("status", 200),
+                       .served_key = c.value("asset", ""),
+                       .content_type = c["contentType"]});
+    }
+  }
+  return cases;
+}
 
 class ServeAssetTest : public ::testing::TestWithParam<ServeCase> {};
 
-TEST_P(ServeAssetTest, ServesTheExpectedEntry) {
-  const OwnedAssetTable owned(kSite);
+TEST_P(ServeAssetTest, AnswersAsTheSharedCasesSay) {
   const ServeCase& c = GetParam();
+  ASSERT_NE(c.status, -1) << "cannot read " << c.url;
+  const OwnedAssetTable owned(c.site);
   const AssetResponse response = serve_asset(owned.table(), c.url);
-  EXPECT_EQ(response.status, 200);
+  EXPECT_EQ(response.status, c.status);
   EXPECT_EQ(response.served_key, c.served_key);
   EXPECT_EQ(response.content_type, c.content_type);
-  EXPECT_EQ(response.body, kSite.at(c.served_key));
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Lookup, ServeAssetTest,
-    ::testing::Values(
-        ServeCase{"Root", "tavimek://localhost/", "/index.html", "text/html"},
-        ServeCase{"OriginWithoutSlash", "tavimek://localhost", "/index.html", "text/html"},
-        ServeCase{"EmptyPath", "", "/index.html", "text/html"},
-        ServeCase{"MainScriptWithQueryAndFragment",
-                  "tavimek://localhost/assets/index-AbC123.js?v=2#top", "/assets/index-AbC123.js",
-                  "text/javascript"},
-        ServeCase{"StyleSheet", "tavimek://localhost/assets/index-AbC123.css",
-                  "/assets/index-AbC123.css", "text/css"},
-        ServeCase{"FragmentBeforeQuery", "/docs#x?y", "/docs.html", "text/html"},
-        ServeCase{"HtmlSuffixFallback", "tavimek://localhost/docs", "/docs.html", "text/html"},
-        ServeCase{"IndexFallback", "tavimek://localhost/guide", "/guide/index.html", "text/html"},
-        ServeCase{"TrailingSlashRemovedOnce", "tavimek://localhost/guide/", "/guide/index.html",
-                  "text/html"},
-        ServeCase{"DeepLinkServesPage", "tavimek://localhost/workspace/plan/7?tab=1", "/index.html",
-                  "text/html"},
-        ServeCase{"PercentEncodedPath", "/assets/%69ndex-AbC123%2Ejs", "/assets/index-AbC123.js",
-                  "text/javascript"},
-        ServeCase{"PercentEncodedUtf8", "/se%C3%B1al.txt",
-                  "/se\xC3\xB1"
-                  "al.txt",
-                  "text/plain"},
-        ServeCase{"InvalidUtf8BecomesReplacement", "/%FF.txt", "/\xEF\xBF\xBD.txt", "text/plain"},
-        ServeCase{"TruncatedSequenceBecomesReplacement", "/%E2%82.txt", "/\xEF\xBF\xBD.txt",
-                  "text/plain"},
-        ServeCase{"InvalidPercentSequenceKeptLiterally", "/%zz", "/index.html", "text/html"},
-        ServeCase{"NulByteFallsBack", "/index.html%00", "/index.html", "text/html"},
-        ServeCase{"DotSegmentsAreNotResolved", "/../../etc/passwd", "/index.html", "text/html"},
-        ServeCase{"DoubleLeadingSlashIsNotCollapsed", "//docs.html", "/index.html", "text/html"},
-        ServeCase{"OtherTypeByExtension", "/logo.svg", "/logo.svg", "image/svg+xml"},
-        ServeCase{"UnknownExtensionIsOctetStream", "/data.bin", "/data.bin",
-                  "application/octet-stream"}),
-    [](const auto& info) { return std::string(info.param.name); });
-
-TEST(ServeAssetTest, MissingIndexIsAnErrorForEveryUnknownPath) {
-  const OwnedAssetTable owned(std::map<std::string, std::string>{{"/assets/a.js", "1"}});
-  for (const char* url : {"tavimek://localhost/", "/nowhere", "/assets/b.js"}) {
-    const AssetResponse response = serve_asset(owned.table(), url);
-    EXPECT_EQ(response.status, 500) << url;
-    EXPECT_EQ(response.content_type, "text/plain");
-    EXPECT_NE(response.body.find("index.html"), std::string::npos);
+  if (c.status == 200) {
+    EXPECT_EQ(response.body, c.served_key);
+  } else {
+    EXPECT_NE(response.body.find("index.html"), std::string::npos) << response.body;
   }
-  EXPECT_EQ(serve_asset(owned.table(), "/assets/a.js").status, 200);
 }
+
+INSTANTIATE_TEST_SUITE_P(SharedCases, ServeAssetTest, ::testing::ValuesIn(load_cases()),
+                         [](const auto& info) { return info.param.name; });
 
 TEST(ServeAssetTest, CorruptEntryIsAnErrorNotACrash) {
   OwnedAssetTable owned(std::map<std::string, std::string>{{"/index.html", "hello"}});
@@ -123,7 +104,8 @@ GLogWriterOutput capture_writer(GLogLevelFlags level, const GLogField* fields, g
 }
 
 TEST(ServeAssetTest, NotesEachFallbackAtDebugLevel) {
-  const OwnedAssetTable owned(kSite);
+  const OwnedAssetTable owned(std::map<std::string, std::string>{
+      {"/index.html", "<!doctype html>"}, {"/docs.html", "docs page"}});
   std::vector<std::string> lines;
   g_captured = &lines;
   g_log_set_writer_func(capture_writer, nullptr, nullptr);
@@ -138,25 +120,34 @@ TEST(ServeAssetTest, NotesEachFallbackAtDebugLevel) {
 }
 
 TEST(RequestPathTest, NormalisesAnyBytesWithoutFailing) {
-  EXPECT_EQ(normalize_asset_path(""), "index.html");
-  EXPECT_EQ(normalize_asset_path("/"), "index.html");
-  EXPECT_EQ(normalize_asset_path("//"), "index.html");
-  EXPECT_EQ(normalize_asset_path("/a//"), "a/");
-  EXPECT_EQ(normalize_asset_path("/%"), "%");
-  EXPECT_EQ(normalize_asset_path("/%4"), "%4");
-  EXPECT_EQ(normalize_asset_path("/%2f"), "/");  // decoded after the one trailing '/' was removed
-  EXPECT_EQ(normalize_asset_path("/%C0%AF"), "\xEF\xBF\xBD\xEF\xBF\xBD");  // overlong '/'
-  EXPECT_EQ(normalize_asset_path("/%ED%A0%80"),
-            "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD");  // surrogate
+  std::ifstream in(TAVIMEK_ASSET_LOOKUP_CASES);
+  const Json file = Json::parse(in, nullptr, false);
+  ASSERT_FALSE(file.is_discarded()) << TAVIMEK_ASSET_LOOKUP_CASES;
+  ASSERT_FALSE(file["normalization"].empty());
+  for (const Json& c : file["normalization"]) {
+    EXPECT_EQ(normalize_asset_path(c["path"].get<std::string>()), c["key"]) << c["path"];
+  }
   const std::string overlong(1 << 20, 'a');
   EXPECT_EQ(normalize_asset_path("/" + overlong), overlong);
 }
 
-TEST(ContentTypeTest, ExtensionDecides) {
-  EXPECT_EQ(content_type_for("/index.html"), "text/html");
-  EXPECT_EQ(content_type_for("/a/b.JS"), "text/javascript");
-  EXPECT_EQ(content_type_for("/a.b/c"), "application/octet-stream");
-  EXPECT_EQ(content_type_for("/font.woff2"), "font/woff2");
+// The generated table holds every entry of contract/content-types.json, and
+// the extension decides in any case (the shared lookup cases also cover a
+// folder with a dot and an upper-case extension).
+TEST(ContentTypeTest, GeneratedTableIsTheContract) {
+  std::ifstream in(TAVIMEK_CONTENT_TYPES);
+  const Json contract = Json::parse(in, nullptr, false);
+  ASSERT_FALSE(contract.is_discarded()) << TAVIMEK_CONTENT_TYPES;
+  ASSERT_FALSE(contract["byExtension"].empty());
+  for (const auto& [extension, type] : contract["byExtension"].items()) {
+    EXPECT_EQ(content_type_for("/assets/a" + extension), type) << extension;
+    std::string upper = extension;
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    EXPECT_EQ(content_type_for("/A" + upper), type) << upper;
+  }
+  EXPECT_EQ(content_type_for("/no-extension"), contract["unknown"]);
+  EXPECT_EQ(content_type_for("/a.unknown-kind"), contract["unknown"]);
+  EXPECT_EQ(error_content_type(), contract["errorBody"]);
 }
 
 }  // namespace

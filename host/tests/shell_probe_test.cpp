@@ -12,6 +12,7 @@
 #include <string>
 #include <variant>
 
+#include "assets/content_type.h"
 #include "testing/child_process.h"
 #include "testing/probe_run.h"
 
@@ -75,9 +76,9 @@ TEST_F(ShellProbeTest, PageStoragePersistsBetweenRuns) {
 TEST_F(ShellProbeTest, ServesTheAssetOriginWithTypesAndNoPolicyHeader) {
   EXPECT_EQ(report()["origin"], "tavimek://localhost");
   EXPECT_EQ(report()["root"]["status"], 200);
-  EXPECT_EQ(report()["root"]["type"], "text/html");
+  EXPECT_EQ(report()["root"]["type"], assets::content_type_for("/index.html"));
   EXPECT_TRUE(report()["root"]["csp"].is_null());
-  EXPECT_EQ(report()["script"]["type"], "text/javascript");
+  EXPECT_EQ(report()["script"]["type"], assets::content_type_for("/bridge.js"));
   EXPECT_NE(report()["script"]["body"].get<std::string>().find("tavimek:ipc-request"),
             std::string::npos);
 }

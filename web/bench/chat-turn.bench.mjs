@@ -74,7 +74,7 @@ try {
     logLevel: 'silent',
     build: { outDir, emptyOutDir: true },
   });
-  const { server, port } = await serve(filesUnder(outDir), '/index.html');
+  const { server, port } = await serve(filesUnder(outDir));
   const browser = await launchChromium();
   const first = [];
   const next = [];

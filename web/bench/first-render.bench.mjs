@@ -81,7 +81,7 @@ try {
   const files = filesUnder(outDir);
   const compressed = [...files.values()].reduce((total, body) => total + brotli(body), 0);
 
-  const { server, port } = await serve(files, '/index.html');
+  const { server, port } = await serve(files);
   const loadBefore = loadavg()[0];
   let samples;
   try {

@@ -3,9 +3,10 @@
 // the end-to-end configuration (playwright.config.ts).
 import { readdirSync, readFileSync } from 'node:fs';
 import { createServer } from 'node:http';
-import { extname, join, relative, sep } from 'node:path';
+import { join, relative, sep } from 'node:path';
 import { brotliCompressSync, constants } from 'node:zlib';
 import { chromium } from '@playwright/test';
+import { assetRequestHandler } from '../tooling/asset-lookup.mjs';
 
 export const median = (values) => {
   const sorted = [...values].sort((a, b) => a - b);
@@ -37,24 +38,13 @@ export function filesUnder(dir) {
   return files;
 }
 
-const contentTypes = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css' };
-
 /**
- * Serves `files` on an ephemeral loopback port, uncached. An unknown path
- * gets `fallback` (a key of `files`) when one is given, else 404.
+ * Serves `files` (from filesUnder) on an ephemeral loopback port, uncached,
+ * with the host's lookup rules and content types: an unknown path gets
+ * index.html, and without one the answer is 500.
  */
-export function serve(files, fallback) {
-  const server = createServer((req, res) => {
-    const path = new URL(req.url ?? '/', 'http://localhost').pathname;
-    const key = files.has(path) ? path : fallback;
-    const body = key && files.get(key);
-    if (!body) return void res.writeHead(404).end();
-    res.writeHead(200, {
-      'Content-Type': contentTypes[extname(key)] ?? 'application/octet-stream',
-      'Cache-Control': 'no-store',
-    });
-    res.end(body);
-  });
+export function serve(files) {
+  const server = createServer(assetRequestHandler(files, { 'Cache-Control': 'no-store' }));
   return new Promise((resolve) =>
     server.listen(0, '127.0.0.1', () => resolve({ server, port: server.address().port })),
   );

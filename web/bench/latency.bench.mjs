@@ -91,7 +91,7 @@ try {
       build: { outDir: dist, emptyOutDir: true },
     });
   }
-  const { server, port } = await serve(filesUnder(dist), '/index.html');
+  const { server, port } = await serve(filesUnder(dist));
   const before = loadavg()[0];
   let durations;
   try {

@@ -115,7 +115,7 @@ try {
     logLevel: 'silent',
     build: { outDir, emptyOutDir: true },
   });
-  const { server, port } = await serve(filesUnder(outDir), '/index.html');
+  const { server, port } = await serve(filesUnder(outDir));
   const loadBefore = loadavg()[0];
   let result;
   try {

@@ -1,4 +1,5 @@
 import { readdirSync } from 'node:fs';
+import { contentTypeFor } from '../tooling/asset-lookup.mjs';
 import { defaultDistDir } from './serve-dist';
 import { expect, test } from './fixtures';
 
@@ -53,8 +54,8 @@ test('serves the entry script and stylesheet with their content types', async ({
 
   const entries = [...types].filter(([p]) => /^\/assets\/index-[\w-]+\.(js|css)$/.test(p));
   expect(entries.map(([p, type]) => [p.split('.').pop(), type]).sort()).toEqual([
-    ['css', 'text/css'],
-    ['js', 'text/javascript'],
+    ['css', contentTypeFor('.css')],
+    ['js', contentTypeFor('.js')],
   ]);
   // The stylesheet actually applies: the top bar is painted dark.
   await expect(page.locator('.topbar')).toHaveCSS('background-color', 'rgb(7, 8, 13)');

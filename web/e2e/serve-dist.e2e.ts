@@ -1,11 +1,13 @@
-// The dist server must answer exactly as the host does; these cases pin the
-// lookup rules against a small made-up dist, over real loopback HTTP.
+// The dist server must answer exactly as the host does: the shared lookup
+// cases (contract/asset-lookup-cases.json), each site a made-up dist served
+// over real loopback HTTP.
 
-import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { request } from 'node:http';
 import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
-import { test as base, expect } from '@playwright/test';
+import { expect, test } from '@playwright/test';
+import { assetPath } from '../tooling/asset-lookup.mjs';
 import { startDistServer, type DistServer } from './serve-dist';
 
 interface Reply {
@@ -36,108 +38,62 @@ function get(server: DistServer, target: string): Promise<Reply> {
   });
 }
 
-function makeDist(files: string[]): string {
+interface LookupCase {
+  name: string;
+  url: string;
+  asset?: string;
+  status?: number;
+  contentType: string;
+}
+interface LookupSite {
+  name: string;
+  assets: string[];
+  cases: LookupCase[];
+}
+
+// The cases the host's tests read too: each site's assets (each file's body
+// is its own key) and what every request URL is answered with.
+const { sites, normalization } = JSON.parse(
+  readFileSync(new URL('../../contract/asset-lookup-cases.json', import.meta.url), 'utf8'),
+) as { sites: LookupSite[]; normalization: { path: string; key: string }[] };
+
+function makeDist(keys: string[]): string {
   const dir = mkdtempSync(join(tmpdir(), 'tavimek-dist-'));
-  for (const file of files) {
-    mkdirSync(dirname(join(dir, file)), { recursive: true });
-    writeFileSync(join(dir, file), file);
+  for (const key of keys) {
+    mkdirSync(dirname(join(dir, key)), { recursive: true });
+    writeFileSync(join(dir, key), key);
   }
   return dir;
 }
 
-const test = base.extend<object, { site: DistServer }>({
-  site: [
-    // Playwright requires the first fixture argument to be a destructuring pattern.
-    async ({}, use) => {
-      const dir = makeDist([
-        'index.html',
-        'about.html',
-        'docs/index.html',
-        'assets/app.js',
-        'assets/app.css',
-        'assets/a b.js',
-        'assets/café.css',
-        'assets/\uFFFD.js',
-        'assets/%zz.js',
-        'assets/%.js',
-        'icon.svg',
-        'logo.png',
-        'data.json',
-        'font.woff2',
-        'assets/app.js.html',
-      ]);
-      const server = await startDistServer(dir);
-      await use(server);
+for (const site of sites) {
+  test.describe(`dist server lookup in ${site.name}`, () => {
+    let server: DistServer;
+    let dir: string;
+    test.beforeAll(async () => {
+      dir = makeDist(site.assets);
+      server = await startDistServer(dir);
+    });
+    test.afterAll(async () => {
       await server.close();
       rmSync(dir, { recursive: true });
-    },
-    { scope: 'worker' },
-  ],
-});
-
-test.describe('dist server lookup', () => {
-  for (const [target, served] of [
-    ['/', 'index.html'],
-    ['', 'index.html'],
-    ['//', 'index.html'],
-    ['/index.html', 'index.html'],
-    ['/?tab=2', 'index.html'],
-    ['/assets/app.js', 'assets/app.js'],
-    ['/assets/app.js/', 'assets/app.js'],
-    ['/assets/app.js?v=3#top', 'assets/app.js'],
-    ['/assets/app.js#frag?x', 'assets/app.js'],
-    ['/about', 'about.html'],
-    ['/about/', 'about.html'],
-    ['/docs', 'docs/index.html'],
-    ['/docs/', 'docs/index.html'],
-    ['/assets/a%20b.js', 'assets/a b.js'],
-    ['/%61ssets/app.css', 'assets/app.css'],
-    ['/assets/caf%C3%A9.css', 'assets/café.css'],
-    ['/assets/%FF.js', 'assets/\uFFFD.js'],
-    ['/assets/%zz.js', 'assets/%zz.js'],
-    ['/assets/%.js', 'assets/%.js'],
-    ['/%2Fassets/app.js', 'index.html'],
-    ['/assets/app.js%2F', 'index.html'],
-    ['/assets//app.js', 'index.html'],
-    ['/assets/../index.html', 'index.html'],
-    ['/some/deep/path', 'index.html'],
-    ['/assets/missing.js', 'index.html'],
-    ['/../../etc/passwd', 'index.html'],
-    ['http://tavimek.local/about?x=1', 'about.html'],
-  ] as const) {
-    test(`${JSON.stringify(target)} serves ${served}`, async ({ site }) => {
-      const reply = await get(site, target);
-      expect(reply.status).toBe(200);
-      expect(reply.body).toBe(served);
     });
-  }
 
-  for (const [target, type] of [
-    ['/', 'text/html'],
-    ['/about', 'text/html'],
-    ['/assets/app.js', 'text/javascript'],
-    ['/assets/app.css', 'text/css'],
-    ['/icon.svg', 'image/svg+xml'],
-    ['/logo.png', 'image/png'],
-    ['/data.json', 'application/json'],
-    ['/font.woff2', 'application/octet-stream'],
-  ] as const) {
-    test(`${target} is sent as ${type} without a content security policy`, async ({ site }) => {
-      const reply = await get(site, target);
-      expect([reply.type, reply.csp]).toEqual([type, undefined]);
-    });
-  }
-
-  test('answers 500 when there is not even an index.html', async () => {
-    const dir = makeDist(['assets/app.js']);
-    const server = await startDistServer(dir);
-    try {
-      expect(await get(server, '/assets/app.js')).toMatchObject({ status: 200 });
-      expect(await get(server, '/')).toMatchObject({ status: 500, type: 'text/plain' });
-      expect(await get(server, '/elsewhere')).toMatchObject({ status: 500, type: 'text/plain' });
-    } finally {
-      await server.close();
-      rmSync(dir, { recursive: true });
+    for (const c of site.cases) {
+      const outcome = c.asset ?? `status ${c.status}`;
+      test(`${c.name}: ${JSON.stringify(c.url)} answers ${outcome} as ${c.contentType}`, async () => {
+        const reply = await get(server, c.url);
+        expect([reply.status, reply.type, reply.csp]).toEqual([
+          c.status ?? 200,
+          c.contentType,
+          undefined,
+        ]);
+        if (c.asset !== undefined) expect(reply.body).toBe(c.asset);
+      });
     }
   });
+}
+
+test('request paths normalise to the keys the host looks up', () => {
+  for (const { path, key } of normalization) expect(assetPath(path), path).toBe(key);
 });

@@ -2,12 +2,15 @@
 // check falls back to the release listing, served here by a loopback
 // stand-in that the page's requests to the code host's API are forwarded to.
 import type { Page } from '@playwright/test';
+import { appVersion } from '../tooling/app-version';
 import { expect, test } from './fixtures';
 import { startStandInBackend, type StandInBackend } from './stand-in-backend';
 import { installStandInHost } from './stand-in-host';
 
 const RELEASE_API = 'https://api.github.com';
 const LATEST = '/repos/tavimek/tavimek-desktop/releases/latest';
+// What the page build runs in a plain browser: the host's project() version.
+const RUNNING_VERSION = appVersion();
 
 let listing: StandInBackend;
 test.beforeAll(async () => {
@@ -50,8 +53,8 @@ for (const [name, answer, version, message, installable] of [
   ],
   [
     'the running version',
-    { status: 200, body: { tag_name: 'torv2-v0.1.3' } },
-    'v0.1.3',
+    { status: 200, body: { tag_name: `torv2-v${RUNNING_VERSION}` } },
+    `v${RUNNING_VERSION}`,
     'No hay un release mas nuevo publicado.',
     false,
   ],
@@ -82,12 +85,12 @@ for (const [name, answer, version, message, installable] of [
     });
     expect(listing.requests.map((r) => [r.method, r.path])).toEqual([['GET', LATEST]]);
     const stored = await page.evaluate(() => localStorage.getItem('tavimek:updateRuntime'));
-    expect(JSON.parse(stored!)).toMatchObject({ message, currentVersion: '0.1.3' });
+    expect(JSON.parse(stored!)).toMatchObject({ message, currentVersion: RUNNING_VERSION });
   });
 }
 
 test('the stored release token goes to the listing as a bearer token', async ({ page }) => {
-  listing.answer = () => ({ status: 200, body: { tag_name: 'torv2-v0.1.3' } });
+  listing.answer = () => ({ status: 200, body: { tag_name: `torv2-v${RUNNING_VERSION}` } });
   await page.goto('/');
   await page.evaluate(() => sessionStorage.setItem('tavimek:githubReleaseToken', 'ghp_test'));
   await check(page);
@@ -109,9 +112,10 @@ test('installing outside the host ends in an error and keeps the installed app',
   expect(JSON.parse(stored!)).toMatchObject({ installState: 'error', latestVersion: '0.2.0' });
 });
 
-// What an installation of 0.2.0 stored just before the restart, in the old version.
+// What an installation of 0.2.0 stored just before the restart, in the old
+// version (the page build's, as in a plain browser).
 const INSTALLED_BEFORE_RESTART = {
-  currentVersion: '0.1.3',
+  currentVersion: RUNNING_VERSION,
   installState: 'installed',
   lastCheckedAt: '2026-12-15T10:00:00.000Z',
   latestVersion: '0.2.0',

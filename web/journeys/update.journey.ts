@@ -2,7 +2,8 @@
 // the pointer, the host's signed updater asks the update manifest (a
 // loopback HTTPS server with the journey's own certificate authority, which
 // the app trusts through --automation-ca-file) and the card shows what the
-// manifest offers this build (0.1.3, as the host's build says).
+// manifest offers this build (the version host/CMakeLists.txt's project()
+// states, as the host's build says).
 //
 // The card's texts tell who answered: the host's updater says "El updater
 // firmado de Tavimek..." or the manifest's own notes, while the page's
@@ -13,12 +14,13 @@
 
 import { expect, test } from '@playwright/test';
 import type { WebElement } from 'selenium-webdriver';
+import { appVersion } from '../tooling/app-version';
 import { AppWindow } from './app-window';
 import { startManifestServer, type ManifestServer, type UpdateManifest } from './manifest-server';
 import { byRole, eventually, localStorageOf, waitForText } from './read';
 import { makeTestCertificates, type TestCertificates } from './test-certificates';
 
-const RUNNING_VERSION = '0.1.3';
+const RUNNING_VERSION = appVersion();
 const USER_AGENT = `tavimek-desktop-shell/${RUNNING_VERSION}`;
 const HOST_NO_UPDATE = 'El updater firmado de Tavimek no encontro una version mas nueva.';
 // The page's fallback gives up on the release listing after 20 s.

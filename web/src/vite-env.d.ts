@@ -1,5 +1,8 @@
 /// <reference types="vite/client" />
 
+/** The application's version: project() in host/CMakeLists.txt, put in by vite.config.ts. */
+declare const __TAVIMEK_VERSION__: string;
+
 interface ImportMetaEnv {
   readonly VITE_TAVIMEK_BACKEND_URL?: string;
   readonly VITE_TAVIMEK_AUTH_TOKEN?: string;

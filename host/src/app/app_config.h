@@ -5,15 +5,17 @@
 
 #include <string_view>
 
+#include "app_identity.h"
 #include "shell/shell_config.h"
 
 namespace tavimek {
 
 struct AppIdentity {
-  std::string_view product_name = "Tavimek Desktop Shell P0";
-  std::string_view version = "0.1.3";
-  std::string_view bundle_identifier = "mx.tavimek.desktop-shell-p0";
-  std::string_view executable = "tavimek-desktop-shell";
+  // Generated from the build's project() and identity (app_identity.h.in).
+  std::string_view product_name = identity::kProductName;
+  std::string_view version = identity::kVersion;
+  std::string_view bundle_identifier = identity::kBundleIdentifier;
+  std::string_view executable = identity::kExecutable;
   std::string_view authors = "Tavimek";
 };
 

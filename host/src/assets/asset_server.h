@@ -14,6 +14,8 @@
 // Never throws and never reads the file system. Thread-safe.
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -31,6 +33,14 @@ struct AssetResponse {
 };
 
 [[nodiscard]] AssetResponse serve_asset(const AssetTable& table, std::string_view url);
+
+// The key (with its leading '/') that answers `url` by the rules above: the
+// first of the normalised path, + ".html", + "/index.html" and "/index.html"
+// for which `exists` is true; nullopt when none is. Each fallback is noted
+// at debug level. The rules for anything that answers from other storage
+// (the benchmarks' bare window reads files).
+[[nodiscard]] std::optional<std::string> resolve_asset_key(
+    std::string_view url, const std::function<bool(std::string_view key)>& exists);
 
 // The entry that serve_asset would answer with, or nullptr when even
 // "index.html" is missing.

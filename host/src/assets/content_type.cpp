@@ -1,32 +1,17 @@
 #include "assets/content_type.h"
 
-#include <array>
-#include <utility>
+#include "assets/content_type_table.h"
 
 namespace tavimek::assets {
 
 std::string_view content_type_for(std::string_view path) {
-  static constexpr std::array<std::pair<std::string_view, std::string_view>, 14> kTypes{{
-      {".html", "text/html"},
-      {".js", "text/javascript"},
-      {".mjs", "text/javascript"},
-      {".css", "text/css"},
-      {".json", "application/json"},
-      {".map", "application/json"},
-      {".svg", "image/svg+xml"},
-      {".png", "image/png"},
-      {".ico", "image/x-icon"},
-      {".webp", "image/webp"},
-      {".woff2", "font/woff2"},
-      {".wasm", "application/wasm"},
-      {".txt", "text/plain"},
-      {".webmanifest", "application/manifest+json"},
-  }};
+  using generated::kContentTypes;
+  using generated::kUnknownContentType;
   const std::string_view name = path.substr(path.find_last_of('/') + 1);
   const size_t dot = name.find_last_of('.');
-  if (dot == std::string_view::npos) return "application/octet-stream";
+  if (dot == std::string_view::npos) return kUnknownContentType;
   const std::string_view extension = name.substr(dot);
-  for (const auto& [suffix, type] : kTypes) {
+  for (const auto& [suffix, type] : kContentTypes) {
     if (extension.size() == suffix.size()) {
       bool same = true;
       for (size_t i = 0; i < suffix.size() && same; ++i) {
@@ -36,7 +21,9 @@ std::string_view content_type_for(std::string_view path) {
       if (same) return type;
     }
   }
-  return "application/octet-stream";
+  return kUnknownContentType;
 }
+
+std::string_view error_content_type() { return generated::kErrorContentType; }
 
 }  // namespace tavimek::assets

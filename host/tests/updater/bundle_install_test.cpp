@@ -21,6 +21,7 @@ namespace tavimek::updater {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::kInstalledVersion;
 using testing::make_installed_bundle;
 using testing::make_tar_gz;
 using testing::read_file;
@@ -216,7 +217,8 @@ TEST_F(BundleInstallTest, KeepsTheOldBundleWhenEvenTheWayBackFails) {
   const size_t at = message.find(marker);
   ASSERT_NE(at, std::string::npos) << message;
   const fs::path kept = message.substr(at + marker.size());
-  EXPECT_EQ(read_file(kept / "Contents/MacOS/tavimek-desktop-shell"), "#!/bin/sh\necho 0.1.3\n");
+  EXPECT_EQ(read_file(kept / "Contents/MacOS/tavimek-desktop-shell"),
+            std::string("#!/bin/sh\necho ") + kInstalledVersion + "\n");
   EXPECT_EQ(read_file(kept / "Contents/Resources/old-only.txt"), "old");
 }
 

@@ -16,9 +16,9 @@ TEST(EndpointTest, SubstitutesTemplatesLiteralAndPercentEncoded) {
   const Substitution cases[] = {
       {"https://h/latest.json", "https://h/latest.json"},
       {"https://h/{{target}}/{{arch}}/{{current_version}}?b={{bundle_type}}",
-       "https://h/darwin/aarch64/0.1.3?b=app"},
+       "https://h/darwin/aarch64/0.7.1?b=app"},
       {"https://h/%7B%7Btarget%7D%7D-%7B%7Barch%7D%7D/%7B%7Bcurrent_version%7D%7D",
-       "https://h/darwin-aarch64/0.1.3"},
+       "https://h/darwin-aarch64/0.7.1"},
       {"https://h/%7b%7bbundle_type%7d%7d", "https://h/app"},
       {"https://h/{%7Btarget%7D}", "https://h/darwin"},
       // Anything that is not one of the four variables stays as written.
@@ -27,7 +27,7 @@ TEST(EndpointTest, SubstitutesTemplatesLiteralAndPercentEncoded) {
       {"https://h/{{{{target}}}}", "https://h/{{darwin}}"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(substitute_endpoint(c.url, "0.1.3", kMac), c.expected) << c.url;
+    EXPECT_EQ(substitute_endpoint(c.url, "0.7.1", kMac), c.expected) << c.url;
   }
 }
 

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <nlohmann/json.hpp>
 
+#include "app_identity.h"
 #include "testing/child_process.h"
 #include "testing/https_server.h"
 #include "testing/update_fixtures.h"
@@ -68,7 +69,7 @@ TEST(SelfUpdateTest, TheAppInstallsASignedReleaseAndRestartsIntoIt) {
   ASSERT_NE(note_end, std::string::npos) << output;
   const Json note = Json::parse(output.substr(0, note_end), nullptr, false);
   EXPECT_EQ(note, (Json{{"version", "0.2.0"},
-                        {"currentVersion", "0.1.3"},
+                        {"currentVersion", std::string(identity::kVersion)},
                         {"events", {"Started", "Progress", "Finished"}},
                         {"order", "Started..Finished"}}))
       << output;

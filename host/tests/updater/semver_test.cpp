@@ -11,8 +11,8 @@ namespace {
 // Each version ranks strictly below the next: semver.org's own precedence
 // examples (rules 11.2 to 11.4), then the tie-breaking by build metadata.
 const std::vector<std::string> kAscending = {
-    "0.1.2",         "0.1.3-rc.1",     "0.1.3",
-    "0.1.4",         "0.2.0",          "0.10.0",
+    "0.1.2",         "0.1.4-rc.1",     "0.1.4",
+    "0.1.5",         "0.2.0",          "0.10.0",
     "1.0.0-alpha",   "1.0.0-alpha.1",  "1.0.0-alpha.beta",
     "1.0.0-beta",    "1.0.0-beta.2",   "1.0.0-beta.11",
     "1.0.0-rc.1",    "1.0.0",          "1.0.0+build.1",

@@ -20,6 +20,7 @@ using updater::testing::MinisignKey;
 using updater::testing::read_file;
 using updater::testing::release_entries;
 using updater::testing::TempDir;
+using updater::testing::kInstalledVersion;
 
 // The page's side of the bridge: answers and channel messages arrive on the
 // updater's worker threads here (the real bridge moves them to the main
@@ -74,7 +75,7 @@ TEST(UpdaterServiceTest, ThePagesCommandsCheckAndInstallThroughTheBridge) {
   updater::UpdaterSettings settings;
   settings.endpoints = {server.url("/latest.json")};
   settings.public_key = key.public_key();
-  settings.current_version = "0.1.3";
+  settings.current_version = kInstalledVersion;
   settings.executable = make_installed_bundle(dir.path());
   settings.ca_file = dir.path() / "ca.pem";
   Dispatcher dispatcher;

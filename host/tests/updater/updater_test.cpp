@@ -24,6 +24,9 @@ using testing::Route;
 using testing::snapshot;
 using testing::TarEntry;
 using testing::TempDir;
+using testing::kInstalledVersion;
+
+const std::string kUserAgent = std::string("tavimek-desktop-shell/") + kInstalledVersion;
 
 const std::string kThisPlatform = platform_keys(this_platform()).front();
 
@@ -42,8 +45,8 @@ class UpdaterTest : public ::testing::Test {
     UpdaterSettings s;
     s.endpoints = {server_.url("/latest.json")};
     s.public_key = key_.public_key();
-    s.current_version = "0.1.3";
-    s.user_agent = "tavimek-desktop-shell/0.1.3";
+    s.current_version = kInstalledVersion;
+    s.user_agent = kUserAgent;
     s.executable = executable_;
     s.ca_file = dir_.path() / "ca.pem";
     return s;
@@ -97,7 +100,7 @@ TEST_F(UpdaterTest, CheckAnswersTheResultRecordAndSendsTheCallersHeaders) {
   ASSERT_TRUE(result.ok()) << result.error().message();
   const Json& record = result.value();
   EXPECT_TRUE(record["rid"].is_number_unsigned());
-  EXPECT_EQ(record["currentVersion"], "0.1.3");
+  EXPECT_EQ(record["currentVersion"], kInstalledVersion);
   EXPECT_EQ(record["version"], "0.2.0");
   EXPECT_EQ(record["date"], "2025-06-01T09:30:00Z");
   EXPECT_EQ(record["body"], "Notas de 0.2.0");
@@ -113,7 +116,7 @@ TEST_F(UpdaterTest, CheckAnswersTheResultRecordAndSendsTheCallersHeaders) {
   EXPECT_EQ(header("authorization"), "Bearer token");
   EXPECT_EQ(header("x-tenant"), "t-1");
   EXPECT_EQ(header("accept"), "application/json");
-  EXPECT_EQ(header("user-agent"), "tavimek-desktop-shell/0.1.3");
+  EXPECT_EQ(header("user-agent"), kUserAgent);
   EXPECT_EQ(requests[0].count("accept"), 1u);
 }
 
@@ -145,9 +148,9 @@ TEST_F(UpdaterTest, EndpointOutcomes) {
   };
   const EndpointCase cases[] = {
       {"204 ends the check", {204}, manifest("9.0.0", true), std::nullopt, false},
-      {"same version, no platform entry", manifest("0.1.3", false), {}, std::nullopt, false},
+      {"same version, no platform entry", manifest(kInstalledVersion, false), {}, std::nullopt, false},
       {"lower version, no platform entry", manifest("v0.1.2", false), {}, std::nullopt, false},
-      {"pre-release of the running version", manifest("0.1.3-rc.1", true), {}, std::nullopt, false},
+      {"pre-release of the running version", manifest(std::string(kInstalledVersion) + "-rc.1", true), {}, std::nullopt, false},
       {"another platform only",
        {200, Json{{"version", "0.2.0"},
                   {"platforms", {{"plan9-mips", {{"url", "u"}, {"signature", "s"}}}}}}

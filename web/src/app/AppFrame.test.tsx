@@ -5,7 +5,7 @@ import { makeSourceHealth } from '../backend';
 import { loadSampleDay } from '../fixtures';
 import { LOCAL_KEYS } from '../storage';
 import { fixedAdapterStatus } from '../status';
-import { UPDATE_STATE_DEFAULTS } from '../update/update-state';
+import { CURRENT_VERSION, UPDATE_STATE_DEFAULTS } from '../update/update-state';
 import type { UpdateState } from '../update/update-state';
 import { AppFrame } from './AppFrame';
 import type { FrameServices } from './useFrame';
@@ -392,7 +392,7 @@ describe('update card', () => {
     fireEvent.click(within(card).getByRole('button', { name: 'Buscar' }));
     expect(card.textContent).toContain('checking');
     expect(card.textContent).toContain('Buscando release publicado...');
-    expect(checkForUpdates).toHaveBeenCalledWith('0.1.3');
+    expect(checkForUpdates).toHaveBeenCalledWith(CURRENT_VERSION);
     await act(async () =>
       release({
         ...UPDATE_STATE_DEFAULTS,

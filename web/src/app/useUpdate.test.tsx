@@ -29,7 +29,7 @@ const flush = () => act(() => new Promise<void>((resolve) => setTimeout(resolve,
 
 // What was stored before the restart into 0.2.0: the old version's view.
 const INSTALLED: UpdateState = {
-  currentVersion: '0.1.3',
+  currentVersion: '0.1.7',
   installState: 'installed',
   lastCheckedAt: '2026-12-15T10:00:00.000Z',
   latestVersion: '0.2.0',
@@ -102,7 +102,7 @@ describe('the update card after a restart into a new version', () => {
       });
       render(<Card services={given} />);
       fireEvent.click(card().getByRole('button', { name: 'Buscar' }));
-      expect(given.checkForUpdates).toHaveBeenCalledWith('0.1.3');
+      expect(given.checkForUpdates).toHaveBeenCalledWith('0.1.7');
 
       const settle = [
         () => listing.resolve({ ...OFFER, lastCheckedAt: '2026-12-16T10:00:00.000Z' }),

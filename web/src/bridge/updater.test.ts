@@ -16,7 +16,7 @@ const settle = (promise: Promise<unknown>) =>
 
 const hostUpdate = {
   rid: 4,
-  currentVersion: '0.1.3',
+  currentVersion: '0.1.7',
   version: '0.2.0',
   date: '2026-12-01T10:00:00Z',
   body: 'Notas',
@@ -56,7 +56,7 @@ describe('check', () => {
         value: expect.objectContaining({
           rid: 4,
           version: '0.2.0',
-          currentVersion: '0.1.3',
+          currentVersion: '0.1.7',
           date: '2026-12-01T10:00:00Z',
           body: 'Notas',
           rawJson: { version: 'v0.2.0' },
@@ -65,13 +65,13 @@ describe('check', () => {
     ],
     [
       'an update without date and notes',
-      { rid: 1, version: '0.2.0', currentVersion: '0.1.3' },
+      { rid: 1, version: '0.2.0', currentVersion: '0.1.7' },
       { value: expect.objectContaining({ date: null, body: null }) },
     ],
     ['an update without a resource id', { ...hostUpdate, rid: 'x' }, { error: 'invalid_response' }],
     [
       'an update without a version',
-      { rid: 1, currentVersion: '0.1.3' },
+      { rid: 1, currentVersion: '0.1.7' },
       { error: 'invalid_response' },
     ],
     ['a bare string', '0.2.0', { error: 'invalid_response' }],

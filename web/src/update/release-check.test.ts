@@ -41,8 +41,8 @@ describe('the release listing fallback', () => {
     listing.replies.set(LATEST, reply);
     // A short limit only where the server stalls: an answer must never race it.
     const limits = reply === 'stall' ? { listingTimeoutMs: 100 } : {};
-    const state = await checkForUpdates('0.1.3', limits);
-    expect(state).toMatchObject({ currentVersion: '0.1.3', ...expected });
+    const state = await checkForUpdates('0.1.7', limits);
+    expect(state).toMatchObject({ currentVersion: '0.1.7', ...expected });
     expect(loadUpdateState()).toEqual(state);
     expect(listing.seen.map((request) => request.path)).toEqual([LATEST]);
   });

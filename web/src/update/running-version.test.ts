@@ -1,6 +1,7 @@
 import { afterEach, describe, expect, it } from 'vitest';
 import { installFakeHost, type FakeHost, type HostOutcome } from '../testing/fake-host';
 import { APP_VERSION_COMMAND, runningVersion } from './running-version';
+import { CURRENT_VERSION } from './update-state';
 
 let host: FakeHost | undefined;
 afterEach(() => {
@@ -11,10 +12,10 @@ afterEach(() => {
 describe('runningVersion', () => {
   it.each<[string, HostOutcome | null, string]>([
     ["the host's build", { value: '0.2.0' }, '0.2.0'],
-    ['no host (a plain browser): the page build', null, '0.1.3'],
-    ['a refused command: the page build', { error: 'command_not_allowed' }, '0.1.3'],
-    ['an answer that is no version: the page build', { value: 7 }, '0.1.3'],
-    ['a blank answer: the page build', { value: ' ' }, '0.1.3'],
+    ['no host (a plain browser): the page build', null, CURRENT_VERSION],
+    ['a refused command: the page build', { error: 'command_not_allowed' }, CURRENT_VERSION],
+    ['an answer that is no version: the page build', { value: 7 }, CURRENT_VERSION],
+    ['a blank answer: the page build', { value: ' ' }, CURRENT_VERSION],
   ])('is %s', async (_case, answer, expected) => {
     if (answer) host = installFakeHost({ answers: { [APP_VERSION_COMMAND]: answer } });
     await expect(runningVersion()).resolves.toBe(expected);

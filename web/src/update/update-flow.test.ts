@@ -33,7 +33,7 @@ afterEach(() => {
 });
 
 const update = (body: string | null) => ({
-  value: { rid: 1, currentVersion: '0.1.3', version: '0.2.0', date: null, body, rawJson: {} },
+  value: { rid: 1, currentVersion: '0.1.7', version: '0.2.0', date: null, body, rawJson: {} },
 });
 
 describe('checkForUpdates through the host updater', () => {
@@ -63,8 +63,8 @@ describe('checkForUpdates through the host updater', () => {
       tavimek_get_session_secret: { value: 'tok' },
     });
     const before = new Date().toISOString();
-    const state = await checkForUpdates('0.1.3');
-    expect(state).toMatchObject({ currentVersion: '0.1.3', ...expected });
+    const state = await checkForUpdates('0.1.7');
+    expect(state).toMatchObject({ currentVersion: '0.1.7', ...expected });
     expect(state.lastCheckedAt! >= before).toBe(true);
     expect(loadUpdateState()).toEqual(state);
     expect(MESSAGES.hostNoUpdate.endsWith('no encontro una version mas nueva.')).toBe(true);
@@ -75,7 +75,7 @@ describe('checkForUpdates through the host updater', () => {
       'plugin:updater|check': { value: null },
       tavimek_get_session_secret: { value: 'tok-1' },
     });
-    await checkForUpdates('0.1.3');
+    await checkForUpdates('0.1.7');
     const check = requests.find((request) => request.cmd === 'plugin:updater|check');
     expect(check?.args).toEqual({
       headers: [

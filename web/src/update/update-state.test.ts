@@ -3,6 +3,7 @@ import { LOCAL_KEYS, SESSION_KEYS } from '../storage';
 import { loadReleaseAccess, RELEASE_ACCESS_DEFAULTS } from './release-access';
 import type { UpdateState } from './update-state';
 import {
+  CURRENT_VERSION,
   loadUpdateState,
   reconcileUpdateState,
   runningReleaseMessage,
@@ -45,9 +46,9 @@ describe('loadUpdateState', () => {
     expect(loadUpdateState()).toEqual(state);
   });
 
-  it('starts from version 0.1.3, idle, with the private-channel message', () => {
+  it("starts from the page build's version, idle, with the private-channel message", () => {
     expect(UPDATE_STATE_DEFAULTS).toEqual({
-      currentVersion: '0.1.3',
+      currentVersion: CURRENT_VERSION,
       installState: 'idle',
       lastCheckedAt: null,
       latestVersion: null,

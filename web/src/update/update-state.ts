@@ -24,8 +24,11 @@ export interface UpdateState {
   readonly message: string;
 }
 
-/** The page build's own version: what runs when no host says otherwise. */
-export const CURRENT_VERSION = '0.1.3';
+/**
+ * The page build's own version (project() in host/CMakeLists.txt, put in by
+ * the build): what runs when no host says otherwise.
+ */
+export const CURRENT_VERSION = __TAVIMEK_VERSION__;
 
 export const UPDATE_STATE_DEFAULTS: UpdateState = Object.freeze({
   currentVersion: CURRENT_VERSION,
