@@ -13,7 +13,7 @@
 
 #include <string>
 
-#include "minisign_fixture.h"
+#include "testing/in_process_minisign.h"
 #include "updater/minisign.h"
 
 namespace {
@@ -43,7 +43,7 @@ void BM_Blake2b512(benchmark::State& state) {
 
 void BM_Verify(benchmark::State& state) {
   const std::string& data = archive();
-  const tavimek::bench::BenchKey key;
+  const tavimek::updater::testing::InProcessMinisignKey key;
   const std::string public_key = key.public_key();
   const std::string signature = key.sign(data);
   for (auto _ : state) {
@@ -56,7 +56,7 @@ void BM_Verify(benchmark::State& state) {
 
 void BM_VerifyLegacy(benchmark::State& state) {
   const std::string& data = archive();
-  const tavimek::bench::BenchKey key;
+  const tavimek::updater::testing::InProcessMinisignKey key;
   auto signature = tavimek::updater::decode_signature(key.sign(data)).value();
   const auto public_key = tavimek::updater::decode_public_key(key.public_key()).value();
   // Marked legacy, Ed25519 runs over the whole archive (SHA-512 inside). The

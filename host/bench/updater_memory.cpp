@@ -9,8 +9,6 @@
 // overall (VmHWM), so the server's own copies do not count.
 //
 // usage: updater_memory [size in MB, default 50]
-#include <archive.h>
-#include <archive_entry.h>
 #include <sodium.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -23,8 +21,9 @@
 #include <string>
 #include <string_view>
 
-#include "minisign_fixture.h"
 #include "testing/https_server.h"
+#include "testing/in_process_minisign.h"
+#include "testing/tar_writer.h"
 #include "updater/updater.h"
 
 namespace fs = std::filesystem;
@@ -48,36 +47,14 @@ long current_rss_kib() { return status_kib("VmRSS:"); }
 long max_rss_kib() { return status_kib("VmHWM:"); }
 
 std::string release_archive(size_t size) {
+  using tavimek::updater::testing::TarEntry;
   std::string payload(size, '\0');
   randombytes_buf(payload.data(), payload.size());
-  std::string out;
-  archive* a = archive_write_new();
-  archive_write_set_format_pax_restricted(a);
-  archive_write_add_filter_gzip(a);
-  archive_write_set_bytes_in_last_block(a, 1);
-  archive_write_open(
-      a, &out, nullptr,
-      [](archive*, void* data, const void* buffer, size_t length) -> la_ssize_t {
-        static_cast<std::string*>(data)->append(static_cast<const char*>(buffer), length);
-        return static_cast<la_ssize_t>(length);
-      },
-      nullptr);
-  const auto add = [&](const char* path, mode_t type, const std::string& content) {
-    archive_entry* e = archive_entry_new();
-    archive_entry_set_pathname(e, path);
-    archive_entry_set_filetype(e, type);
-    archive_entry_set_perm(e, type == AE_IFDIR ? 0755 : 0644);
-    archive_entry_set_size(e, static_cast<la_int64_t>(content.size()));
-    archive_write_header(a, e);
-    if (!content.empty()) archive_write_data(a, content.data(), content.size());
-    archive_entry_free(e);
-  };
-  add("Bench.app", AE_IFDIR, "");
-  add("Bench.app/Contents/MacOS/tavimek-desktop-shell", AE_IFREG, "new");
-  add("Bench.app/Contents/Resources/payload.bin", AE_IFREG, payload);
-  archive_write_close(a);
-  archive_write_free(a);
-  return out;
+  return tavimek::updater::testing::make_tar_gz({
+      {"Bench.app", TarEntry::Type::kDir, "", 0755},
+      {"Bench.app/Contents/MacOS/tavimek-desktop-shell", TarEntry::Type::kFile, "new"},
+      {"Bench.app/Contents/Resources/payload.bin", TarEntry::Type::kFile, payload},
+  });
 }
 
 int client(const char* endpoint, const char* public_key, const char* ca_file,
@@ -130,7 +107,7 @@ int main(int argc, char** argv) {
   fs::create_directories(executable.parent_path());
   std::ofstream(executable) << "old";
 
-  const tavimek::bench::BenchKey key;
+  const tavimek::updater::testing::InProcessMinisignKey key;
   const std::string archive = release_archive(megabytes * 1000 * 1000);
   const auto ca = tavimek::updater::testing::make_identity("bench CA", nullptr);
   tavimek::updater::testing::write_pem(ca, dir / "ca.pem");

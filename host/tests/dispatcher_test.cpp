@@ -41,9 +41,9 @@ struct AppDispatcher {
 
   AppDispatcher() {
     dispatcher.add_service(opener_service(
-        {.open_links_from_page = true, .open = [this](const std::string& url) -> Result<bool> {
+        {.open_links_from_page = true, .open = [this](const std::string& url) -> Result<void> {
            opened.push_back(url);
-           return true;
+           return {};
          }}));
     dispatcher.add_service(process_service(lifecycle));
     dispatcher.add_service(updater_service(updater::UpdaterSettings{}));

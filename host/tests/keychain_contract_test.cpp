@@ -11,6 +11,7 @@
 
 #include "keychain/secret_store.h"
 #include "testing/keychain_harness.h"
+#include "testing/store_answers.h"
 
 namespace tavimek::keychain {
 namespace {
@@ -169,14 +170,7 @@ std::unique_ptr<KeychainUnderTest> make_keychain(Keychain which) {
   return std::make_unique<FakeSecurityTool>();
 }
 
-std::string answer_of(const Result<std::optional<std::string>>& read) {
-  if (!read.ok()) return read.error().message();
-  return read.value() ? "value:" + *read.value() : "null";
-}
-
-std::string answer_of(const Result<Done>& done) {
-  return done.ok() ? "ok" : done.error().message();
-}
+using tavimek::testing::answer_of;
 
 class SecretStoreOverKeychainTest
     : public ::testing::TestWithParam<std::tuple<Keychain, StoreCase>> {};

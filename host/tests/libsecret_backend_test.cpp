@@ -9,6 +9,7 @@
 #include "keychain/secret_store.h"
 #include "testing/child_process.h"
 #include "testing/keychain_harness.h"
+#include "testing/store_answers.h"
 
 namespace tavimek::keychain {
 namespace {
@@ -97,14 +98,7 @@ std::string ForeignItem::create(std::string_view key, std::string_view secret) {
   return item;
 }
 
-std::string answer_of(const Result<std::optional<std::string>>& read) {
-  if (!read.ok()) return read.error().message();
-  return read.value() ? "value:" + *read.value() : "null";
-}
-
-std::string answer_of(const Result<Done>& done) {
-  return done.ok() ? "ok" : done.error().message();
-}
+using tavimek::testing::answer_of;
 
 TEST(LibsecretBackendTest, ItemsCarryServiceAccountAndTheSchema) {
   PrivateKeyring keyring;

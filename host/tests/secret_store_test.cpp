@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "testing/memory_keychain.h"
+#include "testing/store_answers.h"
 
 namespace tavimek::keychain {
 namespace {
@@ -13,12 +14,7 @@ namespace {
 using testing::MemoryKeychain;
 using Status = KeychainStatus;
 
-std::string outcome(const Result<std::optional<std::string>>& read) {
-  if (!read.ok()) return read.error().code;
-  return read.value() ? "value:" + *read.value() : "null";
-}
-
-std::string outcome(const Result<Done>& done) { return done.ok() ? "ok" : done.error().code; }
+using tavimek::testing::answer_of;
 
 TEST(SecretStoreTest, AcceptsExactlyTheEightKeys) {
   for (const std::string_view key : kSessionSecretKeys) EXPECT_TRUE(is_session_secret_key(key));
@@ -44,10 +40,10 @@ TEST(SecretStoreTest, RefusedKeysNeverReachTheKeychain) {
   keychain.items["authToken"] = "kept";
   const SecretStore store(keychain);
   for (const std::string key : {"AuthToken", "authtoken", "authToken ", "tenantID"}) {
-    EXPECT_EQ(outcome(store.read(key)), "session_secret_key_not_allowed") << key;
-    EXPECT_EQ(outcome(store.write(key, "value")), "session_secret_key_not_allowed") << key;
-    EXPECT_EQ(outcome(store.write(key, "  ")), "session_secret_key_not_allowed") << key;
-    EXPECT_EQ(outcome(store.remove(key)), "session_secret_key_not_allowed") << key;
+    EXPECT_EQ(answer_of(store.read(key)), "session_secret_key_not_allowed") << key;
+    EXPECT_EQ(answer_of(store.write(key, "value")), "session_secret_key_not_allowed") << key;
+    EXPECT_EQ(answer_of(store.write(key, "  ")), "session_secret_key_not_allowed") << key;
+    EXPECT_EQ(answer_of(store.remove(key)), "session_secret_key_not_allowed") << key;
   }
   EXPECT_TRUE(keychain.calls.empty());
   EXPECT_EQ(keychain.items.at("authToken"), "kept");
@@ -91,7 +87,7 @@ TEST(SecretStoreTest, ReadRemovesOnlyTrailingLineEnds) {
   };
   for (const auto& [stored, read] : cases) {
     keychain.items["authToken"] = stored;
-    EXPECT_EQ(outcome(store.read("authToken")), read);
+    EXPECT_EQ(answer_of(store.read("authToken")), read);
   }
 }
 
@@ -101,14 +97,14 @@ TEST(SecretStoreTest, ValuesThatAreNotUtf8AreInvalid) {
   for (const std::string stored :
        {"\xFF", "abc\xE2\x82", "\xC0\xAF", "\xED\xA0\x80", "\xF4\x90\x80\x80", "ok\n\xFE\n"}) {
     keychain.items["authToken"] = stored;
-    EXPECT_EQ(outcome(store.read("authToken")), "session_secret_keychain_value_invalid");
+    EXPECT_EQ(answer_of(store.read("authToken")), "session_secret_keychain_value_invalid");
   }
 }
 
 TEST(SecretStoreTest, WriteStoresTheValueUnchanged) {
   MemoryKeychain keychain;
   const SecretStore store(keychain);
-  EXPECT_EQ(outcome(store.write("llmApiKey", "  sk-1 \n")), "ok");
+  EXPECT_EQ(answer_of(store.write("llmApiKey", "  sk-1 \n")), "ok");
   EXPECT_EQ(keychain.items.at("llmApiKey"), "  sk-1 \n");
 }
 
@@ -116,7 +112,7 @@ TEST(SecretStoreTest, BlankWriteRemovesTheItem) {
   MemoryKeychain keychain;
   keychain.items["authEmail"] = "ana@tavimek.mx";
   const SecretStore store(keychain);
-  EXPECT_EQ(outcome(store.write("authEmail", " \xE3\x80\x80\t")), "ok");
+  EXPECT_EQ(answer_of(store.write("authEmail", " \xE3\x80\x80\t")), "ok");
   EXPECT_FALSE(keychain.items.count("authEmail"));
   EXPECT_EQ(keychain.calls, std::vector<std::string>{"remove authEmail"});
 }
@@ -148,10 +144,10 @@ TEST(SecretStoreTest, KeychainAnswersBecomeTheProductErrors) {
     const SecretStore store(keychain);
     const std::string operation = c.operation;
     std::string got;
-    if (operation == "read") got = outcome(store.read("tenantId"));
-    if (operation == "write") got = outcome(store.write("tenantId", "t-1"));
-    if (operation == "blank write") got = outcome(store.write("tenantId", " "));
-    if (operation == "remove") got = outcome(store.remove("tenantId"));
+    if (operation == "read") got = answer_of(store.read("tenantId"));
+    if (operation == "write") got = answer_of(store.write("tenantId", "t-1"));
+    if (operation == "blank write") got = answer_of(store.write("tenantId", " "));
+    if (operation == "remove") got = answer_of(store.remove("tenantId"));
     EXPECT_EQ(got, c.error) << c.operation;
   }
 }

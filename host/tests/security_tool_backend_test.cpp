@@ -10,6 +10,7 @@
 
 #include "keychain/secret_store.h"
 #include "testing/keychain_harness.h"
+#include "testing/store_answers.h"
 
 namespace tavimek::keychain {
 namespace {
@@ -19,14 +20,7 @@ using testing::kService;
 using testing::ToolCall;
 using Json = nlohmann::json;
 
-std::string answer_of(const Result<std::optional<std::string>>& read) {
-  if (!read.ok()) return read.error().message();
-  return read.value() ? "value:" + *read.value() : "null";
-}
-
-std::string answer_of(const Result<Done>& done) {
-  return done.ok() ? "ok" : done.error().message();
-}
+using tavimek::testing::answer_of;
 
 TEST(SecurityToolBackendTest, ReadAndDeleteRunTheExactVectorsWithStandardInputFromTheNullDevice) {
   FakeSecurityTool tool;

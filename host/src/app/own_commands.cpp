@@ -29,23 +29,17 @@ std::optional<shell::CommandResult> handle_own_command(const shell::CommandCall&
   const bool is_get = call.name == kOwnCommands[0];
   const bool is_delete = call.name == kOwnCommands[2];
 
-  Result<std::string> key = shell::string_argument(call, "key");
-  if (!key.ok()) return key.error();
-
+  TAVIMEK_ASSIGN_OR_RETURN(const std::string key, shell::string_argument(call, "key"));
   if (is_get) {
-    Result<std::optional<std::string>> read = store.read(key.value());
-    if (!read.ok()) return read.error();
-    const std::optional<std::string>& value = read.value();
+    TAVIMEK_ASSIGN_OR_RETURN(const std::optional<std::string> value, store.read(key));
     return value ? shell::Json(*value) : shell::Json(nullptr);
   }
-
-  Result<keychain::Done> done = [&]() -> Result<keychain::Done> {
-    if (is_delete) return store.remove(key.value());
-    Result<std::string> value = shell::string_argument(call, "value");
-    if (!value.ok()) return value.error();
-    return store.write(key.value(), value.value());
-  }();
-  if (!done.ok()) return done.error();
+  if (is_delete) {
+    TAVIMEK_RETURN_IF_ERROR(store.remove(key));
+  } else {
+    TAVIMEK_ASSIGN_OR_RETURN(const std::string value, shell::string_argument(call, "value"));
+    TAVIMEK_RETURN_IF_ERROR(store.write(key, value));
+  }
   return shell::Json(nullptr);
 }
 

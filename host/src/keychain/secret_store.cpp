@@ -46,13 +46,13 @@ Result<std::optional<std::string>> SecretStore::read(std::string_view key) const
   return std::optional<std::string>{std::move(value)};
 }
 
-Result<Done> SecretStore::write(std::string_view key, std::string_view value) const {
+Result<void> SecretStore::write(std::string_view key, std::string_view value) const {
   if (!is_session_secret_key(key)) return failure("session_secret_key_not_allowed");
   // The page trims before it writes; a blank value here means "forget it".
   if (is_blank(value)) return remove(key);
   switch (backend_.store(key, value).status) {
     case KeychainStatus::kDone:
-      return Done{};
+      return {};
     case KeychainStatus::kUnreachable:
       return failure("session_secret_keychain_unavailable");
     case KeychainStatus::kNotFound:
@@ -62,12 +62,12 @@ Result<Done> SecretStore::write(std::string_view key, std::string_view value) co
   return failure("session_secret_keychain_write_failed");
 }
 
-Result<Done> SecretStore::remove(std::string_view key) const {
+Result<void> SecretStore::remove(std::string_view key) const {
   if (!is_session_secret_key(key)) return failure("session_secret_key_not_allowed");
   switch (backend_.remove(key).status) {
     case KeychainStatus::kDone:
     case KeychainStatus::kNotFound:
-      return Done{};
+      return {};
     case KeychainStatus::kUnreachable:
       return failure("session_secret_keychain_unavailable");
     case KeychainStatus::kFailed:

@@ -31,7 +31,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <variant>
 
 #include "common/result.h"
 #include "keychain/keychain_backend.h"
@@ -51,16 +50,13 @@ inline constexpr std::array<std::string_view, 8> kSessionSecretKeys{
 // ends. Bytes that are not UTF-8 are never white space.
 [[nodiscard]] bool is_blank(std::string_view value);
 
-// Success of a write or a remove, which carries no value.
-using Done = std::monostate;
-
 class SecretStore {
  public:
   explicit SecretStore(KeychainBackend& backend) : backend_(backend) {}
 
   [[nodiscard]] Result<std::optional<std::string>> read(std::string_view key) const;
-  [[nodiscard]] Result<Done> write(std::string_view key, std::string_view value) const;
-  [[nodiscard]] Result<Done> remove(std::string_view key) const;
+  [[nodiscard]] Result<void> write(std::string_view key, std::string_view value) const;
+  [[nodiscard]] Result<void> remove(std::string_view key) const;
 
  private:
   KeychainBackend& backend_;

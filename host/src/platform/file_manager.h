@@ -22,7 +22,7 @@
 
 namespace tavimek::platform {
 
-using RevealDone = std::function<void(Result<bool>)>;
+using RevealDone = std::function<void(Result<void>)>;
 
 void reveal_in_file_manager(const std::string& path, RevealDone done);
 

@@ -22,7 +22,7 @@ namespace tavimek::platform {
 
 [[nodiscard]] std::filesystem::path current_executable();
 [[nodiscard]] std::vector<std::string> current_arguments();
-[[nodiscard]] Result<bool> open_with_default_handler(const std::string& url);
+[[nodiscard]] Result<void> open_with_default_handler(const std::string& url);
 void set_own_environment(const char* name, const char* value);
 [[nodiscard]] std::vector<std::string> child_environment();
 

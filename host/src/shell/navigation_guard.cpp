@@ -46,7 +46,7 @@ bool allows_action(const NavigationGuardConfig& config, WebKitNavigationAction* 
       return true;
     case NavigationVerdict::kOpenExternally:
       if (config.open_link) {
-        const Result<bool> opened = config.open_link(address);
+        const Result<void> opened = config.open_link(address);
         if (!opened.ok()) note_refused("link the system could not open", uri);
       }
       return false;

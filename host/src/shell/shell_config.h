@@ -64,7 +64,7 @@ struct ShellConfig {
 
 // Hands an address to the desktop's default handler (a browser, a mail
 // program); the opener service's open_url and the navigation guard share one.
-using LinkOpener = std::function<Result<bool>(const std::string&)>;
+using LinkOpener = std::function<Result<void>(const std::string&)>;
 
 // The scheme and host the page is served from ("tavimek://localhost/").
 inline constexpr const char* kAssetScheme = "tavimek";

@@ -95,7 +95,7 @@ bool passes_through_link(const std::string& root, const std::string& rest) {
   return false;
 }
 
-Result<bool> check_links(const fs::path& root) {
+Result<void> check_links(const fs::path& root) {
   std::error_code ec;
   for (auto it = fs::recursive_directory_iterator(root, ec); !ec && it != fs::end(it);
        it.increment(ec)) {
@@ -105,7 +105,7 @@ Result<bool> check_links(const fs::path& root) {
     if (!link_stays_inside(root, link)) return unsafe(link.string());
   }
   if (ec) return Error{"the unpacked update could not be checked: " + ec.message(), ""};
-  return true;
+  return {};
 }
 
 }  // namespace
@@ -150,7 +150,7 @@ bool link_stays_inside(const fs::path& root, const fs::path& link) {
   return true;
 }
 
-Result<bool> unpack_bundle_archive(std::string_view data, const fs::path& destination) {
+Result<void> unpack_bundle_archive(std::string_view data, const fs::path& destination) {
   std::unique_ptr<archive, ReadCleanup> reader(archive_read_new());
   std::unique_ptr<archive, WriteCleanup> writer(archive_write_disk_new());
   if (!reader || !writer) return Error{"the update archive could not be read: out of memory", ""};

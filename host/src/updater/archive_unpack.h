@@ -39,7 +39,7 @@
 
 namespace tavimek::updater {
 
-[[nodiscard]] Result<bool> unpack_bundle_archive(std::string_view archive,
+[[nodiscard]] Result<void> unpack_bundle_archive(std::string_view archive,
                                                  const std::filesystem::path& destination);
 
 // Whether the symbolic link at `link` (relative to `root`) resolves, link

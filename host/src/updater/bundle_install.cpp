@@ -120,7 +120,7 @@ Result<fs::path> find_bundle(const fs::path& executable) {
   return Error{kBundleNotFound, ""};
 }
 
-Result<bool> install_archive(std::string_view archive, const fs::path& bundle,
+Result<void> install_archive(std::string_view archive, const fs::path& bundle,
                              const InstallSeams& seams) {
   const auto rename = [&](const fs::path& from, const fs::path& to) {
     if (seams.rename) return seams.rename(from, to);
@@ -173,7 +173,7 @@ Result<bool> install_archive(std::string_view archive, const fs::path& bundle,
     g_debug("app installation needs admin privileges");
     if (!elevate(bundle, new_bundle)) return Error{kMoveRefused, ""};
     touch(bundle);
-    return true;
+    return {};
   }
 
   // 4. Put the new bundle in place, or the old one back.
@@ -196,7 +196,7 @@ Result<bool> install_archive(std::string_view archive, const fs::path& bundle,
   // 5. Let the system notice, then drop the old bundle.
   touch(bundle);
   remove_tree(old_folder, "the previous application");
-  return true;
+  return {};
 }
 
 }  // namespace tavimek::updater

@@ -56,7 +56,7 @@ struct InstallSeams {
 
 [[nodiscard]] Result<std::filesystem::path> find_bundle(const std::filesystem::path& executable);
 
-[[nodiscard]] Result<bool> install_archive(std::string_view archive,
+[[nodiscard]] Result<void> install_archive(std::string_view archive,
                                            const std::filesystem::path& bundle,
                                            const InstallSeams& seams = {});
 

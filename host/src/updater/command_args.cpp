@@ -68,30 +68,20 @@ Result<std::optional<std::string>> string_from(const Json& args, const char* nam
 
 Result<DownloadOptions> download_options_from(const Json& args) {
   DownloadOptions options;
-  auto headers = headers_from(args);
-  if (!headers.ok()) return headers.error();
-  options.headers = std::move(headers).value();
-  auto timeout = timeout_from(args);
-  if (!timeout.ok()) return timeout.error();
-  options.timeout = timeout.value();
-  auto proxy = string_from(args, "proxy");
-  if (!proxy.ok()) return proxy.error();
-  options.proxy = proxy.value();
+  TAVIMEK_ASSIGN_OR_RETURN(options.headers, headers_from(args));
+  TAVIMEK_ASSIGN_OR_RETURN(options.timeout, timeout_from(args));
+  TAVIMEK_ASSIGN_OR_RETURN(options.proxy, string_from(args, "proxy"));
   return options;
 }
 
 Result<CheckOptions> check_options_from(const Json& args) {
   // The check takes what a download takes, plus its own three members.
-  auto shared = download_options_from(args);
-  if (!shared.ok()) return shared.error();
-  DownloadOptions base = std::move(shared).value();
+  TAVIMEK_ASSIGN_OR_RETURN(DownloadOptions base, download_options_from(args));
   CheckOptions options;
   options.headers = std::move(base.headers);
   options.timeout = base.timeout;
   options.proxy = std::move(base.proxy);
-  auto target = string_from(args, "target");
-  if (!target.ok()) return target.error();
-  options.target = target.value();
+  TAVIMEK_ASSIGN_OR_RETURN(options.target, string_from(args, "target"));
   if (const Json* allow = member(args, "allowDowngrades")) {
     if (!allow->is_boolean()) return invalid("allowDowngrades must be a boolean");
     options.allow_downgrades = allow->get<bool>();

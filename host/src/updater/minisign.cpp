@@ -127,7 +127,7 @@ Result<MinisignSignature> decode_signature(std::string_view base64) {
   return parse_signature(*text);
 }
 
-Result<bool> verify(const MinisignPublicKey& key, const MinisignSignature& signature,
+Result<void> verify(const MinisignPublicKey& key, const MinisignSignature& signature,
                     std::string_view data) {
   if (!sodium_ready()) return fail("the signature library could not be initialised");
   if (key.key_id != signature.key_id) {
@@ -155,10 +155,10 @@ Result<bool> verify(const MinisignPublicKey& key, const MinisignSignature& signa
                                   signed_comment.size(), key.key.data()) != 0) {
     return fail("the trusted comment of the update signature does not match its signature");
   }
-  return true;
+  return {};
 }
 
-Result<bool> verify_archive(std::string_view public_key_base64, std::string_view signature_base64,
+Result<void> verify_archive(std::string_view public_key_base64, std::string_view signature_base64,
                             std::string_view data) {
   auto key = decode_public_key(public_key_base64);
   if (!key.ok()) return key.error();

@@ -49,11 +49,11 @@ struct MinisignSignature {
 [[nodiscard]] Result<MinisignPublicKey> decode_public_key(std::string_view base64);
 [[nodiscard]] Result<MinisignSignature> decode_signature(std::string_view base64);
 
-[[nodiscard]] Result<bool> verify(const MinisignPublicKey& key, const MinisignSignature& signature,
+[[nodiscard]] Result<void> verify(const MinisignPublicKey& key, const MinisignSignature& signature,
                                   std::string_view data);
 
 // decode_public_key, decode_signature and verify in one step.
-[[nodiscard]] Result<bool> verify_archive(std::string_view public_key_base64,
+[[nodiscard]] Result<void> verify_archive(std::string_view public_key_base64,
                                           std::string_view signature_base64, std::string_view data);
 
 }  // namespace tavimek::updater

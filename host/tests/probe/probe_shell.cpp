@@ -208,9 +208,9 @@ int main(int argc, char** argv) {
   // Every call that reaches the application's own commands or "record".
   auto recorded = std::make_shared<shell::Json>(shell::Json::array());
   AppOverrides overrides;
-  overrides.open_link = [opened](const std::string& url) -> Result<bool> {
+  overrides.open_link = [opened](const std::string& url) -> Result<void> {
     opened->push_back(url);
-    return true;
+    return {};
   };
   // No endpoint: the probe never reaches the network.
   overrides.updater = updater::UpdaterSettings{};

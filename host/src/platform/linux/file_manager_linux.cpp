@@ -27,7 +27,7 @@ void on_shown(GObject* source, GAsyncResult* result, gpointer user_data) {
     pending->done(Error{"file_manager_unavailable", error != nullptr ? error->message : ""});
     return;
   }
-  pending->done(true);
+  pending->done({});
 }
 
 void on_bus(GObject*, GAsyncResult* result, gpointer user_data) {

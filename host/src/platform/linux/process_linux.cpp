@@ -33,13 +33,13 @@ std::vector<std::string> current_arguments() {
   return arguments;
 }
 
-Result<bool> open_with_default_handler(const std::string& url) {
+Result<void> open_with_default_handler(const std::string& url) {
   // xdg-open picks the desktop's handler; the URL is one argument, never
   // seen by a shell. Not waited for: the handler may stay open.
   Result<ProgramRun> started =
       spawn("xdg-open", {url}, {.input = std::nullopt, .capture_output = false, .wait = false});
   if (!started.ok()) return Error{"open_failed", started.error().detail};
-  return true;
+  return {};
 }
 
 }  // namespace tavimek::platform

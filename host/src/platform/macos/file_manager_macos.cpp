@@ -13,7 +13,7 @@ void reveal_in_file_manager(const std::string& path, RevealDone done) {
       spawn("/usr/bin/open", {"-R", path},
             {.input = std::nullopt, .capture_output = false, .wait = false});
   if (!started.ok()) return done(Error{"file_manager_unavailable", started.error().detail});
-  done(true);
+  done({});
 }
 
 }  // namespace tavimek::platform

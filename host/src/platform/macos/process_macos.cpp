@@ -27,13 +27,13 @@ std::vector<std::string> current_arguments() {
   return std::vector<std::string>(values, values + count);
 }
 
-Result<bool> open_with_default_handler(const std::string& url) {
+Result<void> open_with_default_handler(const std::string& url) {
   // open(1) hands the URL to the handler Launch Services picks; the URL is
   // one argument, never seen by a shell.
   Result<ProgramRun> started = spawn(
       "/usr/bin/open", {url}, {.input = std::nullopt, .capture_output = false, .wait = false});
   if (!started.ok()) return Error{"open_failed", started.error().detail};
-  return true;
+  return {};
 }
 
 }  // namespace tavimek::platform

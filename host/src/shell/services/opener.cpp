@@ -51,11 +51,9 @@ Service opener_service(OpenerOptions options) {
   Service service{
       "opener", {}, {}, options.open_links_from_page ? std::string(kClickListener) : ""};
   service.commands.emplace("open_url", [open](const CommandCall& call) -> CommandResult {
-    Result<std::string> url = string_argument(call, "url");
-    if (!url.ok()) return url.error();
-    if (!is_openable_url(url.value())) return Error{"url_not_allowed", url.value()};
-    Result<bool> opened = open(url.value());
-    if (!opened.ok()) return opened.error();
+    TAVIMEK_ASSIGN_OR_RETURN(const std::string url, string_argument(call, "url"));
+    if (!is_openable_url(url)) return Error{"url_not_allowed", url};
+    TAVIMEK_RETURN_IF_ERROR(open(url));
     return Json(nullptr);
   });
   auto reveal = options.reveal ? options.reveal : platform::reveal_in_file_manager;
@@ -63,7 +61,7 @@ Service opener_service(OpenerOptions options) {
       "reveal_item_in_dir", [reveal](const CommandCall& call, Reply reply) {
         Result<std::string> path = string_argument(call, "path");
         if (!path.ok()) return reply(path.error());
-        reveal(path.value(), [reply](Result<bool> shown) {
+        reveal(path.value(), [reply](Result<void> shown) {
           reply(shown.ok() ? CommandResult(Json(nullptr)) : CommandResult(shown.error()));
         });
       });

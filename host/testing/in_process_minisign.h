@@ -11,19 +11,11 @@
 #include <string>
 #include <string_view>
 
-namespace tavimek::bench {
+namespace tavimek::updater::testing {
 
-inline std::string base64(std::string_view bytes) {
-  std::string out(sodium_base64_ENCODED_LEN(bytes.size(), sodium_base64_VARIANT_ORIGINAL), '\0');
-  sodium_bin2base64(out.data(), out.size(), reinterpret_cast<const unsigned char*>(bytes.data()),
-                    bytes.size(), sodium_base64_VARIANT_ORIGINAL);
-  out.resize(out.size() - 1);  // the terminating NUL
-  return out;
-}
-
-class BenchKey {
+class InProcessMinisignKey {
  public:
-  BenchKey() {
+  InProcessMinisignKey() {
     if (sodium_init() < 0) std::abort();
     crypto_sign_keypair(public_.data(), secret_.data());
     randombytes_buf(key_id_.data(), key_id_.size());
@@ -55,6 +47,14 @@ class BenchKey {
   }
 
  private:
+  static std::string base64(std::string_view bytes) {
+    std::string out(sodium_base64_ENCODED_LEN(bytes.size(), sodium_base64_VARIANT_ORIGINAL), '\0');
+    sodium_bin2base64(out.data(), out.size(), reinterpret_cast<const unsigned char*>(bytes.data()),
+                      bytes.size(), sodium_base64_VARIANT_ORIGINAL);
+    out.resize(out.size() - 1);  // the terminating NUL
+    return out;
+  }
+
   [[nodiscard]] std::string id() const { return std::string(key_id_.begin(), key_id_.end()); }
 
   std::array<unsigned char, crypto_sign_PUBLICKEYBYTES> public_{};
@@ -62,4 +62,4 @@ class BenchKey {
   std::array<char, 8> key_id_{};
 };
 
-}  // namespace tavimek::bench
+}  // namespace tavimek::updater::testing
