@@ -4,6 +4,7 @@
 import type { Page } from '@playwright/test';
 import { expect, test } from './fixtures';
 import { startStandInBackend, type StandInBackend } from './stand-in-backend';
+import { HOST_COMMANDS } from '../src/bridge/contract';
 import { installStandInHost } from './stand-in-host';
 
 const RELEASE_API = 'https://api.github.com';
@@ -136,8 +137,11 @@ test('after an installation the restarted page shows the installed version', asy
 const hostRunning = (page: Page, version: string) =>
   installStandInHost(page, {
     answers: {
-      'plugin:app|version': { ok: true, value: version },
-      'plugin:updater|check': { ok: false, error: 'the updater endpoint could not be reached' },
+      [HOST_COMMANDS.appVersion]: { ok: true, value: version },
+      [HOST_COMMANDS.updaterCheck]: {
+        ok: false,
+        error: 'the updater endpoint could not be reached',
+      },
     },
   });
 

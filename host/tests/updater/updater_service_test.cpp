@@ -8,6 +8,7 @@
 #include "shell/dispatcher.h"
 #include "updater/https_server.h"
 #include "updater/support.h"
+#include "contract_names.h"
 
 namespace tavimek::shell {
 namespace {
@@ -80,18 +81,18 @@ TEST(UpdaterServiceTest, ThePagesCommandsCheckAndInstallThroughTheBridge) {
   Dispatcher dispatcher;
   dispatcher.add_service(updater_service(settings));
   dispatcher.set_permissions(
-      PermissionTable({{"main", {"plugin:updater|check", "plugin:updater|download_and_install"}}}));
+      PermissionTable({{"main", {command_names::kUpdaterCheck, command_names::kUpdaterDownloadAndInstall}}}));
 
   Page page;
   const Json headers = Json::array({Json::array({"authorization", "Bearer t"})});
   const CommandResult checked =
-      page.call(dispatcher, "plugin:updater|check", {{"headers", headers}, {"timeout", 20000}});
+      page.call(dispatcher, command_names::kUpdaterCheck, {{"headers", headers}, {"timeout", 20000}});
   ASSERT_TRUE(checked.ok()) << checked.error().message();
   EXPECT_EQ(checked.value()["version"], "0.2.0");
   EXPECT_EQ(server.requests("/latest.json").at(0).find("authorization")->second, "Bearer t");
 
   const CommandResult installed = page.call(
-      dispatcher, "plugin:updater|download_and_install",
+      dispatcher, command_names::kUpdaterDownloadAndInstall,
       {{"rid", checked.value()["rid"]}, {"onEvent", 7}, {"headers", headers}, {"timeout", 120000}});
   ASSERT_TRUE(installed.ok()) << installed.error().message();
   EXPECT_TRUE(installed.value().is_null());
@@ -114,9 +115,9 @@ TEST(UpdaterServiceTest, SettingsRefusedAtStartUpAnswerEveryCommand) {
   Dispatcher dispatcher;
   dispatcher.add_service(updater_service(settings));
   dispatcher.set_permissions(
-      PermissionTable(std::vector<Grant>{{"main", {"plugin:updater|check"}}}));
+      PermissionTable(std::vector<Grant>{{"main", {command_names::kUpdaterCheck}}}));
   Page page;
-  EXPECT_EQ(page.call(dispatcher, "plugin:updater|check", Json::object()).error().message(),
+  EXPECT_EQ(page.call(dispatcher, command_names::kUpdaterCheck, Json::object()).error().message(),
             "The configured updater endpoint must use a secure protocol like `https`.");
 }
 
