@@ -1,6 +1,7 @@
 // The update card in a plain browser: the host's updater is absent, so every
 // check falls back to the release listing, served here by a loopback
 // stand-in that the page's requests to the code host's API are forwarded to.
+import { SESSION_KEYS } from '../src/storage/keys';
 import type { Page } from '@playwright/test';
 import { expect, test } from './fixtures';
 import { startStandInBackend, type StandInBackend } from './stand-in-backend';
@@ -90,7 +91,10 @@ for (const [name, answer, version, message, installable] of [
 test('the stored release token goes to the listing as a bearer token', async ({ page }) => {
   listing.answer = () => ({ status: 200, body: { tag_name: 'torv2-v0.1.3' } });
   await page.goto('/');
-  await page.evaluate(() => sessionStorage.setItem('tavimek:githubReleaseToken', 'ghp_test'));
+  await page.evaluate(
+    (key) => sessionStorage.setItem(key, 'ghp_test'),
+    SESSION_KEYS.githubReleaseToken,
+  );
   await check(page);
   await expect(card(page)).toContainText('No hay un release mas nuevo publicado.');
   expect(listing.requests[0]!.headers.authorization).toBe('Bearer ghp_test');

@@ -26,7 +26,6 @@
 #include <thread>
 #include <vector>
 
-#include "contract/bridge_contract.h"
 #include "lib/app_config.h"
 #include "lib/own_commands.h"
 #include "shell/app_builder.h"
@@ -46,11 +45,11 @@ using namespace tavimek;
 constexpr const char* kIsolatedChecks = R"JS(
 document.addEventListener("probe:isolated", async () => {
   const post = (text) =>
-    window.webkit.messageHandlers[contract.handler].postMessage(text).then((reply) => JSON.parse(reply));
+    window.webkit.messageHandlers.tavimek_ipc.postMessage(text).then((reply) => JSON.parse(reply));
   const results = {
     unkeyed: await post(JSON.stringify({ cmd: "plugin:probe|echo", args: {} })),
     wrongKey: await post(JSON.stringify({ key: "0".repeat(64), cmd: "plugin:probe|echo" })),
-    notText: await window.webkit.messageHandlers[contract.handler].postMessage({ cmd: "x" })
+    notText: await window.webkit.messageHandlers.tavimek_ipc.postMessage({ cmd: "x" })
       .then((reply) => JSON.parse(reply)),
     oversized: await post(JSON.stringify({ cmd: "x", args: { pad: "x".repeat(1 << 20) } })),
   };
@@ -58,7 +57,7 @@ document.addEventListener("probe:isolated", async () => {
 });
 
 // The key this document's relay sends with, as seen on its way out.
-const relayHandler = window.webkit.messageHandlers[contract.handler];
+const relayHandler = window.webkit.messageHandlers.tavimek_ipc;
 const relayPost = relayHandler.postMessage.bind(relayHandler);
 let documentKey = null;
 relayHandler.postMessage = (text) => {
@@ -227,12 +226,7 @@ int main(int argc, char** argv) {
     return own(call, reply);
   });
 
-  // The checks get the handler's name from the contract, in a block of
-  // their own as the host's scripts do.
-  const std::string isolated_checks = "{ const contract = " +
-                                      shell::Json{{"handler", contract::names::kMessageHandler}}.dump() +
-                                      ";\n" + kIsolatedChecks + "\n}\n";
-  shell::Service probe{.name = "probe", .init_script = isolated_checks};
+  shell::Service probe{.name = "probe", .init_script = kIsolatedChecks};
   probe.commands.emplace("record",
                          [recorded](const shell::CommandCall& call) -> shell::CommandResult {
                            recorded->push_back(call.name);
