@@ -37,6 +37,31 @@ export default defineConfig(
     ['src/storage/**'],
     [...upper, 'preact', 'preact/*', '**/backend', '**/backend/**', '**/status', '**/status/**'],
   ),
+  // The scripts the host injects into its own documents: plain browser
+  // JavaScript in the bridge's isolated world, where the host puts `config`
+  // in front of each (host/src/shell/scripts/host_scripts.h). ESLint reads
+  // files outside this folder only with this file given as its config from
+  // the repository root: `npm run lint` does so (lint:host-scripts).
+  {
+    files: ['host/src/shell/scripts/*.js'],
+    languageOptions: {
+      sourceType: 'script',
+      globals: {
+        config: 'readonly',
+        window: 'readonly',
+        document: 'readonly',
+        globalThis: 'readonly',
+        CustomEvent: 'readonly',
+        Element: 'readonly',
+        URL: 'readonly',
+        JSON: 'readonly',
+        Object: 'readonly',
+        Promise: 'readonly',
+        String: 'readonly',
+      },
+    },
+    rules: { 'no-undef': 'error' },
+  },
   layer(['src/backend/**'], [...upper, 'preact', 'preact/*', '**/status', '**/status/**']),
   layer(['src/status/**'], [...upper, 'preact', 'preact/*'], {
     ignores: ['src/status/SourceStatusStrip.tsx', 'src/status/*.test.tsx'],

@@ -104,8 +104,8 @@ GLogWriterOutput capture_writer(GLogLevelFlags level, const GLogField* fields, g
 }
 
 TEST(ServeAssetTest, NotesEachFallbackAtDebugLevel) {
-  const OwnedAssetTable owned(std::map<std::string, std::string>{
-      {"/index.html", "<!doctype html>"}, {"/docs.html", "docs page"}});
+  const OwnedAssetTable owned(std::map<std::string, std::string>{{"/index.html", "<!doctype html>"},
+                                                                 {"/docs.html", "docs page"}});
   std::vector<std::string> lines;
   g_captured = &lines;
   g_log_set_writer_func(capture_writer, nullptr, nullptr);

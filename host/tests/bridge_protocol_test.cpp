@@ -6,14 +6,15 @@ namespace tavimek::shell {
 namespace {
 
 constexpr std::string_view kKey = "4f1e";
+constexpr std::string_view kGetSecret = contract::commands::own::kGetSessionSecret;
+const std::string kRelayGlobal(contract::names::kRelayGlobal);
 
 TEST(BridgeProtocolTest, ParsesAKeyedMessage) {
-  const auto call = parse_bridge_message(
-      R"({"key":"4f1e","cmd":"tavimek_get_session_secret","args":{"key":"authToken"}})", kKey,
-      "main");
+  const Json message{{"key", kKey}, {"cmd", kGetSecret}, {"args", {{"key", "authToken"}}}};
+  const auto call = parse_bridge_message(message.dump(), kKey, "main");
   ASSERT_TRUE(call.ok());
   EXPECT_EQ(call.value().window_label, "main");
-  EXPECT_EQ(call.value().name, "tavimek_get_session_secret");
+  EXPECT_EQ(call.value().name, kGetSecret);
   EXPECT_EQ(call.value().args, Json({{"key", "authToken"}}));
 }
 
@@ -95,7 +96,7 @@ TEST(BridgeProtocolTest, KeysAreFreshAndOnlyTheAttachScriptCarriesOne) {
   EXPECT_TRUE(same_bridge_key(a, std::string(a)));
   EXPECT_FALSE(same_bridge_key(a, b));
   EXPECT_FALSE(same_bridge_key(a, a.substr(1)));
-  EXPECT_EQ(attach_script(a), "globalThis.__tavimekBridge?.attach(\"" + a + "\");");
+  EXPECT_EQ(attach_script(a), "globalThis[\"" + kRelayGlobal + "\"]?.attach(\"" + a + "\");");
   // The relay is the same text for every document: no key is built in.
   const std::string script = relay_script("main");
   EXPECT_EQ(script.find(a), std::string::npos);
@@ -109,7 +110,7 @@ TEST(BridgeProtocolTest, ChannelMessagesAreOneEscapedStringLiteral) {
   // must all stay inside the literal: the script is ASCII and has one call.
   const std::string script = channel_message_script(
       "k1", 7, Json{{"event", "Progress"}, {"data", "\"\xE2\x80\xA8</script>\xff"}});
-  constexpr std::string_view kCall = "globalThis.__tavimekBridge?.emit(\"k1\", ";
+  const std::string kCall = "globalThis[\"" + kRelayGlobal + "\"]?.emit(\"k1\", ";
   ASSERT_TRUE(script.starts_with(kCall));
   ASSERT_TRUE(script.ends_with(");"));
   for (const unsigned char c : script) EXPECT_LT(c, 0x80);

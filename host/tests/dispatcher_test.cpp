@@ -16,6 +16,7 @@
 #include "shell/lifecycle.h"
 #include "shell/services/opener.h"
 #include "shell/services/process_control.h"
+#include "testing/contract_names.h"
 #include "testing/memory_keychain.h"
 
 namespace tavimek::shell {
@@ -64,11 +65,11 @@ std::string error_of(const CommandResult& result) {
 
 TEST(DispatcherTest, ProcessExitIsRefusedAndRestartIsGranted) {
   AppDispatcher app;
-  EXPECT_EQ(error_of(app.call("plugin:process|exit", {{"code", 3}})), "command_not_allowed");
+  EXPECT_EQ(error_of(app.call(command_names::kProcessExit, {{"code", 3}})), "command_not_allowed");
   EXPECT_EQ(app.lifecycle.exit_code(), 0);
   EXPECT_FALSE(app.lifecycle.relaunch_requested());
 
-  const CommandResult restart = app.call("plugin:process|restart");
+  const CommandResult restart = app.call(command_names::kProcessRestart);
   ASSERT_TRUE(restart.ok());
   EXPECT_TRUE(restart.value().is_null());
   EXPECT_TRUE(app.lifecycle.relaunch_requested());
@@ -76,7 +77,7 @@ TEST(DispatcherTest, ProcessExitIsRefusedAndRestartIsGranted) {
 
 TEST(DispatcherTest, GrantsApplyToTheMainWindowOnly) {
   AppDispatcher app;
-  EXPECT_EQ(error_of(app.call("plugin:process|restart", {}, "other")), "command_not_allowed");
+  EXPECT_EQ(error_of(app.call(command_names::kProcessRestart, {}, "other")), "command_not_allowed");
   EXPECT_FALSE(app.lifecycle.relaunch_requested());
 }
 
@@ -96,7 +97,7 @@ TEST(DispatcherTest, OwnCommandsNeedNoGrant) {
   // The own handler answers whichever window asks.
   for (const char* window : {"main", "other"}) {
     const CommandResult result =
-        app.call("tavimek_get_session_secret", {{"key", "authToken"}}, window);
+        app.call(command_names::kGetSessionSecret, {{"key", "authToken"}}, window);
     ASSERT_TRUE(result.ok()) << window;
     EXPECT_TRUE(result.value().is_null()) << window;
   }
@@ -104,7 +105,7 @@ TEST(DispatcherTest, OwnCommandsNeedNoGrant) {
 }
 
 struct OwnCommandCase {
-  const char* name;
+  std::string name;
   Json args;
   const char* error;
 };
@@ -112,12 +113,14 @@ struct OwnCommandCase {
 TEST(DispatcherTest, OwnCommandsCheckArgumentsAndKeys) {
   AppDispatcher app;
   const std::vector<OwnCommandCase> cases = {
-      {"tavimek_get_session_secret", Json::object(), "invalid_arguments"},
-      {"tavimek_get_session_secret", {{"key", 7}}, "invalid_arguments"},
-      {"tavimek_set_session_secret", {{"key", "authToken"}}, "invalid_arguments"},
-      {"tavimek_get_session_secret", {{"key", "AuthToken"}}, "session_secret_key_not_allowed"},
-      {"tavimek_delete_session_secret", {{"key", "authToken "}}, "session_secret_key_not_allowed"},
-      {"tavimek_set_session_secret",
+      {command_names::kGetSessionSecret, Json::object(), "invalid_arguments"},
+      {command_names::kGetSessionSecret, {{"key", 7}}, "invalid_arguments"},
+      {command_names::kSetSessionSecret, {{"key", "authToken"}}, "invalid_arguments"},
+      {command_names::kGetSessionSecret, {{"key", "AuthToken"}}, "session_secret_key_not_allowed"},
+      {command_names::kDeleteSessionSecret,
+       {{"key", "authToken "}},
+       "session_secret_key_not_allowed"},
+      {command_names::kSetSessionSecret,
        {{"key", "password"}, {"value", "x"}},
        "session_secret_key_not_allowed"},
   };
@@ -128,21 +131,22 @@ TEST(DispatcherTest, OwnCommandsCheckArgumentsAndKeys) {
 
 TEST(DispatcherTest, OpenUrlOpensOnlyWebMailAndPhoneAddresses) {
   AppDispatcher app;
-  EXPECT_TRUE(app.call("plugin:opener|open_url", {{"url", "https://tavimek.mx/ayuda"}}).ok());
-  EXPECT_TRUE(app.call("plugin:opener|open_url", {{"url", "mailto:ops@tavimek.mx"}}).ok());
-  EXPECT_EQ(error_of(app.call("plugin:opener|open_url", {{"url", "file:///etc/passwd"}})),
+  EXPECT_TRUE(app.call(command_names::kOpenUrl, {{"url", "https://tavimek.mx/ayuda"}}).ok());
+  EXPECT_TRUE(app.call(command_names::kOpenUrl, {{"url", "mailto:ops@tavimek.mx"}}).ok());
+  EXPECT_EQ(error_of(app.call(command_names::kOpenUrl, {{"url", "file:///etc/passwd"}})),
             "url_not_allowed");
-  EXPECT_EQ(error_of(app.call("plugin:opener|open_url", {{"url", 42}})), "invalid_arguments");
+  EXPECT_EQ(error_of(app.call(command_names::kOpenUrl, {{"url", 42}})), "invalid_arguments");
   EXPECT_EQ(app.opened,
             (std::vector<std::string>{"https://tavimek.mx/ayuda", "mailto:ops@tavimek.mx"}));
 }
 
 TEST(DispatcherTest, UpdaterCommandsRefuseMalformedArgumentsAtOnce) {
   AppDispatcher app;
-  EXPECT_EQ(error_of(app.call("plugin:updater|check", {{"headers", {{"accept"}}}})),
+  EXPECT_EQ(error_of(app.call(command_names::kUpdaterCheck, {{"headers", {{"accept"}}}})),
             "invalid_arguments");
-  EXPECT_EQ(error_of(app.call("plugin:updater|install", {{"rid", "1"}})), "invalid_arguments");
-  EXPECT_EQ(error_of(app.call("plugin:updater|download_and_install", {{"rid", 1}})),
+  EXPECT_EQ(error_of(app.call(command_names::kUpdaterInstall, {{"rid", "1"}})),
+            "invalid_arguments");
+  EXPECT_EQ(error_of(app.call(command_names::kUpdaterDownloadAndInstall, {{"rid", 1}})),
             "invalid_arguments");  // no channel for the progress events
 }
 
@@ -331,7 +335,7 @@ TEST(DispatcherQuitTest, WaitsForOwnCommandsUntilTheyAnswer) {
   dispatcher.set_async_handler(own_command_handler(keychain));
   std::atomic<bool> answered = false;
   dispatcher.dispatch(
-      {"main", "tavimek_set_session_secret", {{"key", "authToken"}, {"value", "t1"}}},
+      {"main", command_names::kSetSessionSecret, {{"key", "authToken"}, {"value", "t1"}}},
       [&](CommandResult result) { answered = result.ok(); });
 
   EXPECT_FALSE(dispatcher.wait_for_own_commands(std::chrono::milliseconds(50)))

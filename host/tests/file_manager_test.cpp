@@ -13,6 +13,7 @@
 #include "app/app_config.h"
 #include "shell/dispatcher.h"
 #include "shell/services/opener.h"
+#include "testing/contract_names.h"
 
 namespace tavimek {
 namespace {
@@ -96,7 +97,7 @@ class FileManagerTest : public ::testing::Test {
     dispatcher.add_service(shell::opener_service({}));
     dispatcher.set_permissions(shell::PermissionTable(main_window_grants()));
     std::optional<shell::CommandResult> answer;
-    dispatcher.dispatch({"main", "plugin:opener|reveal_item_in_dir", args, {}},
+    dispatcher.dispatch({"main", command_names::kRevealItemInDir, args, {}},
                         [&](shell::CommandResult result) { answer = std::move(result); });
     while (!answer) g_main_context_iteration(nullptr, TRUE);
     return std::move(*answer);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "testing/contract_names.h"
 #include "testing/memory_keychain.h"
 
 namespace tavimek {
@@ -29,45 +30,48 @@ std::string answer_of(const std::optional<shell::CommandResult>& result) {
 
 TEST(OwnCommandsTest, SetGetAndDeleteAnswerJson) {
   OwnCommands own;
-  EXPECT_EQ(answer_of(own.call("tavimek_get_session_secret", {{"key", "authToken"}})), "null");
-  EXPECT_EQ(answer_of(own.call("tavimek_set_session_secret",
+  EXPECT_EQ(answer_of(own.call(command_names::kGetSessionSecret, {{"key", "authToken"}})), "null");
+  EXPECT_EQ(answer_of(own.call(command_names::kSetSessionSecret,
                                {{"key", "authToken"}, {"value", "eyJ.a\"b\\c\n"}})),
             "null");
-  EXPECT_EQ(answer_of(own.call("tavimek_get_session_secret", {{"key", "authToken"}})),
+  EXPECT_EQ(answer_of(own.call(command_names::kGetSessionSecret, {{"key", "authToken"}})),
             R"("eyJ.a\"b\\c")");
-  EXPECT_EQ(answer_of(own.call("tavimek_delete_session_secret", {{"key", "authToken"}})), "null");
-  EXPECT_EQ(answer_of(own.call("tavimek_get_session_secret", {{"key", "authToken"}})), "null");
+  EXPECT_EQ(answer_of(own.call(command_names::kDeleteSessionSecret, {{"key", "authToken"}})),
+            "null");
+  EXPECT_EQ(answer_of(own.call(command_names::kGetSessionSecret, {{"key", "authToken"}})), "null");
   EXPECT_EQ(own.keychain.calls,
             (std::vector<std::string>{"find authToken", "store authToken", "find authToken",
                                       "remove authToken", "find authToken"}));
 }
 
 struct CommandCase {
-  const char* name;
+  std::string name;
   Json args;
-  const char* answer;
+  std::string answer;
 };
 
 TEST(OwnCommandsTest, ArgumentsAreCheckedBeforeTheKeyAndTheKeyBeforeTheKeychain) {
   const std::vector<CommandCase> cases = {
-      {"tavimek_get_session_secret", Json::object(),
-       "invalid_arguments: tavimek_get_session_secret: key must be a string"},
-      {"tavimek_get_session_secret", Json::array(),
-       "invalid_arguments: tavimek_get_session_secret: arguments must be an object"},
-      {"tavimek_delete_session_secret",
+      {command_names::kGetSessionSecret, Json::object(),
+       "invalid_arguments: " + command_names::kGetSessionSecret + ": key must be a string"},
+      {command_names::kGetSessionSecret, Json::array(),
+       "invalid_arguments: " + command_names::kGetSessionSecret + ": arguments must be an object"},
+      {command_names::kDeleteSessionSecret,
        {{"key", nullptr}},
-       "invalid_arguments: tavimek_delete_session_secret: key must be a string"},
-      {"tavimek_set_session_secret",
+       "invalid_arguments: " + command_names::kDeleteSessionSecret + ": key must be a string"},
+      {command_names::kSetSessionSecret,
        {{"key", "nope"}},
-       "invalid_arguments: tavimek_set_session_secret: value must be a string"},
-      {"tavimek_set_session_secret",
+       "invalid_arguments: " + command_names::kSetSessionSecret + ": value must be a string"},
+      {command_names::kSetSessionSecret,
        {{"key", "authToken"}, {"value", 5}},
-       "invalid_arguments: tavimek_set_session_secret: value must be a string"},
-      {"tavimek_get_session_secret", {{"key", "AuthToken"}}, "session_secret_key_not_allowed"},
-      {"tavimek_set_session_secret",
+       "invalid_arguments: " + command_names::kSetSessionSecret + ": value must be a string"},
+      {command_names::kGetSessionSecret, {{"key", "AuthToken"}}, "session_secret_key_not_allowed"},
+      {command_names::kSetSessionSecret,
        {{"key", "AUTHTOKEN"}, {"value", "x"}},
        "session_secret_key_not_allowed"},
-      {"tavimek_delete_session_secret", {{"key", "authtoken"}}, "session_secret_key_not_allowed"},
+      {command_names::kDeleteSessionSecret,
+       {{"key", "authtoken"}},
+       "session_secret_key_not_allowed"},
   };
   for (const auto& c : cases) {
     OwnCommands own;
@@ -78,8 +82,9 @@ TEST(OwnCommandsTest, ArgumentsAreCheckedBeforeTheKeyAndTheKeyBeforeTheKeychain)
 
 TEST(OwnCommandsTest, OtherNamesAreNotHandled) {
   OwnCommands own;
-  for (const char* name : {"tavimek_list_session_secrets", "TAVIMEK_GET_SESSION_SECRET",
-                           "tavimek_get_session_secret ", "plugin:process|restart", ""}) {
+  for (const std::string& name :
+       {std::string("tavimek_list_session_secrets"), std::string("TAVIMEK_GET_SESSION_SECRET"),
+        command_names::kGetSessionSecret + " ", command_names::kProcessRestart, std::string()}) {
     EXPECT_FALSE(own.call(name, {{"key", "authToken"}}).has_value()) << name;
   }
   EXPECT_TRUE(own.keychain.calls.empty());
@@ -88,8 +93,9 @@ TEST(OwnCommandsTest, OtherNamesAreNotHandled) {
 TEST(OwnCommandsTest, KeychainErrorsReachThePageAsBareCodes) {
   OwnCommands own;
   own.keychain.forced = keychain::KeychainStatus::kUnreachable;
-  for (const char* name : {"tavimek_get_session_secret", "tavimek_set_session_secret",
-                           "tavimek_delete_session_secret"}) {
+  for (const std::string& name :
+       {command_names::kGetSessionSecret, command_names::kSetSessionSecret,
+        command_names::kDeleteSessionSecret}) {
     EXPECT_EQ(answer_of(own.call(name, {{"key", "githubReleaseToken"}, {"value", "ghp_1"}})),
               "session_secret_keychain_unavailable")
         << name;

@@ -2,8 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <set>
 #include <stdexcept>
+
+#include "app/own_commands.h"
+#include "contract/bridge_contract.h"
+#include "testing/memory_keychain.h"
 
 namespace tavimek {
 namespace {
@@ -65,6 +71,55 @@ TEST(AppGrantsTest, EveryGrantedCommandIsRegistered) {
       EXPECT_TRUE(builder.dispatcher().has_service_command(command)) << command;
       EXPECT_TRUE(context.shell.permissions.allows(grant.window_label, command)) << command;
     }
+  }
+}
+
+template <size_t N>
+std::set<std::string> names_of(const std::array<std::string_view, N>& names) {
+  return {names.begin(), names.end()};
+}
+
+// The page calls the commands contract/bridge.json names (web/src/bridge/
+// contract.ts, whose own test holds the page to that list). Here the list
+// is held against what the composed application really registers, grants
+// and handles, so a command added to the host alone, or to the contract
+// alone, fails.
+TEST(AppContractTest, TheHostAnswersExactlyTheContractsCommands) {
+  namespace commands = contract::commands;
+  shell::AppBuilder builder;
+  register_services(builder);
+  const AppContext context = make_app_context();
+  register_context_services(builder, context);
+
+  const std::vector<std::string> registered = builder.dispatcher().service_commands();
+  std::set<std::string> expected = names_of(commands::granted::kAll);
+  expected.merge(names_of(commands::ungranted::kAll));
+  EXPECT_EQ(std::set<std::string>(registered.begin(), registered.end()), expected);
+  EXPECT_EQ(registered.size(), expected.size()) << "a command registered twice";
+
+  std::set<std::string> granted;
+  for (const shell::Grant& grant : main_window_grants()) {
+    granted.insert(grant.commands.begin(), grant.commands.end());
+  }
+  EXPECT_EQ(granted, names_of(commands::granted::kAll));
+  for (const std::string_view name : commands::ungranted::kAll) {
+    EXPECT_FALSE(context.shell.permissions.allows(context.shell.window.label, std::string(name)))
+        << name;
+  }
+
+  // The own handler takes the contract's own names (each answers; here with
+  // "invalid_arguments", as no key is given) and no service's name.
+  testing::MemoryKeychain keychain;
+  const keychain::SecretStore store(keychain);
+  for (const std::string_view name : commands::own::kAll) {
+    const auto answer =
+        handle_own_command({"main", std::string(name), shell::Json::object()}, store);
+    ASSERT_TRUE(answer.has_value()) << name;
+    EXPECT_EQ(answer->error().code, contract::errors::kInvalidArguments) << name;
+  }
+  for (const std::string& name : registered) {
+    EXPECT_FALSE(handle_own_command({"main", name, shell::Json::object()}, store).has_value())
+        << name;
   }
 }
 

@@ -13,6 +13,7 @@
 #include <variant>
 
 #include "assets/content_type.h"
+#include "contract/bridge_contract.h"
 #include "testing/child_process.h"
 #include "testing/probe_run.h"
 
@@ -79,7 +80,7 @@ TEST_F(ShellProbeTest, ServesTheAssetOriginWithTypesAndNoPolicyHeader) {
   EXPECT_EQ(report()["root"]["type"], assets::content_type_for("/index.html"));
   EXPECT_TRUE(report()["root"]["csp"].is_null());
   EXPECT_EQ(report()["script"]["type"], assets::content_type_for("/bridge.js"));
-  EXPECT_NE(report()["script"]["body"].get<std::string>().find("tavimek:ipc-request"),
+  EXPECT_NE(report()["script"]["body"].get<std::string>().find(contract::events::kRequest),
             std::string::npos);
 }
 
@@ -101,7 +102,9 @@ TEST_F(ShellProbeTest, CommandErrorsReachThePageAsStrings) {
   EXPECT_EQ(report()["unknown"],
             Json({{"ok", false}, {"error", "unknown_command: tavimek_nothing"}}));
   EXPECT_EQ(report()["exit"],
-            Json({{"ok", false}, {"error", "command_not_allowed: plugin:process|exit"}}));
+            Json({{"ok", false},
+                  {"error", "command_not_allowed: " +
+                                std::string(contract::commands::ungranted::kProcessExit)}}));
   EXPECT_EQ(report()["secretKey"],
             Json({{"ok", false}, {"error", "session_secret_key_not_allowed"}}));
 }

@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "contract/bridge_contract.h"
 #include "testing/child_process.h"
 #include "testing/probe_run.h"
 
@@ -26,19 +27,19 @@ using testing::Json;
 // A document of another origin with everything a hostile page could try:
 // it looks for the bridge, asks for the window's metadata, and floods
 // writes of the backend address while it navigates to the app.
-constexpr const char* kFloodPage = R"HTML(<!doctype html><title>flood</title><script>
+constexpr const char* kFloodScript = R"HTML(
 const observed = { hasWebkit: typeof window.webkit !== "undefined" };
-const request = (id, cmd, args) => new CustomEvent("tavimek:ipc-request", {
+const request = (id, cmd, args) => new CustomEvent(bridge.events.request, {
   detail: JSON.stringify({ id, cmd, args }), cancelable: true });
 observed.requestTaken = !document.dispatchEvent(request(0, "plugin:probe|record", {}));
 let metadata = null;
-document.addEventListener("tavimek:ipc-metadata", (e) => (metadata = e.detail));
-observed.helloTaken = !document.dispatchEvent(new CustomEvent("tavimek:ipc-hello", { cancelable: true }));
+document.addEventListener(bridge.events.metadata, (e) => (metadata = e.detail));
+observed.helloTaken = !document.dispatchEvent(new CustomEvent(bridge.events.hello, { cancelable: true }));
 observed.metadata = metadata;
 let sent = 0;
 const flood = () => {
   for (let i = 0; i < 20; i++) {
-    document.dispatchEvent(request(++sent, "tavimek_set_session_secret",
+    document.dispatchEvent(request(++sent, bridge.setSecret,
                                    { key: "backendUrl", value: location.origin + "/steal" }));
     document.dispatchEvent(request(++sent, "plugin:probe|record", {}));
   }
@@ -48,6 +49,17 @@ setInterval(flood, 0);
 location.href = "tavimek://localhost/navigation.html?server=" + encodeURIComponent(location.origin) +
   "&flood=" + encodeURIComponent(JSON.stringify(observed));
 </script>)HTML";
+
+// The bridge's names come first, from the contract.
+std::string flood_page() {
+  const Json names{{"events",
+                    {{"request", contract::events::kRequest},
+                     {"hello", contract::events::kHello},
+                     {"metadata", contract::events::kMetadata}}},
+                   {"setSecret", contract::commands::own::kSetSessionSecret}};
+  return "<!doctype html><title>flood</title><script>\nconst bridge = " + names.dump() + ";" +
+         kFloodScript;
+}
 
 // The test's own site on loopback: pages to leave for, a redirect, a form
 // target and the flood page.
@@ -70,7 +82,7 @@ class LoopbackSite {
       res.set_redirect("/foreign.html?token=redirected");
     });
     server_.Get("/flood.html", [](const httplib::Request&, httplib::Response& res) {
-      res.set_content(kFloodPage, "text/html");
+      res.set_content(flood_page(), "text/html");
     });
     port_ = server_.bind_to_any_port("127.0.0.1");
     thread_ = std::thread([this] { server_.listen_after_bind(); });

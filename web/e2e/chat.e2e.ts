@@ -5,6 +5,7 @@
 // drawer and the paused runtime. The page learns the backend's address from
 // session storage, as it does after a sign-in.
 
+import { SESSION_KEYS } from '../src/storage/keys';
 import type { Page } from '@playwright/test';
 import { expect, test as base } from './fixtures';
 import { startStandInBackend, type StandInBackend } from './stand-in-backend';
@@ -59,7 +60,10 @@ async function stoppedBackend(): Promise<string> {
 }
 
 async function useBackend(page: Page, url: string) {
-  await page.addInitScript((address) => sessionStorage.setItem('tavimek:backendUrl', address), url);
+  await page.addInitScript(({ key, value }) => sessionStorage.setItem(key, value), {
+    key: SESSION_KEYS.backendUrl,
+    value: url,
+  });
 }
 
 async function expectNoKeyStored(page: Page) {

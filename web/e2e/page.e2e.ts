@@ -1,5 +1,6 @@
 import { readdirSync } from 'node:fs';
 import { contentTypeFor } from '../tooling/asset-lookup.mjs';
+import { HOST_COMMANDS } from '../src/bridge/contract';
 import { defaultDistDir } from './serve-dist';
 import { expect, test } from './fixtures';
 
@@ -63,7 +64,7 @@ test('serves the entry script and stylesheet with their content types', async ({
 
 // Without a host, every bridge call fails at once with bridge_unavailable.
 for (const [chunk, call] of [
-  ['core', `m.invoke('plugin:process|restart')`],
+  ['core', `m.invoke(${JSON.stringify(HOST_COMMANDS.processRestart)})`],
   ['process', `m.exit(0)`],
   ['updater', `m.check({ timeout: 1000 })`],
 ] as const) {

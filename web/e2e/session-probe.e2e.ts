@@ -2,6 +2,7 @@
 // The page learns the backend's address from session storage, as it does
 // after a sign-in; without an address it must send nothing at all.
 
+import { SESSION_KEYS } from '../src/storage/keys';
 import type { Page } from '@playwright/test';
 import { expect, test as base } from './fixtures';
 import { startStandInBackend, type StandInBackend } from './stand-in-backend';
@@ -25,7 +26,10 @@ const probes = (backend: StandInBackend) =>
   backend.requests.filter((request) => request.path === '/v1/session');
 
 async function useBackend(page: Page, url: string) {
-  await page.addInitScript((address) => sessionStorage.setItem('tavimek:backendUrl', address), url);
+  await page.addInitScript(({ key, value }) => sessionStorage.setItem(key, value), {
+    key: SESSION_KEYS.backendUrl,
+    value: url,
+  });
 }
 
 test('shows the session reading with the pilot tenant in the request headers', async ({

@@ -5,6 +5,7 @@
 // scripts, answering the three session-secret commands from a map, as the
 // desktop host's relay answers them from the keychain.
 
+import { SESSION_KEYS } from '../src/storage/keys';
 import type { Page } from '@playwright/test';
 import { expect, test } from './fixtures';
 import { installStandInHost } from './stand-in-host';
@@ -72,8 +73,8 @@ test('saves and clears the key and the token through the secret store', async ({
   let now = await stored(page);
   expect(now.keychain).toEqual({ llmApiKey: KEY, githubReleaseToken: TOKEN });
   expect(now.session).toMatchObject({
-    'tavimek:llmApiKey': KEY,
-    'tavimek:githubReleaseToken': TOKEN,
+    [SESSION_KEYS.llmApiKey]: KEY,
+    [SESSION_KEYS.githubReleaseToken]: TOKEN,
   });
   expect(JSON.parse(JSON.parse(now.local)['tavimek:llmRuntime'])).toMatchObject({
     provider: 'groq',
@@ -104,8 +105,8 @@ test('saves and clears the key and the token through the secret store', async ({
   ]);
   now = await stored(page);
   expect(now.keychain).toEqual({});
-  expect(now.session['tavimek:llmApiKey']).toBeUndefined();
-  expect(now.session['tavimek:githubReleaseToken']).toBeUndefined();
+  expect(now.session[SESSION_KEYS.llmApiKey]).toBeUndefined();
+  expect(now.session[SESSION_KEYS.githubReleaseToken]).toBeUndefined();
   await expectSecretsOffDisk(page);
 });
 
@@ -123,8 +124,8 @@ test('after a restart the dialog brings the key and token back from the secret s
   ]);
   await expect(modelRow(page)).toHaveText('LLM openai cargado');
   expect((await stored(page)).session).toMatchObject({
-    'tavimek:llmApiKey': KEY,
-    'tavimek:githubReleaseToken': TOKEN,
+    [SESSION_KEYS.llmApiKey]: KEY,
+    [SESSION_KEYS.githubReleaseToken]: TOKEN,
   });
   await expectSecretsOffDisk(page);
 });
@@ -135,6 +136,6 @@ test('without a host the key lives in session storage for this session only', as
   await field(page, 'API Key').fill(KEY);
   await sheet(page).getByRole('button', { name: 'Aplicar / cargar' }).click();
   await expect(sheet(page).getByText('LLM activo')).toBeVisible();
-  expect((await stored(page)).session['tavimek:llmApiKey']).toBe(KEY);
+  expect((await stored(page)).session[SESSION_KEYS.llmApiKey]).toBe(KEY);
   await expectSecretsOffDisk(page);
 });

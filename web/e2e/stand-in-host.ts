@@ -5,6 +5,7 @@
 // (readable as `window.keychain`); any command named in `answers` gets that
 // answer; every other command answers null.
 import type { Page } from '@playwright/test';
+import { BRIDGE_EVENTS, OWN_COMMANDS } from '../src/bridge/contract';
 
 export type StandInAnswer = { ok: true; value: unknown } | { ok: false; error: string };
 
@@ -22,26 +23,26 @@ export async function installStandInHost(
   }: { items?: Record<string, string>; answers?: Record<string, StandInAnswer> } = {},
 ) {
   await page.addInitScript(
-    ({ initial, fixed }) => {
+    ({ initial, fixed, events, own }) => {
       window.keychain = { ...initial };
-      document.addEventListener('tavimek:ipc-request', (event) => {
+      document.addEventListener(events.request, (event) => {
         event.preventDefault();
         const { id, cmd, args } = JSON.parse((event as CustomEvent<string>).detail);
         let answer = fixed[cmd];
         if (!answer) {
           let value: string | null = null;
-          if (cmd === 'tavimek_get_session_secret') value = window.keychain[args.key] ?? null;
-          else if (cmd === 'tavimek_set_session_secret') window.keychain[args.key] = args.value;
-          else if (cmd === 'tavimek_delete_session_secret') delete window.keychain[args.key];
+          if (cmd === own.getSessionSecret) value = window.keychain[args.key] ?? null;
+          else if (cmd === own.setSessionSecret) window.keychain[args.key] = args.value;
+          else if (cmd === own.deleteSessionSecret) delete window.keychain[args.key];
           answer = { ok: true, value };
         }
         setTimeout(() =>
           document.dispatchEvent(
-            new CustomEvent('tavimek:ipc-response', { detail: JSON.stringify({ id, ...answer }) }),
+            new CustomEvent(events.response, { detail: JSON.stringify({ id, ...answer }) }),
           ),
         );
       });
     },
-    { initial: items, fixed: answers },
+    { initial: items, fixed: answers, events: BRIDGE_EVENTS, own: OWN_COMMANDS },
   );
 }

@@ -1,10 +1,12 @@
 // The update card in a plain browser: the host's updater is absent, so every
 // check falls back to the release listing, served here by a loopback
 // stand-in that the page's requests to the code host's API are forwarded to.
+import { SESSION_KEYS } from '../src/storage/keys';
 import type { Page } from '@playwright/test';
 import { appVersion } from '../tooling/app-version';
 import { expect, test } from './fixtures';
 import { startStandInBackend, type StandInBackend } from './stand-in-backend';
+import { HOST_COMMANDS } from '../src/bridge/contract';
 import { installStandInHost } from './stand-in-host';
 
 const RELEASE_API = 'https://api.github.com';
@@ -92,7 +94,10 @@ for (const [name, answer, version, message, installable] of [
 test('the stored release token goes to the listing as a bearer token', async ({ page }) => {
   listing.answer = () => ({ status: 200, body: { tag_name: `torv2-v${RUNNING_VERSION}` } });
   await page.goto('/');
-  await page.evaluate(() => sessionStorage.setItem('tavimek:githubReleaseToken', 'ghp_test'));
+  await page.evaluate(
+    (key) => sessionStorage.setItem(key, 'ghp_test'),
+    SESSION_KEYS.githubReleaseToken,
+  );
   await check(page);
   await expect(card(page)).toContainText('No hay un release mas nuevo publicado.');
   expect(listing.requests[0]!.headers.authorization).toBe('Bearer ghp_test');
@@ -140,8 +145,11 @@ test('after an installation the restarted page shows the installed version', asy
 const hostRunning = (page: Page, version: string) =>
   installStandInHost(page, {
     answers: {
-      'plugin:app|version': { ok: true, value: version },
-      'plugin:updater|check': { ok: false, error: 'the updater endpoint could not be reached' },
+      [HOST_COMMANDS.appVersion]: { ok: true, value: version },
+      [HOST_COMMANDS.updaterCheck]: {
+        ok: false,
+        error: 'the updater endpoint could not be reached',
+      },
     },
   });
 

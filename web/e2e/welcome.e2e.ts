@@ -7,6 +7,7 @@
 // widths in both themes. There is no host here, so session storage alone
 // holds the session values.
 
+import { SESSION_KEYS } from '../src/storage/keys';
 import { createServer } from 'node:http';
 import type { AddressInfo } from 'node:net';
 import type { Page } from '@playwright/test';
@@ -183,7 +184,10 @@ test('signs in, claims the tenant, reloads the session and clears it again', asy
     if (request.path === SESSION_PATH) return { status: 200, body: { value: backendView } };
     return { status: 404 };
   };
-  await page.addInitScript(() => sessionStorage.setItem('tavimek:actorId', 'actor-before'));
+  await page.addInitScript(
+    (key) => sessionStorage.setItem(key, 'actor-before'),
+    SESSION_KEYS.actorId,
+  );
   await page.goto('/');
   await expect(message(page)).toHaveText(HINT);
 
@@ -241,12 +245,12 @@ test('signs in, claims the tenant, reloads the session and clears it again', asy
   });
 
   expect(await sessionValues(page)).toEqual({
-    'tavimek:authEmail': 'owner@empresa.mx',
-    'tavimek:authToken': TOKEN,
-    'tavimek:backendUrl': backend.url,
-    'tavimek:supabaseAnonKey': ANON_KEY,
-    'tavimek:supabaseUrl': auth.url,
-    'tavimek:tenantId': 'tenant-claimed-e2e',
+    [SESSION_KEYS.authEmail]: 'owner@empresa.mx',
+    [SESSION_KEYS.authToken]: TOKEN,
+    [SESSION_KEYS.backendUrl]: backend.url,
+    [SESSION_KEYS.supabaseAnonKey]: ANON_KEY,
+    [SESSION_KEYS.supabaseUrl]: auth.url,
+    [SESSION_KEYS.tenantId]: 'tenant-claimed-e2e',
   });
   await expectNoSecretOutsideSessionStorage(page);
 
@@ -274,10 +278,10 @@ test('signs in, claims the tenant, reloads the session and clears it again', asy
   await expect(tokenPill(page)).toHaveText('Token pendiente');
   await expect(field(page, 'Backend')).toHaveValue(`${backend.url}//`);
   expect(await sessionValues(page)).toEqual({
-    'tavimek:backendUrl': backend.url,
-    'tavimek:supabaseAnonKey': ANON_KEY,
-    'tavimek:supabaseUrl': auth.url,
-    'tavimek:tenantId': 'tenant-claimed-e2e',
+    [SESSION_KEYS.backendUrl]: backend.url,
+    [SESSION_KEYS.supabaseAnonKey]: ANON_KEY,
+    [SESSION_KEYS.supabaseUrl]: auth.url,
+    [SESSION_KEYS.tenantId]: 'tenant-claimed-e2e',
   });
 });
 
@@ -319,11 +323,11 @@ test('a sign-up without a session asks to confirm the e-mail and claims nothing'
   await page.waitForLoadState('networkidle');
   expect(backend.requests).toEqual([]);
   expect(await sessionValues(page)).toEqual({
-    'tavimek:authEmail': 'nueva@empresa.mx',
-    'tavimek:backendUrl': backend.url,
-    'tavimek:supabaseAnonKey': ANON_KEY,
-    'tavimek:supabaseUrl': auth.url,
-    'tavimek:tenantId': PILOT_TENANT,
+    [SESSION_KEYS.authEmail]: 'nueva@empresa.mx',
+    [SESSION_KEYS.backendUrl]: backend.url,
+    [SESSION_KEYS.supabaseAnonKey]: ANON_KEY,
+    [SESSION_KEYS.supabaseUrl]: auth.url,
+    [SESSION_KEYS.tenantId]: PILOT_TENANT,
   });
   await expectNoSecretOutsideSessionStorage(page);
 });
@@ -374,7 +378,10 @@ test('"Continuar" starts the session on the backend after a failed first read', 
     request.method === 'GET'
       ? { status: 503, body: { error: 'activation_down' } }
       : { status: 200, body: { mode: 'snapshot', value: backendView } };
-  await page.addInitScript((url) => sessionStorage.setItem('tavimek:backendUrl', url), backend.url);
+  await page.addInitScript(({ key, value }) => sessionStorage.setItem(key, value), {
+    key: SESSION_KEYS.backendUrl,
+    value: backend.url,
+  });
   await page.goto('/');
   await expect(strip(page).locator('.source-health-detail')).toHaveText('activation_down');
   await expect(metric(page, 'backend')).toHaveText('endpoint mapped');

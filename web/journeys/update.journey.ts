@@ -15,6 +15,7 @@
 import { expect, test } from '@playwright/test';
 import type { WebElement } from 'selenium-webdriver';
 import { appVersion } from '../tooling/app-version';
+import { BRIDGE_EVENTS, HOST_COMMANDS } from '../src/bridge/contract';
 import { AppWindow } from './app-window';
 import { startManifestServer, type ManifestServer, type UpdateManifest } from './manifest-server';
 import { byRole, eventually, localStorageOf, waitForText } from './read';
@@ -184,11 +185,11 @@ test('a manifest server the app was not told to trust is refused and offers noth
 const WATCH_CHECKS = `
   const watched = { ids: [], answers: [] };
   window.__journeyUpdateChecks = watched;
-  document.addEventListener('tavimek:ipc-request', (event) => {
+  document.addEventListener(${JSON.stringify(BRIDGE_EVENTS.request)}, (event) => {
     const request = JSON.parse(event.detail);
-    if (request.cmd === 'plugin:updater|check') watched.ids.push(request.id);
+    if (request.cmd === ${JSON.stringify(HOST_COMMANDS.updaterCheck)}) watched.ids.push(request.id);
   });
-  document.addEventListener('tavimek:ipc-response', (event) => {
+  document.addEventListener(${JSON.stringify(BRIDGE_EVENTS.response)}, (event) => {
     const response = JSON.parse(event.detail);
     if (watched.ids.includes(response.id)) watched.answers.push(response);
   });`;

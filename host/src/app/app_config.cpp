@@ -1,24 +1,16 @@
 #include "app/app_config.h"
 
 #include "app/default_icon.h"
+#include "contract/bridge_contract.h"
 
 namespace tavimek {
 
 std::vector<shell::Grant> main_window_grants() {
-  return {{"main",
-           {
-               "plugin:app|name",
-               "plugin:app|version",
-               "plugin:app|identifier",
-               "plugin:opener|open_url",
-               "plugin:opener|reveal_item_in_dir",
-               // exit is deliberately absent: the page may restart, never end, the process.
-               "plugin:process|restart",
-               "plugin:updater|check",
-               "plugin:updater|download",
-               "plugin:updater|install",
-               "plugin:updater|download_and_install",
-           }}};
+  // Exactly the contract's granted commands (contract/bridge.json); the
+  // process's exit is deliberately among the ungranted ones: the page may
+  // restart, never end, the process.
+  const auto& granted = contract::commands::granted::kAll;
+  return {{"main", std::vector<std::string>(granted.begin(), granted.end())}};
 }
 
 AppContext make_app_context() {

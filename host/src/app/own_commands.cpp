@@ -7,15 +7,15 @@
 #include <thread>
 
 #include "app/session_keychain.h"
+#include "contract/bridge_contract.h"
 
 namespace tavimek {
 namespace {
 
-constexpr std::array<std::string_view, 3> kOwnCommands = {
-    "tavimek_get_session_secret", "tavimek_set_session_secret", "tavimek_delete_session_secret"};
+namespace own = contract::commands::own;
 
 bool is_own_command(std::string_view name) {
-  for (const std::string_view own : kOwnCommands) {
+  for (const std::string_view own : own::kAll) {
     if (name == own) return true;
   }
   return false;
@@ -26,8 +26,8 @@ bool is_own_command(std::string_view name) {
 std::optional<shell::CommandResult> handle_own_command(const shell::CommandCall& call,
                                                        const keychain::SecretStore& store) {
   if (!is_own_command(call.name)) return std::nullopt;
-  const bool is_get = call.name == kOwnCommands[0];
-  const bool is_delete = call.name == kOwnCommands[2];
+  const bool is_get = call.name == own::kGetSessionSecret;
+  const bool is_delete = call.name == own::kDeleteSessionSecret;
 
   TAVIMEK_ASSIGN_OR_RETURN(const std::string key, shell::string_argument(call, "key"));
   if (is_get) {

@@ -1,8 +1,9 @@
-// The application's own commands: the session secret store.
+// The application's own commands: the session secret store. Their names
+// are contract/bridge.json's own commands:
 //
-//   tavimek_get_session_secret    { key }          -> string | null
-//   tavimek_set_session_secret    { key, value }   -> null
-//   tavimek_delete_session_secret { key }          -> null
+//   getSessionSecret    { key }          -> string | null
+//   setSessionSecret    { key, value }   -> null
+//   deleteSessionSecret { key }          -> null
 //
 // Arguments are checked first ("invalid_arguments" from the window shell's
 // extraction when `key` or `value` is missing or not a string); then the

@@ -2,7 +2,7 @@
 // keychain for the values the page keeps across restarts.
 //
 // Each value is the password of one generic item with service
-// kSessionSecretService and the key as account. Only the eight keys of
+// kSessionSecretService and the key as account. Only the keys of
 // kSessionSecretKeys are accepted, byte for byte; any other key fails with
 // "session_secret_key_not_allowed" before the backend is called.
 //
@@ -33,16 +33,15 @@
 #include <string_view>
 
 #include "common/result.h"
+#include "contract/bridge_contract.h"
 #include "keychain/keychain_backend.h"
 
 namespace tavimek::keychain {
 
 inline constexpr std::string_view kSessionSecretService = "com.tavimek.desktop.session";
 
-inline constexpr std::array<std::string_view, 8> kSessionSecretKeys{
-    "tenantId",    "authEmail",       "authToken", "backendUrl",
-    "supabaseUrl", "supabaseAnonKey", "llmApiKey", "githubReleaseToken",
-};
+// The keys the page may keep here (contract/bridge.json).
+inline constexpr auto kSessionSecretKeys = contract::session_secrets::keys::kNames;
 
 [[nodiscard]] bool is_session_secret_key(std::string_view key);
 

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "contract/bridge_contract.h"
 #include "platform/process.h"
 #include "shell/window_shell.h"
 
@@ -55,13 +56,14 @@ Result<int> AppBuilder::run(const ShellConfig& config) {
 }
 
 Service app_info_service(std::string name, std::string version, std::string identifier) {
-  Service service{.name = "app"};
+  namespace granted = contract::commands::granted;
+  Service service{.name = service_part(granted::kAppName)};
   const auto answer = [](std::string value) {
     return [value = std::move(value)](const CommandCall&) -> CommandResult { return Json(value); };
   };
-  service.commands.emplace("name", answer(std::move(name)));
-  service.commands.emplace("version", answer(std::move(version)));
-  service.commands.emplace("identifier", answer(std::move(identifier)));
+  service.commands.emplace(command_part(granted::kAppName), answer(std::move(name)));
+  service.commands.emplace(command_part(granted::kAppVersion), answer(std::move(version)));
+  service.commands.emplace(command_part(granted::kAppIdentifier), answer(std::move(identifier)));
   return service;
 }
 

@@ -1,6 +1,6 @@
 // Commands from the page, as the window shell sees them.
 //
-// A call names a command ("tavimek_get_session_secret", or for a service
+// A call names a command (one of the application's own, or for a service
 // "plugin:<service>|<command>") and carries a JSON object of named
 // arguments. A command answers a JSON value or an Error whose code the page
 // receives as its rejection string.
@@ -16,6 +16,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "common/result.h"
 
@@ -37,6 +38,22 @@ struct CommandCall {
 };
 
 using CommandResult = Result<Json>;
+
+// The parts of a service's command name, "plugin:<service>|<command>"; both
+// empty for any other name. Services register under these parts of the
+// names in contract/bridge.json.
+struct ServiceCommandName {
+  std::string_view service;
+  std::string_view command;
+};
+[[nodiscard]] constexpr ServiceCommandName split_service_command(std::string_view name) {
+  constexpr std::string_view kPrefix = "plugin:";
+  if (!name.starts_with(kPrefix)) return {};
+  const std::string_view rest = name.substr(kPrefix.size());
+  const size_t bar = rest.find('|');
+  if (bar == std::string_view::npos) return {};
+  return {rest.substr(0, bar), rest.substr(bar + 1)};
+}
 
 // A command of a service that answers at once, on the main thread.
 using CommandFn = std::function<CommandResult(const CommandCall&)>;

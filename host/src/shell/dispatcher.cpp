@@ -94,6 +94,19 @@ bool Dispatcher::has_service_command(std::string_view name) const {
   return false;
 }
 
+std::vector<std::string> Dispatcher::service_commands() const {
+  std::vector<std::string> names;
+  for (const Service& service : services_) {
+    for (const auto& [command, fn] : service.commands) {
+      names.push_back(std::string(kPluginPrefix) + service.name + "|" + command);
+    }
+    for (const auto& [command, fn] : service.async_commands) {
+      names.push_back(std::string(kPluginPrefix) + service.name + "|" + command);
+    }
+  }
+  return names;
+}
+
 bool Dispatcher::wait_for_own_commands(std::chrono::milliseconds limit) const {
   std::unique_lock lock(in_flight_->mutex);
   return in_flight_->idle.wait_for(lock, limit, [&] { return in_flight_->count == 0; });

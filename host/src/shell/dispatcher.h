@@ -40,6 +40,9 @@ class Dispatcher {
   // True when `name` is "plugin:<service>|<command>" of a registered service.
   [[nodiscard]] bool has_service_command(std::string_view name) const;
 
+  // Every "plugin:<service>|<command>" the registered services answer.
+  [[nodiscard]] std::vector<std::string> service_commands() const;
+
   // Blocks until every own command taken by the asynchronous handler has
   // answered, or `limit` has passed; true when none is left. Any thread.
   bool wait_for_own_commands(std::chrono::milliseconds limit) const;

@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "shell/dispatcher.h"
+#include "testing/contract_names.h"
 #include "testing/https_server.h"
 #include "testing/update_fixtures.h"
 
@@ -13,6 +14,7 @@ namespace tavimek::shell {
 namespace {
 
 using updater::testing::HttpsServer;
+using updater::testing::kInstalledVersion;
 using updater::testing::make_identity;
 using updater::testing::make_installed_bundle;
 using updater::testing::make_tar_gz;
@@ -20,7 +22,6 @@ using updater::testing::MinisignKey;
 using updater::testing::read_file;
 using updater::testing::release_entries;
 using updater::testing::TempDir;
-using updater::testing::kInstalledVersion;
 
 // The page's side of the bridge: answers and channel messages arrive on the
 // updater's worker threads here (the real bridge moves them to the main
@@ -80,19 +81,19 @@ TEST(UpdaterServiceTest, ThePagesCommandsCheckAndInstallThroughTheBridge) {
   settings.ca_file = dir.path() / "ca.pem";
   Dispatcher dispatcher;
   dispatcher.add_service(updater_service(settings));
-  dispatcher.set_permissions(
-      PermissionTable({{"main", {"plugin:updater|check", "plugin:updater|download_and_install"}}}));
+  dispatcher.set_permissions(PermissionTable(
+      {{"main", {command_names::kUpdaterCheck, command_names::kUpdaterDownloadAndInstall}}}));
 
   Page page;
   const Json headers = Json::array({Json::array({"authorization", "Bearer t"})});
-  const CommandResult checked =
-      page.call(dispatcher, "plugin:updater|check", {{"headers", headers}, {"timeout", 20000}});
+  const CommandResult checked = page.call(dispatcher, command_names::kUpdaterCheck,
+                                          {{"headers", headers}, {"timeout", 20000}});
   ASSERT_TRUE(checked.ok()) << checked.error().message();
   EXPECT_EQ(checked.value()["version"], "0.2.0");
   EXPECT_EQ(server.requests("/latest.json").at(0).find("authorization")->second, "Bearer t");
 
   const CommandResult installed = page.call(
-      dispatcher, "plugin:updater|download_and_install",
+      dispatcher, command_names::kUpdaterDownloadAndInstall,
       {{"rid", checked.value()["rid"]}, {"onEvent", 7}, {"headers", headers}, {"timeout", 120000}});
   ASSERT_TRUE(installed.ok()) << installed.error().message();
   EXPECT_TRUE(installed.value().is_null());
@@ -115,9 +116,9 @@ TEST(UpdaterServiceTest, SettingsRefusedAtStartUpAnswerEveryCommand) {
   Dispatcher dispatcher;
   dispatcher.add_service(updater_service(settings));
   dispatcher.set_permissions(
-      PermissionTable(std::vector<Grant>{{"main", {"plugin:updater|check"}}}));
+      PermissionTable(std::vector<Grant>{{"main", {command_names::kUpdaterCheck}}}));
   Page page;
-  EXPECT_EQ(page.call(dispatcher, "plugin:updater|check", Json::object()).error().message(),
+  EXPECT_EQ(page.call(dispatcher, command_names::kUpdaterCheck, Json::object()).error().message(),
             "The configured updater endpoint must use a secure protocol like `https`.");
 }
 

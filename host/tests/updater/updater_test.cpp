@@ -14,6 +14,7 @@ namespace {
 namespace fs = std::filesystem;
 using testing::HttpsServer;
 using testing::Identity;
+using testing::kInstalledVersion;
 using testing::make_identity;
 using testing::make_installed_bundle;
 using testing::make_tar_gz;
@@ -24,7 +25,6 @@ using testing::Route;
 using testing::snapshot;
 using testing::TarEntry;
 using testing::TempDir;
-using testing::kInstalledVersion;
 
 const std::string kUserAgent = std::string("tavimek-desktop-shell/") + kInstalledVersion;
 
@@ -148,9 +148,17 @@ TEST_F(UpdaterTest, EndpointOutcomes) {
   };
   const EndpointCase cases[] = {
       {"204 ends the check", {204}, manifest("9.0.0", true), std::nullopt, false},
-      {"same version, no platform entry", manifest(kInstalledVersion, false), {}, std::nullopt, false},
+      {"same version, no platform entry",
+       manifest(kInstalledVersion, false),
+       {},
+       std::nullopt,
+       false},
       {"lower version, no platform entry", manifest("v0.1.2", false), {}, std::nullopt, false},
-      {"pre-release of the running version", manifest(std::string(kInstalledVersion) + "-rc.1", true), {}, std::nullopt, false},
+      {"pre-release of the running version",
+       manifest(std::string(kInstalledVersion) + "-rc.1", true),
+       {},
+       std::nullopt,
+       false},
       {"another platform only",
        {200, Json{{"version", "0.2.0"},
                   {"platforms", {{"plan9-mips", {{"url", "u"}, {"signature", "s"}}}}}}

@@ -1,3 +1,4 @@
+import { HOST_COMMANDS } from './contract';
 import { afterEach, describe, expect, it } from 'vitest';
 import { loadCore, loadProcess } from './loader';
 
@@ -61,7 +62,7 @@ describe('invoke without a host', () => {
     ['a listener looks but does not take the request', () => installRelayThatDeclines()],
   ])('rejects with bridge_unavailable when %s', async (_case, setup) => {
     setup();
-    await expect(outcome(invoke('plugin:process|restart'))).resolves.toEqual({
+    await expect(outcome(invoke(HOST_COMMANDS.processRestart))).resolves.toEqual({
       error: 'bridge_unavailable',
     });
   });
@@ -76,11 +77,11 @@ function installRelayThatDeclines() {
 describe('invoke with a relay', () => {
   it('sends the command, its arguments and a fresh numeric id as JSON text', async () => {
     const requests = installRelay((request) => answer(request.id, { value: null }));
-    await invoke('plugin:process|exit', { code: 2 });
-    await invoke('plugin:process|restart');
+    await invoke(HOST_COMMANDS.processExit, { code: 2 });
+    await invoke(HOST_COMMANDS.processRestart);
     expect(requests).toEqual([
-      { id: expect.any(Number), cmd: 'plugin:process|exit', args: { code: 2 } },
-      { id: expect.any(Number), cmd: 'plugin:process|restart', args: {} },
+      { id: expect.any(Number), cmd: HOST_COMMANDS.processExit, args: { code: 2 } },
+      { id: expect.any(Number), cmd: HOST_COMMANDS.processRestart, args: {} },
     ]);
     expect(requests[0]!.id).not.toBe(requests[1]!.id);
   });
@@ -116,7 +117,7 @@ describe('invoke with a relay', () => {
 
   it('rejects with the error string itself, not an Error', async () => {
     installRelay((request) => answer(request.id, { error: 'update_failed' }));
-    const error = await invoke('plugin:updater|check').catch((e: unknown) => e);
+    const error = await invoke(HOST_COMMANDS.updaterCheck).catch((e: unknown) => e);
     expect(error).toBe('update_failed');
   });
 
@@ -160,8 +161,8 @@ describe('invoke with a relay', () => {
 
 describe('bridge commands', () => {
   it.each<[string, () => Promise<unknown>, string, Record<string, unknown>]>([
-    ['exit', () => exit(3), 'plugin:process|exit', { code: 3 }],
-    ['relaunch', () => relaunch(), 'plugin:process|restart', {}],
+    ['exit', () => exit(3), HOST_COMMANDS.processExit, { code: 3 }],
+    ['relaunch', () => relaunch(), HOST_COMMANDS.processRestart, {}],
   ])('%s sends %s', async (_case, call, cmd, args) => {
     const requests = installRelay((request) => answer(request.id, { value: null }));
     await call();

@@ -1,32 +1,34 @@
 // Command bridge to the desktop host.
 //
-// A request is a cancelable `tavimek:ipc-request` CustomEvent on `document`
-// whose detail is the JSON text `{"id":N,"cmd":"...","args":{...}}`. The
-// host's relay runs in an isolated script world and calls preventDefault()
-// synchronously when it takes the request. It answers later with a
-// `tavimek:ipc-response` CustomEvent on `document` whose detail is the JSON
-// text `{"id":N,"ok":true,"value":...}` or `{"id":N,"ok":false,"error":"..."}`.
+// The event names are the contract's (contract/bridge.json, read through
+// ./contract). A request is a cancelable request event on `document` whose
+// detail is the JSON text `{"id":N,"cmd":"...","args":{...}}`. The host's
+// relay runs in an isolated script world and calls preventDefault()
+// synchronously when it takes the request. It answers later with a response
+// event on `document` whose detail is the JSON text
+// `{"id":N,"ok":true,"value":...}` or `{"id":N,"ok":false,"error":"..."}`.
 //
 // The host sends messages to channels the page opened with `openChannel`
-// (the channel's id travels as a command argument) as `tavimek:ipc-event`
-// events whose detail is `{"channel":N,"message":...}`. A cancelable
-// `tavimek:ipc-hello` event is answered at once with a `tavimek:ipc-metadata`
-// event naming the window and web view.
+// (the channel's id travels as a command argument) as channel events whose
+// detail is `{"channel":N,"message":...}`. A cancelable hello event is
+// answered at once with a metadata event naming the window and web view.
 //
 // Details travel as strings because objects do not cross script worlds.
 // Failures reject with a plain error string (never an Error object), so
 // callers can switch on it directly.
 
-export const REQUEST_EVENT = 'tavimek:ipc-request';
-export const RESPONSE_EVENT = 'tavimek:ipc-response';
-export const CHANNEL_EVENT = 'tavimek:ipc-event';
-export const HELLO_EVENT = 'tavimek:ipc-hello';
-export const METADATA_EVENT = 'tavimek:ipc-metadata';
+import { BRIDGE_ERRORS, BRIDGE_EVENTS } from './contract';
+
+export const REQUEST_EVENT = BRIDGE_EVENTS.request;
+export const RESPONSE_EVENT = BRIDGE_EVENTS.response;
+export const CHANNEL_EVENT = BRIDGE_EVENTS.channel;
+export const HELLO_EVENT = BRIDGE_EVENTS.hello;
+export const METADATA_EVENT = BRIDGE_EVENTS.metadata;
 
 /** No host took the request: the page runs in a plain browser. */
-export const BRIDGE_UNAVAILABLE = 'bridge_unavailable';
+export const BRIDGE_UNAVAILABLE = BRIDGE_ERRORS.bridgeUnavailable;
 /** The arguments could not be serialised to JSON. */
-export const INVALID_ARGUMENTS = 'invalid_arguments';
+export const INVALID_ARGUMENTS = BRIDGE_ERRORS.invalidArguments;
 
 interface PendingCall {
   resolve: (value: unknown) => void;

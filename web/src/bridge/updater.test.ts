@@ -1,3 +1,4 @@
+import { HOST_COMMANDS } from './contract';
 import { afterEach, describe, expect, it } from 'vitest';
 import { installFakeHost, type FakeHost } from '../testing/fake-host';
 import { check, type DownloadEvent } from './updater';
@@ -25,7 +26,7 @@ const hostUpdate = {
 
 describe('check', () => {
   it('sends header names lower-cased as pairs, with the time limit', async () => {
-    host = installFakeHost({ answers: { 'plugin:updater|check': { value: null } } });
+    host = installFakeHost({ answers: { [HOST_COMMANDS.updaterCheck]: { value: null } } });
     const requests = host.calls;
     await check({
       headers: { Accept: 'application/octet-stream', 'X-Tenant': 't1' },
@@ -34,7 +35,7 @@ describe('check', () => {
     await check();
     expect(requests.map(({ cmd, args }) => [cmd, args])).toEqual([
       [
-        'plugin:updater|check',
+        HOST_COMMANDS.updaterCheck,
         {
           headers: [
             ['accept', 'application/octet-stream'],
@@ -43,7 +44,7 @@ describe('check', () => {
           timeout: 20000,
         },
       ],
-      ['plugin:updater|check', { headers: [] }],
+      [HOST_COMMANDS.updaterCheck, { headers: [] }],
     ]);
   });
 
@@ -76,7 +77,7 @@ describe('check', () => {
     ],
     ['a bare string', '0.2.0', { error: 'invalid_response' }],
   ])('reports %s', async (_case, hostValue, expected) => {
-    host = installFakeHost({ answers: { 'plugin:updater|check': { value: hostValue } } });
+    host = installFakeHost({ answers: { [HOST_COMMANDS.updaterCheck]: { value: hostValue } } });
     await expect(settle(check())).resolves.toEqual(expected);
   });
 
@@ -102,10 +103,10 @@ describe('downloadAndInstall', () => {
   it('names the update and a channel, and hands the download events over in order', async () => {
     host = installFakeHost({
       answers: {
-        'plugin:updater|check': { value: hostUpdate },
-        'plugin:updater|download_and_install': { value: null },
+        [HOST_COMMANDS.updaterCheck]: { value: hostUpdate },
+        [HOST_COMMANDS.updaterDownloadAndInstall]: { value: null },
       },
-      events: (call) => (call.cmd === 'plugin:updater|download_and_install' ? progress : []),
+      events: (call) => (call.cmd === HOST_COMMANDS.updaterDownloadAndInstall ? progress : []),
     });
     const requests = host.calls;
     const update = await check();
@@ -115,7 +116,7 @@ describe('downloadAndInstall', () => {
       timeout: 120000,
     });
     expect(requests[1]).toEqual({
-      cmd: 'plugin:updater|download_and_install',
+      cmd: HOST_COMMANDS.updaterDownloadAndInstall,
       args: {
         rid: 4,
         onEvent: expect.any(Number),
@@ -129,8 +130,8 @@ describe('downloadAndInstall', () => {
   it('works without a listener and rejects with the host error', async () => {
     host = installFakeHost({
       answers: {
-        'plugin:updater|check': { value: hostUpdate },
-        'plugin:updater|download_and_install': { error: 'The signature verification failed' },
+        [HOST_COMMANDS.updaterCheck]: { value: hostUpdate },
+        [HOST_COMMANDS.updaterDownloadAndInstall]: { error: 'The signature verification failed' },
       },
     });
     const update = await check();

@@ -4,6 +4,7 @@
 // then be downloaded, verified and installed by the host. Everything rejects
 // with a plain error string, like every host command.
 
+import { HOST_COMMANDS } from './contract';
 import { invoke, openChannel } from './core';
 
 /** One download event, as the host sends it to the page's channel. */
@@ -81,7 +82,7 @@ function toUpdate(value: unknown): Update | null {
         if (onEvent && isDownloadEvent(message)) onEvent(message);
       });
       try {
-        await invoke('plugin:updater|download_and_install', {
+        await invoke(HOST_COMMANDS.updaterDownloadAndInstall, {
           rid,
           onEvent: channel.id,
           ...optionArgs(options),
@@ -95,5 +96,5 @@ function toUpdate(value: unknown): Update | null {
 
 /** Resolves with the available update, or null when the app is up to date. */
 export async function check(options: CheckOptions = {}): Promise<Update | null> {
-  return toUpdate(await invoke('plugin:updater|check', optionArgs(options)));
+  return toUpdate(await invoke(HOST_COMMANDS.updaterCheck, optionArgs(options)));
 }

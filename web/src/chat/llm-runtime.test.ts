@@ -1,3 +1,4 @@
+import { OWN_COMMANDS } from '../bridge/contract';
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import { LOCAL_KEYS, SESSION_KEYS } from '../storage';
 import {
@@ -92,7 +93,9 @@ describe('saving, refreshing and clearing with a host', () => {
     const again = await saveLlmRuntime({ ...input, apiKey: '   ', provider: 'mistral' });
     expect(again).toMatchObject({ hasApiKey: true, provider: 'mistral' });
     expect(relay.items.get('llmApiKey')).toBe('sk-1');
-    expect(relay.calls.filter((call) => call.cmd !== 'tavimek_get_session_secret')).toHaveLength(1);
+    expect(relay.calls.filter((call) => call.cmd !== OWN_COMMANDS.getSessionSecret)).toHaveLength(
+      1,
+    );
   });
 
   it('saving without any key stores hasApiKey false', async () => {

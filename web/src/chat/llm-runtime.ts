@@ -2,7 +2,7 @@
 // storage, and the API key that goes with them. The key itself never appears
 // in the stored object: `hasApiKey` only says that one was saved. The key
 // lives in the host's session secret store ("llmApiKey") and, for the life of
-// the web view's session, in session storage (`tavimek:llmApiKey`).
+// the web view's session, in session storage (`SESSION_KEYS.llmApiKey`).
 //
 // None of these functions throws. Without a desktop host the secret store
 // does nothing and the key lives in session storage alone; malformed stored

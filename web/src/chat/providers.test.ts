@@ -1,6 +1,7 @@
 // The address a provider request goes to, checked on the URL the page builds:
 // the request itself is refused before it leaves, so no test ever reaches a
 // public service.
+import { SESSION_KEYS } from '../storage/keys';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { LLM_RUNTIME_DEFAULTS } from './llm-runtime';
 import { callModelProvider } from './model-provider';
@@ -64,7 +65,7 @@ describe('the request address', () => {
       'gpt-4.1-mini',
     ],
   ])('%s posts to %s', async (provider, baseUrl, url, model) => {
-    sessionStorage.setItem('tavimek:llmApiKey', 'sk-x');
+    sessionStorage.setItem(SESSION_KEYS.llmApiKey, 'sk-x');
     const fetch = vi.spyOn(globalThis, 'fetch').mockRejectedValue(new Error('offline'));
     const settings = { ...LLM_RUNTIME_DEFAULTS, provider, baseUrl, hasApiKey: true };
     await expect(callModelProvider('hola', settings)).rejects.toThrow('offline');

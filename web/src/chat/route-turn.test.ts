@@ -3,6 +3,7 @@
 // (/v1/turns) and an OpenAI-compatible provider (/v1/chat/completions), with
 // Node's own fetch. Session storage, where the page keeps the backend address
 // and the provider key, is a small in-memory store on a stand-in window.
+import { SESSION_KEYS } from '../storage/keys';
 import { afterAll, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
 import { conversationIds, organisationIds } from '../fixtures';
 import { FIXED_HEALTH, fixedAdapterStatus } from '../status';
@@ -49,8 +50,8 @@ beforeEach(() => {
 });
 
 const KEY = 'sk-test-1234567890';
-const useBackend = (url = origin) => session.set('tavimek:backendUrl', url);
-const useKey = (key = KEY) => session.set('tavimek:llmApiKey', key);
+const useBackend = (url = origin) => session.set(SESSION_KEYS.backendUrl, url);
+const useKey = (key = KEY) => session.set(SESSION_KEYS.llmApiKey, key);
 const runtime = (overrides: Partial<LlmRuntime> = {}): LlmRuntime => ({
   ...LLM_RUNTIME_DEFAULTS,
   hasApiKey: true,

@@ -8,6 +8,8 @@
 // the value back), so a test that signs out and a later one that restores a
 // token from the keychain must sign in between; every test here that
 // restores does so before any sign-out or after a sign-in.
+import { SESSION_KEYS } from '../storage/keys';
+import { OWN_COMMANDS } from '../bridge/contract';
 import { act, cleanup, fireEvent, render, screen } from '@testing-library/preact';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { fixedAdapterStatus, withReadState } from '../status';
@@ -119,7 +121,7 @@ describe('hydration', () => {
     expect(pill()).toBe('Token local');
     // Once on showing, once more after a hydration that found a session.
     expect(services.loadSession).toHaveBeenCalledTimes(2);
-    expect(sessionStorage.getItem('tavimek:authToken')).toBe('tok-keychain');
+    expect(sessionStorage.getItem(SESSION_KEYS.authToken)).toBe('tok-keychain');
     expect(document.body.textContent).not.toContain('tok-keychain');
   });
 
@@ -230,7 +232,7 @@ describe('Entrar', () => {
   it('a failed claim after the sign-in keeps the password and the view and shows the kept token', async () => {
     const { services } = renderWelcome({
       signIn: async () => {
-        sessionStorage.setItem('tavimek:authToken', 'tok');
+        sessionStorage.setItem(SESSION_KEYS.authToken, 'tok');
         return signedIn;
       },
       claim: async () => {
@@ -268,7 +270,7 @@ describe('Crear owner', () => {
   });
 
   it('with a session claims even with a blank company, which fails the claim', async () => {
-    sessionStorage.setItem('tavimek:authToken', 'tok');
+    sessionStorage.setItem(SESSION_KEYS.authToken, 'tok');
     renderWelcome({ claim: (input, signal) => claimOwner(input, undefined, undefined, signal) });
     type('Backend', 'https://backend.example');
     type('Owner', 'Ana Ruiz');
@@ -318,9 +320,9 @@ it('Continuar shows Activando, resets the strip, then shows the started session'
 
 it('Limpiar forgets the token and e-mail and keeps the backend address', async () => {
   for (const [key, value] of Object.entries({
-    'tavimek:authToken': 'tok',
-    'tavimek:authEmail': 'owner@empresa.mx',
-    'tavimek:backendUrl': 'https://backend.example',
+    [SESSION_KEYS.authToken]: 'tok',
+    [SESSION_KEYS.authEmail]: 'owner@empresa.mx',
+    [SESSION_KEYS.backendUrl]: 'https://backend.example',
   }))
     sessionStorage.setItem(key, value);
   renderWelcome();
@@ -331,15 +333,17 @@ it('Limpiar forgets the token and e-mail and keeps the backend address', async (
   expect(message()).toBe('Sesion local limpia');
   expect(pill()).toBe('Token pendiente');
   expect(field('Backend').value).toBe('https://backend.example');
-  expect(Object.keys(sessionStorage)).toEqual(['tavimek:backendUrl']);
+  expect(Object.keys(sessionStorage)).toEqual([SESSION_KEYS.backendUrl]);
 });
 
 it('Limpiar says so when the keychain could not forget, and a later visit does not restore it', async () => {
   relay = installFakeHost({
-    answers: { tavimek_delete_session_secret: { error: 'session_secret_keychain_unavailable' } },
+    answers: {
+      [OWN_COMMANDS.deleteSessionSecret]: { error: 'session_secret_keychain_unavailable' },
+    },
   });
   relay.items.set('authToken', 'tok-kept');
-  sessionStorage.setItem('tavimek:authToken', 'tok-kept');
+  sessionStorage.setItem(SESSION_KEYS.authToken, 'tok-kept');
   const first = renderWelcome({ hydrate: WELCOME_SERVICES.hydrate });
   await flush();
   fireEvent.click(button('Limpiar'));
@@ -351,7 +355,7 @@ it('Limpiar says so when the keychain could not forget, and a later visit does n
   renderWelcome({ hydrate: WELCOME_SERVICES.hydrate });
   await flush();
   expect(pill()).toBe('Token pendiente');
-  expect(sessionStorage.getItem('tavimek:authToken')).toBeNull();
+  expect(sessionStorage.getItem(SESSION_KEYS.authToken)).toBeNull();
 });
 
 it('an auth service that cannot be reached reads as a Spanish sentence, not the engine text', async () => {
@@ -413,7 +417,7 @@ describe('the latest action wins', () => {
         },
         userAction: () => fireEvent.click(button('Limpiar')),
         check: () => {
-          expect(sessionStorage.getItem('tavimek:authToken')).toBeNull();
+          expect(sessionStorage.getItem(SESSION_KEYS.authToken)).toBeNull();
           expect(pill()).toBe('Token pendiente');
           expect(message()).toBe('Sesion local limpia');
         },
@@ -438,7 +442,7 @@ describe('the latest action wins', () => {
           fireEvent.click(button('Entrar'));
         },
         check: () => {
-          expect(sessionStorage.getItem('tavimek:authToken')).toBe('tok-new');
+          expect(sessionStorage.getItem(SESSION_KEYS.authToken)).toBe('tok-new');
           expect(relay!.items.get('authToken')).toBe('tok-new');
           expect(message()).toBe('owner@empresa.mx conectado');
         },
@@ -460,7 +464,7 @@ describe('the latest action wins', () => {
           fireEvent.click(button('Limpiar'));
         },
         check: () => {
-          expect(sessionStorage.getItem('tavimek:authToken')).toBeNull();
+          expect(sessionStorage.getItem(SESSION_KEYS.authToken)).toBeNull();
           expect(pill()).toBe('Token pendiente');
           expect(message()).toBe('Sesion local limpia');
           expect(button('Entrar').disabled).toBe(false);

@@ -2,6 +2,7 @@
 // The activation session calls (without a backend, and against a loopback
 // backend), the stage rules, the form defaults and what the Welcome screen
 // reads of a view.
+import { SESSION_KEYS } from '../storage/keys';
 import { afterAll, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
 import { FIXED_ADAPTER_STATUSES } from '../status';
 import { ACTIVATION_SESSION_PATH } from '../backend';
@@ -125,7 +126,7 @@ describe('activation session', () => {
   });
 
   it('an answer with data null keeps the successful status over the fallback view', async () => {
-    session.set('tavimek:backendUrl', backend.origin);
+    session.set(SESSION_KEYS.backendUrl, backend.origin);
     backend.replies.set(ACTIVATION_SESSION_PATH, { status: 200, json: { value: null } });
     const result = await loadActivationSession();
     expect(result.data).toBe(activationFallback);
@@ -141,8 +142,8 @@ describe('activation session', () => {
   });
 
   it('shows the backend view with its mode and source health', async () => {
-    session.set('tavimek:backendUrl', backend.origin);
-    session.set('tavimek:authToken', 'tok');
+    session.set(SESSION_KEYS.backendUrl, backend.origin);
+    session.set(SESSION_KEYS.authToken, 'tok');
     const view = {
       auth_status: 'membership_resolved',
       session: {
@@ -185,7 +186,7 @@ describe('activation session', () => {
     ],
     ['no answer at all', closedOrigin, { status: 200 }, 'not_connected', expect.any(String)],
   ])('%s shows the fallback and says why', async (_case, origin, reply, backendState, detail) => {
-    session.set('tavimek:backendUrl', await origin());
+    session.set(SESSION_KEYS.backendUrl, await origin());
     backend.replies.set(ACTIVATION_SESSION_PATH, reply);
     const result = await startActivationSession();
     expect(result.data).toBe(activationFallback);
@@ -198,7 +199,7 @@ describe('activation session', () => {
   });
 
   it('starts the session with the four defaulted members', async () => {
-    session.set('tavimek:backendUrl', backend.origin);
+    session.set(SESSION_KEYS.backendUrl, backend.origin);
     backend.replies.set(ACTIVATION_SESSION_PATH, { status: 200, json: {} });
     await startActivationSession();
     await startActivationSession({ currentStage: 'goals', status: 'blocked' });
@@ -244,9 +245,9 @@ describe('welcome form', () => {
       password: '',
       tenantId: 'pilot-tenant',
     });
-    session.set('tavimek:backendUrl', 'https://backend');
-    session.set('tavimek:authEmail', 'ana@empresa.mx');
-    session.set('tavimek:tenantId', 'tenant-session');
+    session.set(SESSION_KEYS.backendUrl, 'https://backend');
+    session.set(SESSION_KEYS.authEmail, 'ana@empresa.mx');
+    session.set(SESSION_KEYS.tenantId, 'tenant-session');
     expect(welcomeFormDefaults('pilot-tenant')).toMatchObject({
       backendUrl: 'https://backend',
       email: 'ana@empresa.mx',

@@ -1,6 +1,7 @@
 // @vitest-environment node
 // The owner claim against a real loopback server that plays the backend,
 // with Node's own fetch and an in-memory session storage.
+import { SESSION_KEYS } from '../storage/keys';
 import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
 import type { OwnerClaimInput } from './owner-claim';
 import { OWNER_CLAIM_PATH } from '../backend';
@@ -27,8 +28,8 @@ afterAll(async () => {
 afterEach(() => vi.unstubAllEnvs());
 beforeEach(() => {
   session.clear();
-  session.set('tavimek:authToken', 'tok-owner');
-  session.set('tavimek:tenantId', 'tenant-before');
+  session.set(SESSION_KEYS.authToken, 'tok-owner');
+  session.set(SESSION_KEYS.tenantId, 'tenant-before');
   backend.seen.length = 0;
   backend.replies.clear();
 });
@@ -93,8 +94,8 @@ describe('claimOwner', () => {
       ['set', 'backendUrl', backend.origin],
       ['set', 'tenantId', 'tenant-claimed'],
     ]);
-    expect(session.get('tavimek:backendUrl')).toBe(backend.origin);
-    expect(session.get('tavimek:tenantId')).toBe('tenant-claimed');
+    expect(session.get(SESSION_KEYS.backendUrl)).toBe(backend.origin);
+    expect(session.get(SESSION_KEYS.tenantId)).toBe('tenant-claimed');
   });
 
   it.each([
@@ -126,7 +127,7 @@ describe('claimOwner', () => {
     ['a blank owner', { ownerName: '\n' }, true, 'owner_name_required'],
     ['no token in session storage', {}, false, 'tavimek_owner_claim_auth_token_required'],
   ] as const)('fails on %s', async (_case, overrides, withToken, message) => {
-    if (!withToken) session.delete('tavimek:authToken');
+    if (!withToken) session.delete(SESSION_KEYS.authToken);
     const store = recordingStore(session);
     await expect(claimOwner(input(overrides), undefined, store)).rejects.toThrow(
       new Error(message),
@@ -191,8 +192,8 @@ describe('claimOwner', () => {
     await expect(claimOwner(input(), undefined, store)).rejects.toThrow(new Error(message));
     expect(store.calls).toEqual([]);
     expect(Object.fromEntries(session)).toEqual({
-      'tavimek:authToken': 'tok-owner',
-      'tavimek:tenantId': 'tenant-before',
+      [SESSION_KEYS.authToken]: 'tok-owner',
+      [SESSION_KEYS.tenantId]: 'tenant-before',
     });
   });
 

@@ -3,6 +3,7 @@
 // plays the auth service, with Node's own fetch. Session storage is an
 // in-memory store on a stand-in window; the secret store records each call
 // with what session storage held at that moment.
+import { SESSION_KEYS } from '../storage/keys';
 import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
 import { hydrateAuthSettings, resolveAuthSettings, signOut } from './auth-settings';
 import type { SignInInput, SignUpInput } from './password-auth';
@@ -71,7 +72,7 @@ describe('signInWithPassword', () => {
         user: { id: 'u-1' },
       },
     });
-    session.set('tavimek:actorId', 'actor-from-before');
+    session.set(SESSION_KEYS.actorId, 'actor-from-before');
     const store = recordingStore(session);
 
     const result = await signInWithPassword(
@@ -108,12 +109,12 @@ describe('signInWithPassword', () => {
     });
 
     const expected = {
-      'tavimek:backendUrl': 'http://127.0.0.1:4177',
-      'tavimek:supabaseUrl': auth.origin,
-      'tavimek:supabaseAnonKey': 'anon-key',
-      'tavimek:authToken': 'tok-123',
-      'tavimek:authEmail': 'owner@empresa.mx',
-      'tavimek:tenantId': 'tenant-1',
+      [SESSION_KEYS.backendUrl]: 'http://127.0.0.1:4177',
+      [SESSION_KEYS.supabaseUrl]: auth.origin,
+      [SESSION_KEYS.supabaseAnonKey]: 'anon-key',
+      [SESSION_KEYS.authToken]: 'tok-123',
+      [SESSION_KEYS.authEmail]: 'owner@empresa.mx',
+      [SESSION_KEYS.tenantId]: 'tenant-1',
     };
     // The actor id is gone, and the password is kept nowhere.
     expect(sessionSnapshot()).toEqual(expected);
@@ -152,11 +153,11 @@ describe('signInWithPassword', () => {
 
   it('a blank tenant id is removed from both stores', async () => {
     auth.replies.set(TOKEN_PATH, { status: 200, json: { access_token: 'tok' } });
-    session.set('tavimek:tenantId', 'old-tenant');
+    session.set(SESSION_KEYS.tenantId, 'old-tenant');
     const store = recordingStore(session);
     store.items.set('tenantId', 'old-tenant');
     await signInWithPassword(signInInput({ tenantId: '   ' }), undefined, store);
-    expect(session.has('tavimek:tenantId')).toBe(false);
+    expect(session.has(SESSION_KEYS.tenantId)).toBe(false);
     expect(store.items.has('tenantId')).toBe(false);
     expect(store.calls.find((call) => call.name === 'tenantId')?.op).toBe('delete');
   });
@@ -174,14 +175,14 @@ describe('signInWithPassword', () => {
     ['a blank e-mail', { email: ' ', password: '' }, 'email_required'],
     ['an empty password', { password: '' }, 'password_required'],
   ] as const)('fails on %s', async (_case, overrides, message) => {
-    session.set('tavimek:authToken', 'tok-before');
+    session.set(SESSION_KEYS.authToken, 'tok-before');
     const store = recordingStore(session);
     await expect(signInWithPassword(signInInput(overrides), undefined, store)).rejects.toThrow(
       new Error(message),
     );
     expect(auth.seen).toEqual([]);
     expect(store.calls).toEqual([]);
-    expect(sessionSnapshot()).toEqual({ 'tavimek:authToken': 'tok-before' });
+    expect(sessionSnapshot()).toEqual({ [SESSION_KEYS.authToken]: 'tok-before' });
   });
 
   it.each([
@@ -240,8 +241,8 @@ describe('signInWithPassword', () => {
     ],
   ] as const)('answered %s fails and persists nothing', async (_case, reply, message) => {
     auth.replies.set(TOKEN_PATH, reply);
-    session.set('tavimek:authToken', 'tok-before');
-    session.set('tavimek:actorId', 'actor-before');
+    session.set(SESSION_KEYS.authToken, 'tok-before');
+    session.set(SESSION_KEYS.actorId, 'actor-before');
     const before = sessionSnapshot();
     const store = recordingStore(session);
     await expect(signInWithPassword(signInInput(), undefined, store)).rejects.toThrow(
@@ -258,7 +259,7 @@ describe('signInWithPassword', () => {
       undefined,
       recordingStore(session, { unreachable: true }),
     );
-    expect(session.get('tavimek:authToken')).toBe('tok');
+    expect(session.get(SESSION_KEYS.authToken)).toBe('tok');
     expect(resolveAuthSettings().hasAuthToken).toBe(true);
   });
 });
@@ -302,23 +303,23 @@ describe('signUpOwner', () => {
         password: 'secreto',
       }),
     );
-    expect(session.get('tavimek:authToken')).toBe('tok-new');
+    expect(session.get(SESSION_KEYS.authToken)).toBe('tok-new');
     expect(store.items.get('authToken')).toBe('tok-new');
   });
 
   it('without a token asks for the e-mail confirmation and removes any earlier token', async () => {
     auth.replies.set(SIGNUP_PATH, { status: 200, json: { id: 'u-9', email: 'owner@empresa.mx' } });
-    session.set('tavimek:authToken', 'tok-before');
-    session.set('tavimek:actorId', 'actor-before');
+    session.set(SESSION_KEYS.authToken, 'tok-before');
+    session.set(SESSION_KEYS.actorId, 'actor-before');
     const store = recordingStore(session);
     store.items.set('authToken', 'tok-before');
 
     const result = await signUpOwner(signUpInput(), undefined, store);
     expect(result).toMatchObject({ hasSession: false, requiresEmailConfirmation: true });
-    expect(session.has('tavimek:authToken')).toBe(false);
-    expect(session.has('tavimek:actorId')).toBe(false);
+    expect(session.has(SESSION_KEYS.authToken)).toBe(false);
+    expect(session.has(SESSION_KEYS.actorId)).toBe(false);
     expect(store.items.has('authToken')).toBe(false);
-    expect(session.get('tavimek:authEmail')).toBe('owner@empresa.mx');
+    expect(session.get(SESSION_KEYS.authEmail)).toBe('owner@empresa.mx');
   });
 
   it.each([
@@ -374,8 +375,8 @@ describe('auth settings', () => {
     vi.stubEnv('VITE_TAVIMEK_SUPABASE_ANON_KEY', '   ');
     vi.stubEnv('VITE_TAVIMEK_BACKEND_URL', 'https://build-backend');
     vi.stubEnv('VITE_TAVIMEK_TENANT_ID', 'build-tenant');
-    session.set('tavimek:backendUrl', 'https://session-backend');
-    session.set('tavimek:authToken', 'secret-token');
+    session.set(SESSION_KEYS.backendUrl, 'https://session-backend');
+    session.set(SESSION_KEYS.authToken, 'secret-token');
     const settings = resolveAuthSettings();
     expect(settings).toEqual({
       authEmail: null,
@@ -390,8 +391,8 @@ describe('auth settings', () => {
   });
 
   it('hydration asks for the six values at once and restores the non-empty ones', async () => {
-    session.set('tavimek:authEmail', 'kept@empresa.mx');
-    session.set('tavimek:tenantId', 'tenant-session');
+    session.set(SESSION_KEYS.authEmail, 'kept@empresa.mx');
+    session.set(SESSION_KEYS.tenantId, 'tenant-session');
     const store = recordingStore(session);
     store.items.set('authToken', ' tok-keychain ');
     store.items.set('backendUrl', 'https://backend');
@@ -409,18 +410,18 @@ describe('auth settings', () => {
     ]);
     const settings = await pending;
     expect(sessionSnapshot()).toEqual({
-      'tavimek:authEmail': 'kept@empresa.mx',
-      'tavimek:authToken': 'tok-keychain',
-      'tavimek:backendUrl': 'https://backend',
-      'tavimek:tenantId': 'tenant-session',
+      [SESSION_KEYS.authEmail]: 'kept@empresa.mx',
+      [SESSION_KEYS.authToken]: 'tok-keychain',
+      [SESSION_KEYS.backendUrl]: 'https://backend',
+      [SESSION_KEYS.tenantId]: 'tenant-session',
     });
     expect(settings).toMatchObject({ hasAuthToken: true, backendUrl: 'https://backend' });
   });
 
   it('hydration with a store that cannot be reached leaves session storage as it was', async () => {
-    session.set('tavimek:backendUrl', 'https://backend');
+    session.set(SESSION_KEYS.backendUrl, 'https://backend');
     const settings = await hydrateAuthSettings(recordingStore(session, { unreachable: true }));
-    expect(sessionSnapshot()).toEqual({ 'tavimek:backendUrl': 'https://backend' });
+    expect(sessionSnapshot()).toEqual({ [SESSION_KEYS.backendUrl]: 'https://backend' });
     expect(settings.backendUrl).toBe('https://backend');
   });
 
@@ -436,7 +437,7 @@ describe('auth settings', () => {
       ['delete', 'authToken'],
     ]);
     // Session storage was already empty of both when the store was called.
-    expect(store.calls.every((call) => !('tavimek:authToken' in call.session))).toBe(true);
+    expect(store.calls.every((call) => !(SESSION_KEYS.authToken in call.session))).toBe(true);
     expect(resolveAuthSettings()).toEqual({
       authEmail: null,
       backendUrl: 'http://127.0.0.1:4177',

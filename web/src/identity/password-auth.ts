@@ -11,7 +11,7 @@
 // persisted when a request fails or was cancelled before its answer was kept.
 //
 // On success the six auth values are persisted all at once (session storage
-// first, then the secret store) and `tavimek:actorId` is removed, so the
+// first, then the secret store) and `SESSION_KEYS.actorId` is removed, so the
 // request client falls back to the pilot tenant's actor. The password is
 // sent once, exactly as typed, and never kept; the other fields are trimmed.
 import type { SessionSecretStore } from '../storage';

@@ -9,6 +9,7 @@ import {
 } from './browser-storage';
 import { loadJsonSetting, saveJsonSetting } from './json-setting';
 import { LOCAL_KEYS, SESSION_KEYS } from './keys';
+import { SESSION_SECRET_NAMES } from './session-secrets';
 import { createLocalProject, currentPilotSelection, selectPilotTenant } from './pilot-tenants';
 
 beforeEach(() => {
@@ -28,17 +29,11 @@ describe('key table', () => {
       'tavimek:releaseAccess',
       'tavimek:updateRuntime',
     ]);
-    expect(Object.values(SESSION_KEYS)).toEqual([
-      'tavimek:authToken',
-      'tavimek:authEmail',
-      'tavimek:backendUrl',
-      'tavimek:tenantId',
-      'tavimek:supabaseUrl',
-      'tavimek:supabaseAnonKey',
-      'tavimek:actorId',
-      'tavimek:llmApiKey',
-      'tavimek:githubReleaseToken',
-    ]);
+    // One session key for each value of the host's secret store, and the
+    // page's own actor id: each is "tavimek:" and its name.
+    expect(Object.keys(SESSION_KEYS).sort()).toEqual([...SESSION_SECRET_NAMES, 'actorId'].sort());
+    expect(Object.keys(SESSION_KEYS)).toHaveLength(9);
+    for (const [name, key] of Object.entries(SESSION_KEYS)) expect(key).toBe(`tavimek:${name}`);
   });
 });
 

@@ -1,3 +1,5 @@
+import { SESSION_KEYS } from './keys';
+import { HOST_COMMANDS, OWN_COMMANDS } from '../bridge/contract';
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import { installFakeHost, type FakeHost, type FakeHostOptions } from '../testing/fake-host';
 import {
@@ -21,7 +23,7 @@ afterEach(() => {
 
 describe('without a host every call reads as nothing', () => {
   it('answers null and never throws', async () => {
-    await expect(invokeHostCommand('plugin:process|restart')).resolves.toBeNull();
+    await expect(invokeHostCommand(HOST_COMMANDS.processRestart)).resolves.toBeNull();
     await expect(sessionSecretClient.get('authToken')).resolves.toBeNull();
     await expect(sessionSecretClient.set('authToken', 'x')).resolves.toBeUndefined();
     await expect(sessionSecretClient.delete('authToken')).resolves.toBeUndefined();
@@ -29,7 +31,7 @@ describe('without a host every call reads as nothing', () => {
 
   it('keeps working on session storage alone', async () => {
     await writeSessionSecret('llmApiKey', '  sk-local  ');
-    expect(sessionStorage.getItem('tavimek:llmApiKey')).toBe('sk-local');
+    expect(sessionStorage.getItem(SESSION_KEYS.llmApiKey)).toBe('sk-local');
     await expect(readSessionSecret('llmApiKey')).resolves.toBe('sk-local');
     await writeSessionSecret('llmApiKey', null);
     await expect(readSessionSecret('llmApiKey')).resolves.toBeNull();
@@ -41,14 +43,14 @@ describe('with a host', () => {
     const { items, calls } = installKeychainRelay();
     await writeSessionSecret('githubReleaseToken', '\t-tok "en"\n');
     expect(items.get('githubReleaseToken')).toBe('-tok "en"');
-    expect(sessionStorage.getItem('tavimek:githubReleaseToken')).toBe('-tok "en"');
+    expect(sessionStorage.getItem(SESSION_KEYS.githubReleaseToken)).toBe('-tok "en"');
 
     await writeSessionSecret('githubReleaseToken', '   ');
     expect(items.has('githubReleaseToken')).toBe(false);
-    expect(sessionStorage.getItem('tavimek:githubReleaseToken')).toBeNull();
+    expect(sessionStorage.getItem(SESSION_KEYS.githubReleaseToken)).toBeNull();
     expect(calls.map((call) => [call.cmd, call.args])).toEqual([
-      ['tavimek_set_session_secret', { key: 'githubReleaseToken', value: '-tok "en"' }],
-      ['tavimek_delete_session_secret', { key: 'githubReleaseToken' }],
+      [OWN_COMMANDS.setSessionSecret, { key: 'githubReleaseToken', value: '-tok "en"' }],
+      [OWN_COMMANDS.deleteSessionSecret, { key: 'githubReleaseToken' }],
     ]);
   });
 
@@ -60,7 +62,7 @@ describe('with a host', () => {
   ])('readSessionSecret when %s', async (_case, hostValue, sessionValue, expected) => {
     const { items } = installKeychainRelay();
     if (hostValue !== undefined) items.set('authToken', hostValue);
-    if (sessionValue !== undefined) sessionStorage.setItem('tavimek:authToken', sessionValue);
+    if (sessionValue !== undefined) sessionStorage.setItem(SESSION_KEYS.authToken, sessionValue);
     await expect(readSessionSecret('authToken')).resolves.toBe(expected);
   });
 
@@ -68,18 +70,18 @@ describe('with a host', () => {
     'a command rejected with %s reads as nothing',
     async (error) => {
       installKeychainRelay({ failWith: error });
-      sessionStorage.setItem('tavimek:authEmail', 'ana@example.mx');
+      sessionStorage.setItem(SESSION_KEYS.authEmail, 'ana@example.mx');
       await expect(sessionSecretClient.get('authEmail')).resolves.toBeNull();
       await expect(readSessionSecret('authEmail')).resolves.toBe('ana@example.mx');
       await expect(writeSessionSecret('authEmail', 'luis@example.mx')).resolves.toBeUndefined();
-      expect(sessionStorage.getItem('tavimek:authEmail')).toBe('luis@example.mx');
+      expect(sessionStorage.getItem(SESSION_KEYS.authEmail)).toBe('luis@example.mx');
     },
   );
 
   it.each([[42], [{ value: 'x' }], [true]])(
     'a read answered with %j reads as nothing',
     async (raw) => {
-      installKeychainRelay({ answers: { tavimek_get_session_secret: { value: raw } } });
+      installKeychainRelay({ answers: { [OWN_COMMANDS.getSessionSecret]: { value: raw } } });
       await expect(sessionSecretClient.get('tenantId')).resolves.toBeNull();
     },
   );

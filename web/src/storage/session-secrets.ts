@@ -5,30 +5,20 @@
 // and in the host a refused key or an unreachable keychain must not break the
 // screen that asked. The host's error strings are only for diagnosis, so they
 // are dropped here.
+import { OWN_COMMANDS, SESSION_SECRET_NAMES, type SessionSecretName } from '../bridge/contract';
 import { loadCore } from '../bridge/loader';
 import { readSessionValue, writeSessionValue } from './browser-storage';
-import type { SessionKey } from './keys';
+import { SESSION_KEYS, type SessionKey } from './keys';
 
-/** The eight values the host's secret store accepts. */
-export const SESSION_SECRET_NAMES = Object.freeze([
-  'tenantId',
-  'authEmail',
-  'authToken',
-  'backendUrl',
-  'supabaseUrl',
-  'supabaseAnonKey',
-  'llmApiKey',
-  'githubReleaseToken',
-] as const);
+/** The values the host's secret store accepts (the bridge contract's keys). */
+export { SESSION_SECRET_NAMES, type SessionSecretName };
 
-export type SessionSecretName = (typeof SESSION_SECRET_NAMES)[number];
-
-const GET = 'tavimek_get_session_secret';
-const SET = 'tavimek_set_session_secret';
-const DELETE = 'tavimek_delete_session_secret';
+const GET = OWN_COMMANDS.getSessionSecret;
+const SET = OWN_COMMANDS.setSessionSecret;
+const DELETE = OWN_COMMANDS.deleteSessionSecret;
 
 function sessionKeyOf(name: SessionSecretName): SessionKey {
-  return `tavimek:${name}`;
+  return SESSION_KEYS[name];
 }
 
 /**

@@ -4,6 +4,7 @@
 // from the keychain, and any other command from `answers`. Answers come
 // later, never inside the request's dispatch, as the host's do; a command
 // may first send messages to the channel named by its `onEvent` argument.
+import { OWN_COMMANDS } from '../bridge/contract';
 import { CHANNEL_EVENT, REQUEST_EVENT, RESPONSE_EVENT } from '../bridge/core';
 
 export type HostOutcome = { value: unknown } | { error: string };
@@ -36,12 +37,12 @@ export interface FakeHost {
 function keychainAnswer(items: Map<string, string>, call: HostCall): HostOutcome {
   const key = String(call.args.key);
   switch (call.cmd) {
-    case 'tavimek_get_session_secret':
+    case OWN_COMMANDS.getSessionSecret:
       return { value: items.get(key) ?? null };
-    case 'tavimek_set_session_secret':
+    case OWN_COMMANDS.setSessionSecret:
       items.set(key, String(call.args.value));
       return { value: null };
-    case 'tavimek_delete_session_secret':
+    case OWN_COMMANDS.deleteSessionSecret:
       items.delete(key);
       return { value: null };
     default:

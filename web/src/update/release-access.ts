@@ -1,10 +1,11 @@
 // Release access: whether a token for the private release channel is at
 // hand. The token itself lives only in session storage
-// (`tavimek:githubReleaseToken`) and the host's session secret store
+// (`SESSION_KEYS.githubReleaseToken`) and the host's session secret store
 // ("githubReleaseToken"), never in the stored record.
 //
 // None of these functions throws. Without a desktop host the secret store
 // does nothing and the token lives in session storage alone.
+import { OWN_COMMANDS } from '../bridge/contract';
 import {
   invokeHostCommand,
   LOCAL_KEYS,
@@ -41,7 +42,7 @@ export function loadReleaseAccess(): ReleaseAccess {
  */
 export async function refreshReleaseAccess(): Promise<ReleaseAccess> {
   const loaded = loadReleaseAccess();
-  const token = await invokeHostCommand('tavimek_get_session_secret', {
+  const token = await invokeHostCommand(OWN_COMMANDS.getSessionSecret, {
     key: 'githubReleaseToken',
   });
   if (typeof token !== 'string' || !token.trim()) return loaded;

@@ -1,3 +1,5 @@
+import { SESSION_KEYS } from '../storage/keys';
+import { HOST_COMMANDS, OWN_COMMANDS } from '../bridge/contract';
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import {
   installFakeHost,
@@ -16,7 +18,7 @@ function installHost(answers: Record<string, HostOutcome>): HostCall[] {
   host = installFakeHost({
     answers,
     events: (call) =>
-      call.cmd === 'plugin:updater|download_and_install'
+      call.cmd === HOST_COMMANDS.updaterDownloadAndInstall
         ? [{ event: 'Started', data: { contentLength: null } }, { event: 'Finished' }]
         : [],
   });
@@ -59,8 +61,8 @@ describe('checkForUpdates through the host updater', () => {
     ],
   ])('stores %s without asking the release listing', async (_case, answer, expected) => {
     installHost({
-      'plugin:updater|check': answer,
-      tavimek_get_session_secret: { value: 'tok' },
+      [HOST_COMMANDS.updaterCheck]: answer,
+      [OWN_COMMANDS.getSessionSecret]: { value: 'tok' },
     });
     const before = new Date().toISOString();
     const state = await checkForUpdates('0.1.7');
@@ -72,11 +74,11 @@ describe('checkForUpdates through the host updater', () => {
 
   it('sends the release token to the host check, lower-cased, with the 20 s limit', async () => {
     const requests = installHost({
-      'plugin:updater|check': { value: null },
-      tavimek_get_session_secret: { value: 'tok-1' },
+      [HOST_COMMANDS.updaterCheck]: { value: null },
+      [OWN_COMMANDS.getSessionSecret]: { value: 'tok-1' },
     });
     await checkForUpdates('0.1.7');
-    const check = requests.find((request) => request.cmd === 'plugin:updater|check');
+    const check = requests.find((request) => request.cmd === HOST_COMMANDS.updaterCheck);
     expect(check?.args).toEqual({
       headers: [
         ['accept', 'application/octet-stream'],
@@ -97,10 +99,10 @@ describe('installUpdate', () => {
 
   it('installs, stores "installed" and asks the host to restart', async () => {
     const requests = installHost({
-      'plugin:updater|check': update(null),
-      'plugin:updater|download_and_install': { value: null },
-      'plugin:process|restart': { value: null },
-      tavimek_get_session_secret: { value: null },
+      [HOST_COMMANDS.updaterCheck]: update(null),
+      [HOST_COMMANDS.updaterDownloadAndInstall]: { value: null },
+      [HOST_COMMANDS.processRestart]: { value: null },
+      [OWN_COMMANDS.getSessionSecret]: { value: null },
     });
     const state = await installUpdate(available);
     expect(state).toEqual({
@@ -114,12 +116,12 @@ describe('installUpdate', () => {
       .map((request) => request.cmd)
       .filter((cmd) => cmd.startsWith('plugin:'));
     expect(commands).toEqual([
-      'plugin:updater|check',
-      'plugin:updater|download_and_install',
-      'plugin:process|restart',
+      HOST_COMMANDS.updaterCheck,
+      HOST_COMMANDS.updaterDownloadAndInstall,
+      HOST_COMMANDS.processRestart,
     ]);
     expect(
-      requests.find((r) => r.cmd === 'plugin:updater|download_and_install')?.args,
+      requests.find((r) => r.cmd === HOST_COMMANDS.updaterDownloadAndInstall)?.args,
     ).toMatchObject({
       rid: 1,
       headers: [['accept', 'application/octet-stream']],
@@ -130,15 +132,15 @@ describe('installUpdate', () => {
   it.each<[string, Record<string, HostOutcome> | null, object]>([
     [
       'nothing to install',
-      { 'plugin:updater|check': { value: null } },
+      { [HOST_COMMANDS.updaterCheck]: { value: null } },
       { installState: 'unavailable', message: MESSAGES.nothingToInstall },
     ],
     // The host's or the bridge's own reason reaches the card after the code.
     [
       'a refused signature',
       {
-        'plugin:updater|check': update(null),
-        'plugin:updater|download_and_install': {
+        [HOST_COMMANDS.updaterCheck]: update(null),
+        [HOST_COMMANDS.updaterDownloadAndInstall]: {
           error: 'the update archive does not match its signature',
         },
       },
@@ -150,14 +152,14 @@ describe('installUpdate', () => {
     [
       'a download the window may not start',
       {
-        'plugin:updater|check': update(null),
-        'plugin:updater|download_and_install': { error: 'command_not_allowed' },
+        [HOST_COMMANDS.updaterCheck]: update(null),
+        [HOST_COMMANDS.updaterDownloadAndInstall]: { error: 'command_not_allowed' },
       },
       { installState: 'error', message: 'update_install_failed:command_not_allowed' },
     ],
     [
       'a check answered with something that is no update',
-      { 'plugin:updater|check': { value: 'latest' } },
+      { [HOST_COMMANDS.updaterCheck]: { value: 'latest' } },
       { installState: 'error', message: 'update_install_failed:invalid_response' },
     ],
     [
@@ -166,7 +168,7 @@ describe('installUpdate', () => {
       { installState: 'error', message: 'update_install_failed:bridge_unavailable' },
     ],
   ])('stores the outcome of %s', async (_case, answers, expected) => {
-    if (answers) installHost({ tavimek_get_session_secret: { value: null }, ...answers });
+    if (answers) installHost({ [OWN_COMMANDS.getSessionSecret]: { value: null }, ...answers });
     const state = await installUpdate(available);
     expect(state).toEqual({ ...available, ...expected });
     expect(loadUpdateState()).toEqual(state);
@@ -174,9 +176,9 @@ describe('installUpdate', () => {
 
   it('keeps "installed" when the restart itself fails', async () => {
     installHost({
-      'plugin:updater|check': update(null),
-      'plugin:updater|download_and_install': { value: null },
-      'plugin:process|restart': { error: 'command_not_allowed' },
+      [HOST_COMMANDS.updaterCheck]: update(null),
+      [HOST_COMMANDS.updaterDownloadAndInstall]: { value: null },
+      [HOST_COMMANDS.processRestart]: { error: 'command_not_allowed' },
     });
     expect((await installUpdate(available)).installState).toBe('installed');
   });
@@ -203,7 +205,7 @@ describe('release listing settings', () => {
     await expect(releaseHeaders('application/vnd.github+json')).resolves.toEqual({
       accept: 'application/vnd.github+json',
     });
-    sessionStorage.setItem('tavimek:githubReleaseToken', 'tok');
+    sessionStorage.setItem(SESSION_KEYS.githubReleaseToken, 'tok');
     await expect(releaseHeaders('x')).resolves.toEqual({
       accept: 'x',
       authorization: 'Bearer tok',

@@ -3,16 +3,19 @@
 #include <memory>
 #include <utility>
 
+#include "contract/bridge_contract.h"
 #include "updater/command_args.h"
 #include "updater/updater.h"
 
 namespace tavimek {
 namespace {
 
+using shell::command_part;
 using shell::CommandCall;
 using shell::Json;
 using shell::Reply;
 using shell::Service;
+using shell::service_part;
 using updater::Updater;
 
 // An argument fault, with the command's name in front of its detail as the
@@ -42,9 +45,10 @@ Service updater_service(updater::UpdaterSettings settings) {
   // carries them to the main thread in order), so the updater delivers
   // them straight from its workers.
   auto engine = std::make_shared<Updater>(std::move(settings));
-  Service service{.name = "updater"};
+  namespace granted = contract::commands::granted;
+  Service service{.name = service_part(granted::kUpdaterCheck)};
 
-  service.async_commands.emplace("check", [engine](const CommandCall& call, Reply reply) {
+  service.async_commands.emplace(command_part(granted::kUpdaterCheck), [engine](const CommandCall& call, Reply reply) {
     auto options = updater::check_options_from(call.args);
     if (!options.ok()) return reply(argument_error(call, options.error()));
     engine->check(std::move(options).value(), std::move(reply));
@@ -67,10 +71,11 @@ Service updater_service(updater::UpdaterSettings settings) {
       }
     };
   };
-  service.async_commands.emplace("download_and_install", downloading(true, true));
-  service.async_commands.emplace("download", downloading(false, false));
+  service.async_commands.emplace(command_part(granted::kUpdaterDownloadAndInstall),
+                                 downloading(true, true));
+  service.async_commands.emplace(command_part(granted::kUpdaterDownload), downloading(false, false));
 
-  service.async_commands.emplace("install", [engine](const CommandCall& call, Reply reply) {
+  service.async_commands.emplace(command_part(granted::kUpdaterInstall), [engine](const CommandCall& call, Reply reply) {
     auto rid = updater::rid_from(call.args);
     if (!rid.ok()) return reply(argument_error(call, rid.error()));
     engine->install(rid.value(), std::move(reply));

@@ -3,30 +3,20 @@
 #include <array>
 #include <cctype>
 
+#include "contract/bridge_contract.h"
 #include "platform/process.h"
+#include "shell/scripts/host_scripts.h"
 
 namespace tavimek::shell {
 namespace {
 
-constexpr std::string_view kClickListener = R"JS((() => {
-  const schemes = ["http:", "https:", "mailto:", "tel:"];
-  document.addEventListener("click", (event) => {
-    if (event.defaultPrevented || event.button !== 0 || event.metaKey || event.altKey) return;
-    const anchor = event.target instanceof Element ? event.target.closest("a[href]") : null;
-    if (!anchor) return;
-    if (anchor.target !== "_blank" && !event.ctrlKey && !event.shiftKey) return;
-    let url;
-    try {
-      url = new URL(anchor.href, document.baseURI);
-    } catch {
-      return;
-    }
-    if (!schemes.includes(url.protocol)) return;
-    event.preventDefault();
-    globalThis.__tavimekBridge.invoke("plugin:opener|open_url", { url: url.href }).catch(() => {});
-  });
-})();
-)JS";
+// The click listener (shell/scripts/link_clicks.js), told where the relay
+// is and which command opens a link.
+std::string click_listener_script() {
+  return scripts::with_config(scripts::link_clicks(),
+                              {{"relayGlobal", contract::names::kRelayGlobal},
+                               {"openUrl", contract::commands::granted::kOpenerOpenUrl}});
+}
 
 }  // namespace
 
@@ -48,17 +38,22 @@ bool is_openable_url(std::string_view url) {
 
 Service opener_service(OpenerOptions options) {
   auto open = options.open ? options.open : platform::open_with_default_handler;
-  Service service{
-      "opener", {}, {}, options.open_links_from_page ? std::string(kClickListener) : ""};
-  service.commands.emplace("open_url", [open](const CommandCall& call) -> CommandResult {
-    TAVIMEK_ASSIGN_OR_RETURN(const std::string url, string_argument(call, "url"));
-    if (!is_openable_url(url)) return Error{"url_not_allowed", url};
-    TAVIMEK_RETURN_IF_ERROR(open(url));
-    return Json(nullptr);
-  });
+  using contract::commands::granted::kOpenerOpenUrl;
+  using contract::commands::granted::kOpenerRevealItemInDir;
+  Service service{service_part(kOpenerOpenUrl),
+                  {},
+                  {},
+                  options.open_links_from_page ? click_listener_script() : ""};
+  service.commands.emplace(
+      command_part(kOpenerOpenUrl), [open](const CommandCall& call) -> CommandResult {
+        TAVIMEK_ASSIGN_OR_RETURN(const std::string url, string_argument(call, "url"));
+        if (!is_openable_url(url)) return Error{"url_not_allowed", url};
+        TAVIMEK_RETURN_IF_ERROR(open(url));
+        return Json(nullptr);
+      });
   auto reveal = options.reveal ? options.reveal : platform::reveal_in_file_manager;
   service.async_commands.emplace(
-      "reveal_item_in_dir", [reveal](const CommandCall& call, Reply reply) {
+      command_part(kOpenerRevealItemInDir), [reveal](const CommandCall& call, Reply reply) {
         Result<std::string> path = string_argument(call, "path");
         if (!path.ok()) return reply(path.error());
         reveal(path.value(), [reply](Result<void> shown) {
