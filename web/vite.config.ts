@@ -2,6 +2,7 @@ import preact from '@preact/preset-vite';
 import { fileURLToPath } from 'node:url';
 import { defineConfig } from 'vite';
 import { appVersion } from './tooling/app-version';
+import { bridgeContractPerChunk } from './tooling/bridge-contract-per-chunk';
 
 const src = (path: string) => fileURLToPath(new URL(`./src/${path}`, import.meta.url));
 
@@ -11,7 +12,10 @@ export default defineConfig({
   // The version project() in host/CMakeLists.txt states; the build stops when
   // it cannot be read (src/vite-env.d.ts types it).
   define: { __TAVIMEK_VERSION__: JSON.stringify(appVersion()) },
-  plugins: [preact()],
+  plugins: [
+    preact(),
+    bridgeContractPerChunk(['core', 'updater', 'process'].map((name) => src(`bridge/${name}.ts`))),
+  ],
   build: {
     rollupOptions: {
       // The bridge modules are entries of their own so that each ships as a
