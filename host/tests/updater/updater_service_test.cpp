@@ -1,5 +1,6 @@
 #include "app/services/updater_service.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <condition_variable>
@@ -7,6 +8,7 @@
 
 #include "shell/dispatcher.h"
 #include "testing/https_server.h"
+#include "testing/matchers.h"
 #include "testing/update_fixtures.h"
 
 namespace tavimek::shell {
@@ -21,6 +23,7 @@ using updater::testing::read_file;
 using updater::testing::release_entries;
 using updater::testing::TempDir;
 using updater::testing::kInstalledVersion;
+using tavimek::testing::IsOk;
 
 // The page's side of the bridge: answers and channel messages arrive on the
 // updater's worker threads here (the real bridge moves them to the main
@@ -87,14 +90,14 @@ TEST(UpdaterServiceTest, ThePagesCommandsCheckAndInstallThroughTheBridge) {
   const Json headers = Json::array({Json::array({"authorization", "Bearer t"})});
   const CommandResult checked =
       page.call(dispatcher, "plugin:updater|check", {{"headers", headers}, {"timeout", 20000}});
-  ASSERT_TRUE(checked.ok()) << checked.error().message();
+  ASSERT_THAT(checked, IsOk());
   EXPECT_EQ(checked.value()["version"], "0.2.0");
   EXPECT_EQ(server.requests("/latest.json").at(0).find("authorization")->second, "Bearer t");
 
   const CommandResult installed = page.call(
       dispatcher, "plugin:updater|download_and_install",
       {{"rid", checked.value()["rid"]}, {"onEvent", 7}, {"headers", headers}, {"timeout", 120000}});
-  ASSERT_TRUE(installed.ok()) << installed.error().message();
+  ASSERT_THAT(installed, IsOk());
   EXPECT_TRUE(installed.value().is_null());
   EXPECT_EQ(read_file(dir.path() / "Test.app/Contents/Resources/notes.txt"), "release 0.2.0");
 
@@ -119,6 +122,47 @@ TEST(UpdaterServiceTest, SettingsRefusedAtStartUpAnswerEveryCommand) {
   Page page;
   EXPECT_EQ(page.call(dispatcher, "plugin:updater|check", Json::object()).error().message(),
             "The configured updater endpoint must use a secure protocol like `https`.");
+}
+
+// The update card shows the text of a failed answer as it is: an updater
+// failure reaches the page as its sentence alone, an argument fault as
+// "invalid_arguments: <command>: <detail>".
+TEST(UpdaterServiceTest, ThePageReceivesTheUpdatersSentences) {
+  TempDir dir;
+  const auto ca = make_identity("service test CA", nullptr);
+  updater::testing::write_pem(ca, dir.path() / "ca.pem");
+  HttpsServer server(ca);
+  server.route("/latest.json", {404});
+  updater::UpdaterSettings settings;
+  settings.endpoints = {server.url("/latest.json")};
+  settings.current_version = kInstalledVersion;
+  settings.ca_file = dir.path() / "ca.pem";
+  Dispatcher dispatcher;
+  dispatcher.add_service(updater_service(settings));
+  dispatcher.set_permissions(PermissionTable(
+      {{"main", {"plugin:updater|check", "plugin:updater|install", "plugin:updater|download"}}}));
+
+  struct Case {
+    const char* command;
+    Json args;
+    const char* answer;
+  };
+  const Case cases[] = {
+      {"plugin:updater|check", Json::object(),
+       "Could not fetch a valid release JSON from the remote"},
+      {"plugin:updater|install", {{"rid", 99}},
+       "no pending update has the resource id 99: check for updates first"},
+      {"plugin:updater|download", {{"rid", 99}},
+       "no pending update has the resource id 99: check for updates first"},
+      {"plugin:updater|check", {{"timeout", "soon"}},
+       "invalid_arguments: plugin:updater|check: timeout must be a number of milliseconds"},
+  };
+  for (const auto& c : cases) {
+    Page page;
+    const CommandResult answer = page.call(dispatcher, c.command, c.args);
+    ASSERT_FALSE(answer.ok()) << c.command;
+    EXPECT_EQ(answer.error().message(), c.answer) << c.command;
+  }
 }
 
 }  // namespace
