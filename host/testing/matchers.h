@@ -36,9 +36,7 @@ void PrintTo(const Result<T>& result, std::ostream* os) {
 
 namespace testing {
 
-MATCHER(IsOk, negation ? "fails" : "succeeds") {
-  return arg.ok();
-}
+MATCHER(IsOk, negation ? "fails" : "succeeds") { return arg.ok(); }
 
 MATCHER_P(HasCode, code,
           std::string(negation ? "does not fail" : "fails") + " with code " +

@@ -20,10 +20,10 @@ namespace tavimek {
 namespace {
 
 namespace fs = std::filesystem;
-using ::testing::IsEmpty;
-using ::testing::Not;
 using testing::HasCode;
+using ::testing::IsEmpty;
 using testing::IsOk;
+using ::testing::Not;
 
 constexpr const char* kName = "org.freedesktop.FileManager1";
 

@@ -106,7 +106,8 @@ Result<void> check_links(const fs::path& root) {
     if (!link_stays_inside(root, link)) return unsafe(link.string());
   }
   if (ec) {
-    return Error{"archive_unpack_failed", "the unpacked update could not be checked: " + ec.message()};
+    return Error{"archive_unpack_failed",
+                 "the unpacked update could not be checked: " + ec.message()};
   }
   return {};
 }

@@ -94,9 +94,9 @@ Result<Artifact> select_artifact(const Manifest& manifest, const std::vector<std
   if (override_key) {
     const Json* entry = entry_for(*override_key);
     if (entry == nullptr) {
-      return Error{"manifest_platform_missing",
-                   "the platform `" + *override_key +
-                       "` was not found in the response `platforms` object"};
+      return Error{
+          "manifest_platform_missing",
+          "the platform `" + *override_key + "` was not found in the response `platforms` object"};
     }
     if (!entry->is_object()) return missing(kNoUrl);
     return artifact_of(*entry);
@@ -110,7 +110,7 @@ Result<Artifact> select_artifact(const Manifest& manifest, const std::vector<std
   std::string tried;
   for (const std::string& key : keys) tried += (tried.empty() ? "\"" : ", \"") + key + "\"";
   return Error{"manifest_platform_missing", "None of the fallback platforms `[" + tried +
-                                               "]` were found in the response `platforms` object"};
+                                                "]` were found in the response `platforms` object"};
 }
 
 }  // namespace tavimek::updater

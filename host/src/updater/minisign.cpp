@@ -136,10 +136,9 @@ Result<void> verify(const MinisignPublicKey& key, const MinisignSignature& signa
     return Error{"signature_library_unavailable", "the signature library could not be initialised"};
   }
   if (key.key_id != signature.key_id) {
-    return Error{"signature_key_mismatch", "the update was signed with key " +
-                                               key_id_text(signature.key_id) +
-                                               " but the updater trusts key " +
-                                               key_id_text(key.key_id)};
+    return Error{"signature_key_mismatch",
+                 "the update was signed with key " + key_id_text(signature.key_id) +
+                     " but the updater trusts key " + key_id_text(key.key_id)};
   }
   int valid;
   if (signature.prehashed) {

@@ -184,7 +184,8 @@ Result<std::string> Updater::fetch_verified(const Pending& pending, const Downlo
   on_event(Json{{"event", "Finished"}});
 
   // Nothing reaches the disk before the signature holds.
-  TAVIMEK_RETURN_IF_ERROR(verify_archive(settings_.public_key, pending.artifact.signature, archive));
+  TAVIMEK_RETURN_IF_ERROR(
+      verify_archive(settings_.public_key, pending.artifact.signature, archive));
   return archive;
 }
 

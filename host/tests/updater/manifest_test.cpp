@@ -95,10 +95,11 @@ TEST(ManifestTest, PicksTheFirstPlatformKeyPresent) {
 TEST(ManifestTest, AnotherPlatformOnlyNamesTheKeysTried) {
   auto m = parse_manifest({{"version", "1.0.0"}, {"platforms", {{"windows-x86_64", entry("w")}}}});
   ASSERT_TRUE(m.ok());
-  EXPECT_THAT(select_artifact(m.value(), kMacKeys, std::nullopt),
-              HasCode("manifest_platform_missing",
-                      "None of the fallback platforms `[\"darwin-aarch64-app\", \"darwin-aarch64\"]` "
-                      "were found in the response `platforms` object"));
+  EXPECT_THAT(
+      select_artifact(m.value(), kMacKeys, std::nullopt),
+      HasCode("manifest_platform_missing",
+              "None of the fallback platforms `[\"darwin-aarch64-app\", \"darwin-aarch64\"]` "
+              "were found in the response `platforms` object"));
   EXPECT_THAT(
       select_artifact(m.value(), kMacKeys, "linux-x86_64"),
       HasCode("manifest_platform_missing",

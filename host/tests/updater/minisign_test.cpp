@@ -9,10 +9,10 @@
 namespace tavimek::updater {
 namespace {
 
-using ::testing::HasSubstr;
-using ::testing::Not;
 using tavimek::testing::HasCode;
 using tavimek::testing::IsOk;
+using ::testing::HasSubstr;
+using ::testing::Not;
 
 using testing::base64;
 using testing::MinisignKey;

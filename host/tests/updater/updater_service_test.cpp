@@ -14,7 +14,9 @@
 namespace tavimek::shell {
 namespace {
 
+using tavimek::testing::IsOk;
 using updater::testing::HttpsServer;
+using updater::testing::kInstalledVersion;
 using updater::testing::make_identity;
 using updater::testing::make_installed_bundle;
 using updater::testing::make_tar_gz;
@@ -22,8 +24,6 @@ using updater::testing::MinisignKey;
 using updater::testing::read_file;
 using updater::testing::release_entries;
 using updater::testing::TempDir;
-using updater::testing::kInstalledVersion;
-using tavimek::testing::IsOk;
 
 // The page's side of the bridge: answers and channel messages arrive on the
 // updater's worker threads here (the real bridge moves them to the main
@@ -150,11 +150,14 @@ TEST(UpdaterServiceTest, ThePageReceivesTheUpdatersSentences) {
   const Case cases[] = {
       {"plugin:updater|check", Json::object(),
        "Could not fetch a valid release JSON from the remote"},
-      {"plugin:updater|install", {{"rid", 99}},
+      {"plugin:updater|install",
+       {{"rid", 99}},
        "no pending update has the resource id 99: check for updates first"},
-      {"plugin:updater|download", {{"rid", 99}},
+      {"plugin:updater|download",
+       {{"rid", 99}},
        "no pending update has the resource id 99: check for updates first"},
-      {"plugin:updater|check", {{"timeout", "soon"}},
+      {"plugin:updater|check",
+       {{"timeout", "soon"}},
        "invalid_arguments: plugin:updater|check: timeout must be a number of milliseconds"},
   };
   for (const auto& c : cases) {

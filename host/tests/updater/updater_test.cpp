@@ -14,12 +14,13 @@ namespace tavimek::updater {
 namespace {
 
 namespace fs = std::filesystem;
-using ::testing::AnyOf;
-using ::testing::HasSubstr;
 using tavimek::testing::HasCode;
 using tavimek::testing::IsOk;
+using ::testing::AnyOf;
+using ::testing::HasSubstr;
 using testing::HttpsServer;
 using testing::Identity;
+using testing::kInstalledVersion;
 using testing::make_identity;
 using testing::make_installed_bundle;
 using testing::make_tar_gz;
@@ -30,7 +31,6 @@ using testing::Route;
 using testing::snapshot;
 using testing::TarEntry;
 using testing::TempDir;
-using testing::kInstalledVersion;
 
 const std::string kUserAgent = std::string("tavimek-desktop-shell/") + kInstalledVersion;
 
@@ -155,9 +155,17 @@ TEST_F(UpdaterTest, EndpointOutcomes) {
   };
   const EndpointCase cases[] = {
       {"204 ends the check", {204}, manifest("9.0.0", true), std::nullopt, false},
-      {"same version, no platform entry", manifest(kInstalledVersion, false), {}, std::nullopt, false},
+      {"same version, no platform entry",
+       manifest(kInstalledVersion, false),
+       {},
+       std::nullopt,
+       false},
       {"lower version, no platform entry", manifest("v0.1.2", false), {}, std::nullopt, false},
-      {"pre-release of the running version", manifest(std::string(kInstalledVersion) + "-rc.1", true), {}, std::nullopt, false},
+      {"pre-release of the running version",
+       manifest(std::string(kInstalledVersion) + "-rc.1", true),
+       {},
+       std::nullopt,
+       false},
       {"another platform only",
        {200, Json{{"version", "0.2.0"},
                   {"platforms", {{"plan9-mips", {{"url", "u"}, {"signature", "s"}}}}}}
@@ -165,22 +173,33 @@ TEST_F(UpdaterTest, EndpointOutcomes) {
        {},
        "None of the fallback platforms `[\"" + platform_keys(this_platform())[0] + "\", \"" +
            platform_keys(this_platform())[1] + "\"]` were found in the response `platforms` object",
-       false, "manifest_platform_missing"},
+       false,
+       "manifest_platform_missing"},
       {"404 then a manifest", {404}, manifest("0.2.0", true), "", true},
-      {"404 only", {404}, {}, "Could not fetch a valid release JSON from the remote", false,
+      {"404 only",
+       {404},
+       {},
+       "Could not fetch a valid release JSON from the remote",
+       false,
        "no_valid_release"},
-      {"not JSON", {200, "<html>"}, {}, "the updater response is not valid JSON", false,
+      {"not JSON",
+       {200, "<html>"},
+       {},
+       "the updater response is not valid JSON",
+       false,
        "manifest_not_json"},
       {"not JSON, then 500",
        {200, "<html>"},
        Route{500},
        "Could not fetch a valid release JSON from the remote",
-       true, "no_valid_release"},
+       true,
+       "no_valid_release"},
       {"unparsable pub_date",
        {200, R"({"version":"0.2.0","pub_date":"mañana","url":"u","signature":"s"})"},
        {},
        "the `pub_date` field of the updater response is not an RFC 3339 date-time: mañana",
-       false, "manifest_field_invalid"},
+       false,
+       "manifest_field_invalid"},
       {"top-level url and signature",
        {200, R"({"version":"0.2.0","url":"https://x/a","signature":"s"})"},
        {},
@@ -190,7 +209,8 @@ TEST_F(UpdaterTest, EndpointOutcomes) {
        {200, R"({"version":"0.2.0","signature":"s"})"},
        {},
        "the `url` field was not set on the updater response",
-       false, "manifest_field_missing"},
+       false,
+       "manifest_field_missing"},
   };
   for (const auto& c : cases) {
     server_.route("/first", c.first);
@@ -356,8 +376,7 @@ TEST_F(UpdaterTest, ABodyWithoutContentLengthStartsWithANullLength) {
   publish("0.2.0", big, chunked);
   Updater updater(settings());
   Events events;
-  EXPECT_THAT(updater.download_and_install_now(checked_rid(updater), {}, std::ref(events)),
-              IsOk());
+  EXPECT_THAT(updater.download_and_install_now(checked_rid(updater), {}, std::ref(events)), IsOk());
   expect_event_sequence(events, big.size(), nullptr);
 }
 
@@ -410,9 +429,8 @@ TEST_F(UpdaterTest, AFailedDownloadNamesTheStatus) {
   publish("0.2.0", release_, Route{404});
   Updater updater(settings());
   Events events;
-  EXPECT_THAT(
-      updater.download_and_install_now(checked_rid(updater), {}, std::ref(events)),
-      HasCode("download_status", "Download request failed with status: 404 Not Found"));
+  EXPECT_THAT(updater.download_and_install_now(checked_rid(updater), {}, std::ref(events)),
+              HasCode("download_status", "Download request failed with status: 404 Not Found"));
   EXPECT_TRUE(events.all.empty());
   expect_bundle_unchanged();
 }
@@ -442,9 +460,10 @@ TEST_F(UpdaterTest, DownloadAndInstallWorkAsTwoHalves) {
   publish("0.2.0", release_);
   Updater updater(settings());
   const Rid rid = checked_rid(updater);
-  EXPECT_THAT(updater.install_now(rid),
-              HasCode("update_not_downloaded", "the update with resource id " +
-                                                   std::to_string(rid) + " has not been downloaded"));
+  EXPECT_THAT(
+      updater.install_now(rid),
+      HasCode("update_not_downloaded",
+              "the update with resource id " + std::to_string(rid) + " has not been downloaded"));
   Events events;
   ASSERT_THAT(updater.download_now(rid, {}, std::ref(events)), IsOk());
   expect_bundle_unchanged();  // downloading alone installs nothing
@@ -452,8 +471,7 @@ TEST_F(UpdaterTest, DownloadAndInstallWorkAsTwoHalves) {
   EXPECT_EQ(read_file(bundle_ / "Contents/Resources/notes.txt"), "release 0.2.0");
   EXPECT_THAT(updater.install_now(rid),
               HasCode("update_unknown_rid", "no pending update has the resource id " +
-                                                std::to_string(rid) +
-                                                ": check for updates first"));
+                                                std::to_string(rid) + ": check for updates first"));
 }
 
 // The owner's thread, as a queue of posted functions it runs in turn.
