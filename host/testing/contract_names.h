@@ -17,6 +17,7 @@ inline const std::string kProcessRestart(contract::commands::granted::kProcessRe
 inline const std::string kProcessExit(contract::commands::ungranted::kProcessExit);
 inline const std::string kUpdaterCheck(contract::commands::granted::kUpdaterCheck);
 inline const std::string kUpdaterInstall(contract::commands::granted::kUpdaterInstall);
+inline const std::string kUpdaterDownload(contract::commands::granted::kUpdaterDownload);
 inline const std::string kUpdaterDownloadAndInstall(
     contract::commands::granted::kUpdaterDownloadAndInstall);
 

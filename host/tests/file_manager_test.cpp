@@ -1,6 +1,7 @@
 #include "platform/file_manager.h"
 
 #include <gio/gio.h>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -14,11 +15,16 @@
 #include "shell/dispatcher.h"
 #include "shell/services/opener.h"
 #include "testing/contract_names.h"
+#include "testing/matchers.h"
 
 namespace tavimek {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::HasCode;
+using ::testing::IsEmpty;
+using testing::IsOk;
+using ::testing::Not;
 
 constexpr const char* kName = "org.freedesktop.FileManager1";
 
@@ -113,16 +119,12 @@ class FileManagerTest : public ::testing::Test {
 
 GTestDBus* FileManagerTest::bus_ = nullptr;
 
-std::string code_of(const shell::CommandResult& result) {
-  return result.ok() ? "ok" : result.error().code;
-}
-
 TEST_F(FileManagerTest, ShowsTheItemByItsFileUri) {
   start_file_manager();
   const fs::path item = root_ / "informe de marzo ñ#1.pdf";
   std::ofstream(item) << "x";
   const shell::CommandResult result = reveal({{"path", item.string()}});
-  ASSERT_EQ(code_of(result), "ok");
+  ASSERT_THAT(result, IsOk());
   EXPECT_EQ(result.value(), nullptr);
   g_autofree char* uri = g_filename_to_uri(item.c_str(), nullptr, nullptr);
   EXPECT_EQ(shown_, std::vector<std::string>{uri});
@@ -141,15 +143,14 @@ TEST_F(FileManagerTest, RefusesWhatItCannotShow) {
       {{{"path", 42}}, "invalid_arguments"},
       {shell::Json::object(), "invalid_arguments"},
   };
-  for (const Case& c : cases) EXPECT_EQ(code_of(reveal(c.args)), c.code) << c.args.dump();
+  for (const Case& c : cases) EXPECT_THAT(reveal(c.args), HasCode(c.code)) << c.args.dump();
   EXPECT_TRUE(shown_.empty());
 }
 
 TEST_F(FileManagerTest, SaysSoWhenNoFileManagerAnswers) {
   // Nobody owns the name, and the bus cannot start anyone for it.
   const shell::CommandResult result = reveal({{"path", root_.string()}});
-  ASSERT_EQ(code_of(result), "file_manager_unavailable");
-  EXPECT_FALSE(result.error().detail.empty());
+  EXPECT_THAT(result, HasCode("file_manager_unavailable", Not(IsEmpty())));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "app/launch_options.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -7,11 +8,14 @@
 #include <vector>
 
 #include "app/updater_config.h"
+#include "testing/matchers.h"
 
 namespace tavimek {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::HasCode;
+using testing::IsOk;
 
 // A real directory and file for the options that must name existing ones.
 class LaunchOptionsTest : public ::testing::Test {
@@ -80,11 +84,10 @@ TEST_F(LaunchOptionsTest, AutomationOnlyWhenAskedForAndBuilt) {
     for (const std::string& a : c.arguments) shown += a + " ";
     const Result<LaunchOptions> options = parse(c.arguments, c.built);
     if (c.error.empty()) {
-      ASSERT_TRUE(options.ok()) << shown << options.error().message();
+      ASSERT_THAT(options, IsOk()) << shown;
       EXPECT_EQ(options.value().automation, c.automation) << shown;
     } else {
-      ASSERT_FALSE(options.ok()) << shown;
-      EXPECT_EQ(options.error().code, c.error) << shown;
+      EXPECT_THAT(options, HasCode(c.error)) << shown;
     }
   }
 }
@@ -93,7 +96,7 @@ TEST_F(LaunchOptionsTest, OptionsCarryTheirValues) {
   const Result<LaunchOptions> options =
       parse({"--automation-updater-endpoint=HTTPS://127.0.0.1:8443/latest.json",
              "--automation-ca-file=" + ca_.string(), "--automation"});
-  ASSERT_TRUE(options.ok()) << options.error().message();
+  ASSERT_THAT(options, IsOk());
   EXPECT_EQ(options.value().ca_file, ca_);
   EXPECT_EQ(options.value().updater_endpoint, "HTTPS://127.0.0.1:8443/latest.json");
 }

@@ -25,9 +25,8 @@ struct WriteCleanup {
 
 Error unreadable(archive* a) {
   const char* reason = archive_error_string(a);
-  return Error{std::string("the update archive could not be read: ") +
-                   (reason != nullptr ? reason : "unknown error"),
-               ""};
+  return Error{"archive_unreadable", std::string("the update archive could not be read: ") +
+                                         (reason != nullptr ? reason : "unknown error")};
 }
 
 Error unwritable(archive* a) {
@@ -39,18 +38,20 @@ Error unwritable(archive* a) {
     const std::string system = std::generic_category().message(number);
     if (reason.find(system) == std::string::npos) reason += ": " + system;
   }
-  return Error{"the update archive could not be unpacked: " + reason, ""};
+  return Error{"archive_unpack_failed", "the update archive could not be unpacked: " + reason};
 }
 
 Error not_a_gzip_tar() {
-  return Error{"the update archive could not be read: it is not a gzip-compressed tar", ""};
+  return Error{"archive_not_gzip_tar",
+               "the update archive could not be read: it is not a gzip-compressed tar"};
 }
 
 // The first two bytes of every gzip member (RFC 1952, section 2.3.1).
 constexpr std::string_view kGzipMagic = "\x1f\x8b";
 
 Error unsafe(std::string_view path) {
-  return Error{"the update archive holds an unsafe entry: " + std::string(path), ""};
+  return Error{"archive_unsafe_entry",
+               "the update archive holds an unsafe entry: " + std::string(path)};
 }
 
 std::vector<std::string> components(std::string_view path) {
@@ -104,7 +105,10 @@ Result<void> check_links(const fs::path& root) {
     const fs::path link = it->path().lexically_relative(root);
     if (!link_stays_inside(root, link)) return unsafe(link.string());
   }
-  if (ec) return Error{"the unpacked update could not be checked: " + ec.message(), ""};
+  if (ec) {
+    return Error{"archive_unpack_failed",
+                 "the unpacked update could not be checked: " + ec.message()};
+  }
   return {};
 }
 
@@ -153,7 +157,9 @@ bool link_stays_inside(const fs::path& root, const fs::path& link) {
 Result<void> unpack_bundle_archive(std::string_view data, const fs::path& destination) {
   std::unique_ptr<archive, ReadCleanup> reader(archive_read_new());
   std::unique_ptr<archive, WriteCleanup> writer(archive_write_disk_new());
-  if (!reader || !writer) return Error{"the update archive could not be read: out of memory", ""};
+  if (!reader || !writer) {
+    return Error{"archive_unreadable", "the update archive could not be read: out of memory"};
+  }
   // The release format is a gzip-compressed tar and nothing else. A plain
   // tar would pass the tar reader alone, so the compression is checked
   // too, up front by its magic for a clear refusal of other formats, and
@@ -236,7 +242,7 @@ Result<void> unpack_bundle_archive(std::string_view data, const fs::path& destin
   }
   // An archive with nothing in it would replace the application by an
   // empty folder.
-  if (unpacked == 0) return Error{"the update archive holds no files", ""};
+  if (unpacked == 0) return Error{"archive_empty", "the update archive holds no files"};
   // Closing applies the permissions and times of directories, which
   // libarchive defers until their contents are written.
   if (archive_write_close(writer.get()) != ARCHIVE_OK) return unwritable(writer.get());

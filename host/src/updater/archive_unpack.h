@@ -24,12 +24,18 @@
 // fails the unpacking with the system's reason instead of leaving a
 // truncated file in the new bundle.
 //
-// Errors: "the update archive could not be read: <reason>" (among them
-// "...: it is not a gzip-compressed tar"), "the update archive could not be
-// unpacked: <reason>" (libarchive's words and the system's message, as in
-// "Write failed: No space left on device"), "the update archive holds an
-// unsafe entry: <path>", "the update archive holds no files". Thread-safe;
-// never throws.
+// Errors, by code; the detail is the sentence the page shows:
+//   archive_not_gzip_tar   "the update archive could not be read: it is not a
+//                          gzip-compressed tar"
+//   archive_unreadable     "the update archive could not be read: <reason>"
+//   archive_unsafe_entry   "the update archive holds an unsafe entry: <path>"
+//   archive_empty          "the update archive holds no files"
+//   archive_unpack_failed  "the update archive could not be unpacked:
+//                          <reason>" (libarchive's words and the system's
+//                          message, as in "Write failed: No space left on
+//                          device"), or "the unpacked update could not be
+//                          checked: <reason>"
+// Thread-safe; never throws.
 #pragma once
 
 #include <filesystem>

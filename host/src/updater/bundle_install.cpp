@@ -29,7 +29,7 @@ Result<fs::path> make_temp_dir(const fs::path& folder, const std::string& prefix
   std::string pattern = (folder / (prefix + "XXXXXX")).string();
   if (::mkdtemp(pattern.data()) == nullptr) {
     ec = std::error_code(errno, std::generic_category());
-    return Error{ec.message(), ""};
+    return Error{"install_folder_failed", ec.message()};
   }
   ec.clear();
   return fs::path(pattern);
@@ -117,7 +117,7 @@ Result<fs::path> find_bundle(const fs::path& executable) {
     }
     if (p == p.parent_path()) break;
   }
-  return Error{kBundleNotFound, ""};
+  return Error{"bundle_not_found", kBundleNotFound};
 }
 
 Result<void> install_archive(std::string_view archive, const fs::path& bundle,
@@ -151,27 +151,23 @@ Result<void> install_archive(std::string_view archive, const fs::path& bundle,
   RemoveOnExit remove_new(new_bundle);
 
   // 2. Unpack; nothing else has been touched yet.
-  if (auto unpacked = unpack_bundle_archive(archive, new_bundle); !unpacked.ok()) {
-    return unpacked.error();
-  }
+  TAVIMEK_RETURN_IF_ERROR(unpack_bundle_archive(archive, new_bundle));
 
   // 3. Move the running bundle aside.
   fs::path old_folder;
   if (!needs_admin) {
-    Result<fs::path> old = make_temp_dir(parent, "." + name + ".old-", ec);
-    if (!old.ok()) return old.error();
-    old_folder = old.value();
+    TAVIMEK_ASSIGN_OR_RETURN(old_folder, make_temp_dir(parent, "." + name + ".old-", ec));
     ec = rename(bundle, old_folder / "current_app");
     if (ec) {
       std::error_code ignored;
       fs::remove(old_folder, ignored);
-      if (!lacks_permission(ec)) return Error{ec.message(), ""};
+      if (!lacks_permission(ec)) return Error{"install_move_failed", ec.message()};
       needs_admin = true;
     }
   }
   if (needs_admin) {
     g_debug("app installation needs admin privileges");
-    if (!elevate(bundle, new_bundle)) return Error{kMoveRefused, ""};
+    if (!elevate(bundle, new_bundle)) return Error{"install_move_refused", kMoveRefused};
     touch(bundle);
     return {};
   }
@@ -184,12 +180,12 @@ Result<void> install_archive(std::string_view archive, const fs::path& bundle,
     const std::error_code restore = rename(moved_aside, bundle);
     if (restore) {
       // The old bundle stays where it is rather than being lost.
-      return Error{ec.message() + "; the previous application is kept at " + moved_aside.string(),
-                   ""};
+      return Error{"install_restore_failed",
+                   ec.message() + "; the previous application is kept at " + moved_aside.string()};
     }
     std::error_code ignored;
     fs::remove(old_folder, ignored);
-    return Error{ec.message(), ""};
+    return Error{"install_move_failed", ec.message()};
   }
   remove_new.keep();
 

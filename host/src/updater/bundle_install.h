@@ -1,25 +1,27 @@
 // Installing a verified update archive over the running application bundle.
 //
 // find_bundle: the bundle is the directory that holds the executable's
-// "Contents/MacOS" folder; else "Failed to determine updater package
-// extract path.".
+// "Contents/MacOS" folder; else "bundle_not_found" (kBundleNotFound).
 //
 // install_archive, in order:
 //  1. makes a folder for the new bundle and one for the old, beside the
 //     bundle (so every move is a rename on one file system); when the
 //     bundle's folder refuses that for lack of permission, the new bundle is
 //     made in the system's temporary folder and the administrator route of
-//     step 3 is taken;
+//     step 3 is taken; a folder that cannot be made fails with
+//     "install_folder_failed";
 //  2. unpacks the archive into the new folder (see archive_unpack.h); on
 //     failure removes it and fails: the installed bundle is untouched;
 //  3. moves the running bundle into the old folder as "current_app". When
 //     that is refused for lack of permission, the replacement runs through
 //     the platform's elevation (see elevation.h); refusal or cancellation
-//     fails with "Failed to move the new app into place". Any other failure
-//     removes the new folder and fails with the system's message;
+//     fails with "install_move_refused" (kMoveRefused). Any other failure
+//     removes the new folder and fails with "install_move_failed";
 //  4. renames the new folder to the bundle's path. If that fails, the old
-//     bundle is moved back before the failure is reported; it is never
-//     removed until the new one is in place;
+//     bundle is moved back before the failure ("install_move_failed") is
+//     reported; it is never removed until the new one is in place. When it
+//     cannot be moved back either, the failure is "install_restore_failed"
+//     and the detail says where the old bundle is kept;
 //  5. updates the bundle's modification time, so that the system notices the
 //     change, and removes both folders with the old bundle.
 //
@@ -27,6 +29,9 @@
 // owner write rights on each folder in it, since a bundle may hold
 // read-only folders. A removal that still fails does not change the
 // answer; it is reported in one line on standard error.
+//
+// The detail of every error is the sentence the page shows: the constants
+// below, the unpacking's (see archive_unpack.h), or the system's message.
 //
 // `seams` lets tests stand in for the rename calls and for the elevation.
 // Runs on a worker thread; touches nothing but the bundle and its sibling

@@ -127,29 +127,29 @@ Result<ResponseHead> http_get(const HttpRequest& request, const BodySink& sink,
   for (const auto& [name, value] : request.headers) {
     if (!is_token(name) || value.find_first_of("\r\n", 0) != std::string::npos ||
         value.find('\0') != std::string::npos) {
-      return Error{"invalid HTTP header: " + (is_token(name) ? name : std::string("(unreadable)")),
-                   ""};
+      return Error{"http_header_invalid",
+                   "invalid HTTP header: " + (is_token(name) ? name : std::string("(unreadable)"))};
     }
     has_accept = has_accept || equal_ignoring_case(name, "accept");
     // "Name;" is libcurl's spelling of a header with an empty value ("Name:"
     // would remove the header instead).
     const std::string line = value.empty() ? name + ";" : name + ": " + value;
     curl_slist* grown = curl_slist_append(header_list.get(), line.c_str());
-    if (grown == nullptr) return Error{"out of memory", ""};
+    if (grown == nullptr) return Error{"http_client_unavailable", "out of memory"};
     header_list.release();
     header_list.reset(grown);
   }
   if (!has_accept && !request.default_accept.empty()) {
     const std::string line = "Accept: " + request.default_accept;
     curl_slist* grown = curl_slist_append(header_list.get(), line.c_str());
-    if (grown == nullptr) return Error{"out of memory", ""};
+    if (grown == nullptr) return Error{"http_client_unavailable", "out of memory"};
     header_list.release();
     header_list.reset(grown);
   }
 
   initialise_curl_once();
   std::unique_ptr<CURL, CurlCleanup> curl(curl_easy_init());
-  if (!curl) return Error{"the HTTP client could not be initialised", ""};
+  if (!curl) return Error{"http_client_unavailable", "the HTTP client could not be initialised"};
   CURL* c = curl.get();
   Transfer transfer{&sink, cancel, c, {}, {}, false, false, false};
   char error_text[CURL_ERROR_SIZE] = {};
@@ -184,11 +184,12 @@ Result<ResponseHead> http_get(const HttpRequest& request, const BodySink& sink,
   curl_easy_setopt(c, CURLOPT_XFERINFODATA, &transfer);
 
   const CURLcode code = curl_easy_perform(c);
-  if (transfer.stopped) return Error{"transfer stopped", ""};
+  if (transfer.stopped) return Error{"transfer_stopped", "transfer stopped"};
   if (code != CURLE_OK) {
-    return Error{error_text[0] != '\0' ? std::string(error_text) : curl_easy_strerror(code), ""};
+    return Error{"download_failed",
+                 error_text[0] != '\0' ? std::string(error_text) : curl_easy_strerror(code)};
   }
-  if (!transfer.started && !transfer.start()) return Error{"transfer stopped", ""};
+  if (!transfer.started && !transfer.start()) return Error{"transfer_stopped", "transfer stopped"};
   return transfer.head;
 }
 

@@ -11,13 +11,18 @@
 // The body goes to `sink.on_start` once the final response's head is known
 // (before its first byte; also for an empty body), then to `sink.on_chunk`
 // piece by piece as it arrives. Either returning false ends the transfer,
-// which then fails with "transfer stopped". `cancel`, when set, is polled
+// which then fails with "transfer_stopped". `cancel`, when set, is polled
 // and stops the transfer the same way.
 //
-// Errors: transport, TLS and time-out failures carry libcurl's message;
-// "invalid HTTP header: <name>" for a header name that is not an HTTP token
-// or a value holding a line break or NUL. Thread-safe: every call has its
-// own handle.
+// Errors, by code; the detail is the sentence the page shows:
+//   download_failed          a transport, TLS or time-out failure of any
+//                            request (the manifest's too): libcurl's message
+//   transfer_stopped         "transfer stopped"
+//   http_header_invalid      "invalid HTTP header: <name>", for a header name
+//                            that is not an HTTP token or a value holding a
+//                            line break or NUL
+//   http_client_unavailable  libcurl could not start, or memory ran out
+// Thread-safe: every call has its own handle.
 #pragma once
 
 #include <atomic>

@@ -11,12 +11,22 @@
 // present in `platforms` (or the single key a caller insists on), else the
 // top-level pair.
 //
-// Errors carry the updater's messages, among them
-//   "the `url` field was not set on the updater response",
-//   "the `signature` field was not set on the updater response",
-//   "None of the fallback platforms `[\"a\", \"b\"]` were found in the
-//    response `platforms` object",
-//   "the platform `k` was not found in the response `platforms` object".
+// Errors, by code; the detail is the sentence the page shows:
+//   manifest_not_json          "the updater response is not valid JSON"
+//   manifest_not_object        "the updater response is not a JSON object"
+//   manifest_field_missing     "the `url` field was not set on the updater
+//                              response" (likewise `signature`, `version`;
+//                              and `url` for a platform entry that is not
+//                              an object)
+//   manifest_field_invalid     "the `notes` field of the updater response is
+//                              not a string", "the `version` field ... is not
+//                              a semantic version: x", "the `pub_date` field
+//                              ... is not an RFC 3339 date-time: x", "the
+//                              `platforms` field ... is not an object"
+//   manifest_platform_missing  "None of the fallback platforms `[\"a\",
+//                              \"b\"]` were found in the response
+//                              `platforms` object", "the platform `k` was not
+//                              found in the response `platforms` object"
 // Pure functions, never throw.
 #pragma once
 

@@ -22,7 +22,8 @@ constexpr const char* kKeyNotDecodable =
     "The updater public key could not be decoded: it must be valid Base64 and hold the contents "
     "of a minisign public key file.";
 
-Error fail(std::string message) { return Error{std::move(message), ""}; }
+constexpr const char* kKeyMalformed = "the updater public key is not a minisign public key file";
+constexpr const char* kSignatureMalformed = "the update signature is not a minisign signature file";
 
 bool sodium_ready() {
   // sodium_init is idempotent and thread-safe; it fails only without a
@@ -76,13 +77,15 @@ std::string key_id_text(const std::array<std::uint8_t, 8>& id) {
 Result<MinisignPublicKey> parse_public_key(std::string_view text) {
   const auto lines = lines_of(text);
   if (lines.size() != 2 || !lines[0].starts_with(kUntrusted)) {
-    return fail("the updater public key is not a minisign public key file");
+    return Error{"public_key_malformed", kKeyMalformed};
   }
   const auto raw = base64_decode(lines[1], nullptr);
   if (!raw || raw->size() != 2 + 8 + 32) {
-    return fail("the updater public key is not a minisign public key file");
+    return Error{"public_key_malformed", kKeyMalformed};
   }
-  if (raw->substr(0, 2) != "Ed") return fail("the updater public key is not an Ed25519 key");
+  if (raw->substr(0, 2) != "Ed") {
+    return Error{"public_key_unsupported", "the updater public key is not an Ed25519 key"};
+  }
   MinisignPublicKey key;
   copy_into(key.key_id, std::string_view(*raw).substr(2, 8));
   copy_into(key.key, std::string_view(*raw).substr(10, 32));
@@ -92,12 +95,12 @@ Result<MinisignPublicKey> parse_public_key(std::string_view text) {
 Result<MinisignSignature> parse_signature(std::string_view text) {
   const auto lines = lines_of(text);
   if (lines.size() != 4 || !lines[0].starts_with(kUntrusted) || !lines[2].starts_with(kTrusted)) {
-    return fail("the update signature is not a minisign signature file");
+    return Error{"signature_malformed", kSignatureMalformed};
   }
   const auto raw = base64_decode(lines[1], nullptr);
   const auto global = base64_decode(lines[3], nullptr);
   if (!raw || raw->size() != 2 + 8 + 64 || !global || global->size() != 64) {
-    return fail("the update signature is not a minisign signature file");
+    return Error{"signature_malformed", kSignatureMalformed};
   }
   MinisignSignature signature;
   const std::string_view algorithm = std::string_view(*raw).substr(0, 2);
@@ -106,7 +109,7 @@ Result<MinisignSignature> parse_signature(std::string_view text) {
   } else if (algorithm == "Ed") {
     signature.prehashed = false;
   } else {
-    return fail("the update signature uses an unsupported algorithm");
+    return Error{"signature_unsupported", "the update signature uses an unsupported algorithm"};
   }
   copy_into(signature.key_id, std::string_view(*raw).substr(2, 8));
   copy_into(signature.signature, std::string_view(*raw).substr(10, 64));
@@ -117,22 +120,25 @@ Result<MinisignSignature> parse_signature(std::string_view text) {
 
 Result<MinisignPublicKey> decode_public_key(std::string_view base64) {
   const auto text = base64_decode(base64, " \t\r\n");
-  if (!text || !is_valid_utf8(*text)) return fail(kKeyNotDecodable);
+  if (!text || !is_valid_utf8(*text)) return Error{"public_key_undecodable", kKeyNotDecodable};
   return parse_public_key(*text);
 }
 
 Result<MinisignSignature> decode_signature(std::string_view base64) {
   const auto text = base64_decode(base64, " \t\r\n");
-  if (!text || !is_valid_utf8(*text)) return fail(kSignatureNotDecodable);
+  if (!text || !is_valid_utf8(*text)) return Error{"signature_undecodable", kSignatureNotDecodable};
   return parse_signature(*text);
 }
 
 Result<void> verify(const MinisignPublicKey& key, const MinisignSignature& signature,
                     std::string_view data) {
-  if (!sodium_ready()) return fail("the signature library could not be initialised");
+  if (!sodium_ready()) {
+    return Error{"signature_library_unavailable", "the signature library could not be initialised"};
+  }
   if (key.key_id != signature.key_id) {
-    return fail("the update was signed with key " + key_id_text(signature.key_id) +
-                " but the updater trusts key " + key_id_text(key.key_id));
+    return Error{"signature_key_mismatch",
+                 "the update was signed with key " + key_id_text(signature.key_id) +
+                     " but the updater trusts key " + key_id_text(key.key_id)};
   }
   int valid;
   if (signature.prehashed) {
@@ -146,25 +152,26 @@ Result<void> verify(const MinisignPublicKey& key, const MinisignSignature& signa
                                         reinterpret_cast<const unsigned char*>(data.data()),
                                         data.size(), key.key.data());
   }
-  if (valid != 0) return fail("the update archive does not match its signature");
+  if (valid != 0) {
+    return Error{"signature_mismatch", "the update archive does not match its signature"};
+  }
 
   std::string signed_comment(signature.signature.begin(), signature.signature.end());
   signed_comment += signature.trusted_comment;
   if (crypto_sign_verify_detached(signature.global_signature.data(),
                                   reinterpret_cast<const unsigned char*>(signed_comment.data()),
                                   signed_comment.size(), key.key.data()) != 0) {
-    return fail("the trusted comment of the update signature does not match its signature");
+    return Error{"signature_comment_mismatch",
+                 "the trusted comment of the update signature does not match its signature"};
   }
   return {};
 }
 
 Result<void> verify_archive(std::string_view public_key_base64, std::string_view signature_base64,
                             std::string_view data) {
-  auto key = decode_public_key(public_key_base64);
-  if (!key.ok()) return key.error();
-  auto signature = decode_signature(signature_base64);
-  if (!signature.ok()) return signature.error();
-  return verify(key.value(), signature.value(), data);
+  TAVIMEK_ASSIGN_OR_RETURN(const MinisignPublicKey key, decode_public_key(public_key_base64));
+  TAVIMEK_ASSIGN_OR_RETURN(const MinisignSignature signature, decode_signature(signature_base64));
+  return verify(key, signature, data);
 }
 
 }  // namespace tavimek::updater

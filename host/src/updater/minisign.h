@@ -15,8 +15,27 @@
 //
 // verify checks, in minisign's order, that the key ids agree, that the
 // signature holds for the data (over its digest when pre-hashed) and that
-// the global signature holds for signature + trusted comment. Every failure
-// is an Error whose code is a readable sentence. Thread-safe; never throws.
+// the global signature holds for signature + trusted comment.
+//
+// Errors, by code; the detail is the sentence the page shows:
+//   public_key_undecodable, signature_undecodable  not Base64 of UTF-8 text
+//                                   ("The updater public key could not be
+//                                   decoded: ...", "The update signature ...")
+//   public_key_malformed, signature_malformed  not the file's layout ("the
+//                                   updater public key is not a minisign
+//                                   public key file", "the update signature
+//                                   is not a minisign signature file")
+//   public_key_unsupported          "the updater public key is not an Ed25519 key"
+//   signature_unsupported           "the update signature uses an unsupported
+//                                   algorithm"
+//   signature_key_mismatch          "the update was signed with key X but the
+//                                   updater trusts key Y"
+//   signature_mismatch              "the update archive does not match its
+//                                   signature"
+//   signature_comment_mismatch      "the trusted comment of the update
+//                                   signature does not match its signature"
+//   signature_library_unavailable   libsodium could not start
+// Thread-safe; never throws.
 #pragma once
 
 #include <array>

@@ -6,7 +6,7 @@ namespace tavimek::updater {
 
 Result<UpdaterSettings> validate_settings(UpdaterSettings settings) {
   for (const std::string& endpoint : settings.endpoints) {
-    if (!is_secure_endpoint(endpoint)) return Error{kInsecureEndpoint, ""};
+    if (!is_secure_endpoint(endpoint)) return Error{"updater_endpoint_insecure", kInsecureEndpoint};
   }
   return settings;
 }

@@ -8,10 +8,11 @@
 // turns certificate or host-name verification off, and plain HTTP is never
 // used.
 //
-// validate_settings fails with "The configured updater endpoint must use a
-// secure protocol like `https`." when an endpoint is not an HTTPS address.
-// An empty endpoint list is accepted here; a check then fails with
-// "Updater does not have any endpoints set.".
+// validate_settings fails with the code "updater_endpoint_insecure" (detail
+// kInsecureEndpoint) when an endpoint is not an HTTPS address. An empty
+// endpoint list is accepted here; a check then fails with
+// "updater_no_endpoints" (detail kNoEndpoints). The details are the
+// sentences the page shows.
 #pragma once
 
 #include <filesystem>

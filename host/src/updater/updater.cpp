@@ -12,8 +12,6 @@
 namespace tavimek::updater {
 namespace {
 
-Error fail(std::string message) { return Error{std::move(message), ""}; }
-
 bool successful(long status) { return status >= 200 && status <= 299; }
 
 Json event(const char* name, Json data) { return Json{{"event", name}, {"data", std::move(data)}}; }
@@ -44,10 +42,12 @@ Updater::~Updater() {
 
 Result<Json> Updater::check_now(const CheckOptions& options) {
   if (settings_error_) return *settings_error_;
-  if (settings_.endpoints.empty()) return fail(kNoEndpoints);
+  if (settings_.endpoints.empty()) return Error{"updater_no_endpoints", kNoEndpoints};
   const auto current = parse_semver(settings_.current_version);
-  if (!current)
-    return fail("the running version is not a semantic version: " + settings_.current_version);
+  if (!current) {
+    return Error{"current_version_invalid",
+                 "the running version is not a semantic version: " + settings_.current_version};
+  }
 
   std::optional<Error> last_error;
   std::optional<Manifest> manifest;
@@ -80,7 +80,7 @@ Result<Json> Updater::check_now(const CheckOptions& options) {
     auto head = http_get(request, sink, &stopping_);
     if (too_large) {
       g_debug("update endpoint sent more than %zu bytes", kMaxManifestBytes);
-      last_error = fail(kManifestTooLarge);
+      last_error = Error{"manifest_too_large", kManifestTooLarge};
       continue;
     }
     if (seen.status != 0 && !successful(seen.status)) {
@@ -104,19 +104,20 @@ Result<Json> Updater::check_now(const CheckOptions& options) {
     break;
   }
   if (last_error) return *last_error;
-  if (!manifest) return fail(kNoValidRelease);
+  if (!manifest) return Error{"no_valid_release", kNoValidRelease};
 
   const bool newer = options.allow_downgrades ? compare(manifest->version, *current) != 0
                                               : compare(manifest->version, *current) > 0;
   if (!newer) return Json(nullptr);
-  auto artifact = select_artifact(*manifest, platform_keys(settings_.platform), options.target);
-  if (!artifact.ok()) return artifact.error();
+  TAVIMEK_ASSIGN_OR_RETURN(
+      Artifact artifact,
+      select_artifact(*manifest, platform_keys(settings_.platform), options.target));
 
   Rid rid;
   {
     std::lock_guard lock(mutex_);
     rid = next_rid_++;
-    pending_[rid] = Pending{std::move(artifact).value(), nullptr};
+    pending_[rid] = Pending{std::move(artifact), nullptr};
   }
   return Json{
       {"rid", rid},
@@ -177,32 +178,27 @@ Result<std::string> Updater::fetch_verified(const Pending& pending, const Downlo
   if (head.status != 0 && !successful(head.status)) {
     std::string status = std::to_string(head.status);
     if (!head.reason.empty()) status += " " + head.reason;
-    return fail(kDownloadStatus + status);
+    return Error{"download_status", kDownloadStatus + status};
   }
-  if (!result.ok()) return result.error();
+  TAVIMEK_RETURN_IF_ERROR(result);
   on_event(Json{{"event", "Finished"}});
 
   // Nothing reaches the disk before the signature holds.
-  if (auto verified = verify_archive(settings_.public_key, pending.artifact.signature, archive);
-      !verified.ok()) {
-    return verified.error();
-  }
+  TAVIMEK_RETURN_IF_ERROR(
+      verify_archive(settings_.public_key, pending.artifact.signature, archive));
   return archive;
 }
 
 Result<Json> Updater::install_bytes(std::string_view archive) {
-  auto bundle = find_bundle(settings_.executable);
-  if (!bundle.ok()) return bundle.error();
-  auto installed = install_archive(archive, bundle.value(), seams_);
-  if (!installed.ok()) return installed.error();
+  TAVIMEK_ASSIGN_OR_RETURN(const auto bundle, find_bundle(settings_.executable));
+  TAVIMEK_RETURN_IF_ERROR(install_archive(archive, bundle, seams_));
   return Json(nullptr);
 }
 
 namespace {
 Error unknown_rid(Rid rid) {
-  return Error{
-      "no pending update has the resource id " + std::to_string(rid) + ": check for updates first",
-      ""};
+  return Error{"update_unknown_rid", "no pending update has the resource id " +
+                                         std::to_string(rid) + ": check for updates first"};
 }
 }  // namespace
 
@@ -225,7 +221,8 @@ Result<Json> Updater::install_now(Rid rid) {
   if (!pending) return unknown_rid(rid);
   if (!pending->archive) {
     put_back(rid, std::move(*pending));
-    return fail("the update with resource id " + std::to_string(rid) + " has not been downloaded");
+    return Error{"update_not_downloaded",
+                 "the update with resource id " + std::to_string(rid) + " has not been downloaded"};
   }
   auto installed = install_bytes(*pending->archive);
   if (!installed.ok()) put_back(rid, std::move(*pending));

@@ -23,11 +23,23 @@
 // destructor stops transfers in flight and waits for the workers; the
 // results of stopped operations are not delivered.
 //
-// Errors are the messages of the update service, among them
-// "Updater does not have any endpoints set.", "Could not fetch a valid
-// release JSON from the remote", kManifestTooLarge, "Download request
-// failed with status: 404 Not Found", the HTTP client's, the manifest's,
-// the verifier's and the installer's (see those headers).
+// Errors, by code; the detail is the sentence the page shows on the update
+// card, unchanged from release to release:
+//   updater_endpoint_insecure, updater_no_endpoints  the settings' (see
+//                            settings.h), from every operation
+//   current_version_invalid  "the running version is not a semantic
+//                            version: x"
+//   manifest_too_large       kManifestTooLarge
+//   no_valid_release         kNoValidRelease: no endpoint answered with a
+//                            successful status
+//   download_status          kDownloadStatus + "404 Not Found": the archive's
+//                            server answered with a failing status
+//   update_unknown_rid       "no pending update has the resource id N: check
+//                            for updates first"
+//   update_not_downloaded    "the update with resource id N has not been
+//                            downloaded"
+// and the HTTP client's, the manifest's, the verifier's and the installer's
+// (see http_client.h, manifest.h, minisign.h, bundle_install.h).
 #pragma once
 
 #include <atomic>

@@ -1,6 +1,7 @@
 #include "updater/bundle_install.h"
 
 #include <fcntl.h>
+#include <gmock/gmock.h>
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/mount.h>
@@ -13,6 +14,7 @@
 #include <fstream>
 #include <functional>
 
+#include "testing/matchers.h"
 #include "testing/update_fixtures.h"
 #include "updater/archive_unpack.h"
 #include "updater/elevation.h"
@@ -21,6 +23,8 @@ namespace tavimek::updater {
 namespace {
 
 namespace fs = std::filesystem;
+using tavimek::testing::HasCode;
+using tavimek::testing::IsOk;
 using testing::kInstalledVersion;
 using testing::make_installed_bundle;
 using testing::make_tar_gz;
@@ -63,15 +67,15 @@ TEST_F(BundleInstallTest, FindsTheBundleAroundTheExecutable) {
   for (const fs::path& loose :
        {dir_.path() / "tavimek-desktop-shell", dir_.path() / "Contents/tavimek-desktop-shell",
         fs::path("/MacOS/x"), fs::path("x")}) {
-    EXPECT_EQ(find_bundle(loose).error().message(),
-              "Failed to determine updater package extract path.")
+    EXPECT_THAT(find_bundle(loose),
+                HasCode("bundle_not_found", "Failed to determine updater package extract path."))
         << loose;
   }
 }
 
 TEST_F(BundleInstallTest, ReplacesTheBundleWithTheArchivesTree) {
   auto installed = install_archive(make_tar_gz(release_entries("0.2.0")), bundle_);
-  ASSERT_TRUE(installed.ok()) << installed.error().message();
+  ASSERT_THAT(installed, IsOk());
   EXPECT_EQ(read_file(bundle_ / "Contents/MacOS/tavimek-desktop-shell"), "#!/bin/sh\necho 0.2.0\n");
   EXPECT_EQ(
       fs::status(bundle_ / "Contents/MacOS/tavimek-desktop-shell").permissions() & fs::perms::all,
@@ -124,10 +128,8 @@ TEST_F(BundleInstallTest, RefusesHostileArchivesBeforeMovingAnything) {
   for (const auto& c : cases) {
     std::vector<TarEntry> entries = release_entries("0.2.0");
     entries.insert(entries.end(), c.entries.begin(), c.entries.end());
-    auto installed = install_archive(make_tar_gz(entries), bundle_);
-    ASSERT_FALSE(installed.ok()) << c.why;
-    EXPECT_NE(installed.error().message().find("unsafe entry"), std::string::npos)
-        << c.why << ": " << installed.error().message();
+    EXPECT_THAT(install_archive(make_tar_gz(entries), bundle_), HasCode("archive_unsafe_entry"))
+        << c.why;
     expect_nothing_changed();
   }
 }
@@ -148,17 +150,14 @@ TEST_F(BundleInstallTest, AFileOverALinkNeverWritesThroughIt) {
 TEST_F(BundleInstallTest, RefusesWhatIsNotAGzipTar) {
   const std::string release = make_tar_gz(release_entries("0.2.0"));
   const std::pair<std::string, const char*> cases[] = {
-      {"", "the update archive could not be read"},
-      {"plain text", "the update archive could not be read"},
-      {release.substr(0, release.size() / 2), "the update archive could not be read"},
-      {make_tar_gz({}), "the update archive holds no files"},
-      {make_tar_gz({{"Test.app", T::kDir, "", 0755}}), "the update archive holds no files"},
+      {"", "archive_not_gzip_tar"},
+      {"plain text", "archive_not_gzip_tar"},
+      {release.substr(0, release.size() / 2), "archive_unreadable"},
+      {make_tar_gz({}), "archive_empty"},
+      {make_tar_gz({{"Test.app", T::kDir, "", 0755}}), "archive_empty"},
   };
-  for (const auto& [data, message] : cases) {
-    auto installed = install_archive(data, bundle_);
-    ASSERT_FALSE(installed.ok()) << message;
-    EXPECT_NE(installed.error().message().find(message), std::string::npos)
-        << installed.error().message();
+  for (const auto& [data, code] : cases) {
+    EXPECT_THAT(install_archive(data, bundle_), HasCode(code)) << data.size() << " bytes";
     expect_nothing_changed();
   }
 }
@@ -177,10 +176,7 @@ TEST_F(BundleInstallTest, RefusesArchivesInAnotherFormat) {
   };
   for (const auto& [name, data] : cases) {
     ASSERT_GT(data.size(), 100u) << name << ": libarchive could not write it";
-    auto installed = install_archive(data, bundle_);
-    ASSERT_FALSE(installed.ok()) << name;
-    EXPECT_NE(installed.error().message().find("not a gzip-compressed tar"), std::string::npos)
-        << name << ": " << installed.error().message();
+    EXPECT_THAT(install_archive(data, bundle_), HasCode("archive_not_gzip_tar")) << name;
     expect_nothing_changed();
   }
 }
@@ -195,10 +191,9 @@ TEST_F(BundleInstallTest, PutsTheOldBundleBackWhenTheNewOneCannotTakeItsPlace) {
     fs::rename(from, to, ec);
     return ec;
   };
-  auto installed = install_archive(make_tar_gz(release_entries("0.2.0")), bundle_, seams);
-  ASSERT_FALSE(installed.ok());
-  EXPECT_EQ(installed.error().message(),
-            std::make_error_code(std::errc::no_space_on_device).message());
+  EXPECT_THAT(install_archive(make_tar_gz(release_entries("0.2.0")), bundle_, seams),
+              HasCode("install_move_failed",
+                      std::make_error_code(std::errc::no_space_on_device).message()));
   expect_nothing_changed();
 }
 
@@ -211,8 +206,8 @@ TEST_F(BundleInstallTest, KeepsTheOldBundleWhenEvenTheWayBackFails) {
     return ec;
   };
   auto installed = install_archive(make_tar_gz(release_entries("0.2.0")), bundle_, seams);
-  ASSERT_FALSE(installed.ok());
-  const std::string message = installed.error().message();
+  ASSERT_THAT(installed, HasCode("install_restore_failed"));
+  const std::string message = installed.error().detail;
   const std::string marker = "the previous application is kept at ";
   const size_t at = message.find(marker);
   ASSERT_NE(at, std::string::npos) << message;
@@ -236,8 +231,7 @@ TEST_F(BundleInstallTest, ARefusedMoveGoesThroughTheAdministratorRoute) {
     elevated_with = n;
     return run({"/bin/sh", "-c", replace_command(b, n)});
   };
-  auto installed = install_archive(make_tar_gz(release_entries("0.2.0")), bundle_, seams);
-  ASSERT_TRUE(installed.ok()) << installed.error().message();
+  ASSERT_THAT(install_archive(make_tar_gz(release_entries("0.2.0")), bundle_, seams), IsOk());
   EXPECT_FALSE(elevated_with.empty());
   EXPECT_EQ(read_file(bundle_ / "Contents/Resources/notes.txt"), "release 0.2.0");
   expect_no_leftovers();
@@ -253,9 +247,8 @@ TEST_F(BundleInstallTest, ACancelledAdministratorPromptLeavesTheBundle) {
     elevated_with = n;
     return false;
   };
-  auto installed = install_archive(make_tar_gz(release_entries("0.2.0")), bundle_, seams);
-  ASSERT_FALSE(installed.ok());
-  EXPECT_EQ(installed.error().message(), "Failed to move the new app into place");
+  EXPECT_THAT(install_archive(make_tar_gz(release_entries("0.2.0")), bundle_, seams),
+              HasCode("install_move_refused", "Failed to move the new app into place"));
   EXPECT_FALSE(fs::exists(elevated_with));
   expect_nothing_changed();
 }
@@ -285,8 +278,7 @@ TEST_F(BundleInstallTest, AFolderTheUserCannotWriteAsksForTheAdministrator) {
       return false;  // the user cancels the prompt
     };
     auto installed = install_archive(release, bundle_, seams);
-    if (installed.ok() || installed.error().message() != "Failed to move the new app into place")
-      return 1;
+    if (!::testing::Matches(HasCode("install_move_refused"))(installed)) return 1;
     if (elevated_with.empty()) return 2;      // the prompt never came
     if (fs::exists(elevated_with)) return 3;  // the new bundle was left behind
     return 0;
@@ -304,7 +296,8 @@ bool become_ordinary_user() {
 }
 
 // What install_archive answered in a child process that `prepare` set up
-// first: "ok" or the error's message, and what it wrote to standard error.
+// first: "ok" or the error's "code: detail", and what it wrote to standard
+// error.
 struct ChildInstall {
   std::string answer;
   std::string errors;
@@ -369,6 +362,7 @@ void expect_failed_write_keeps_bundle(const fs::path& folder, const std::functio
   make_installed_bundle(folder);
   const auto before = snapshot(folder);
   const auto outcome = install_in_child(oversized_release(), folder / "Test.app", prepare);
+  EXPECT_THAT(outcome.answer, ::testing::StartsWith("archive_unpack_failed: "));
   EXPECT_NE(outcome.answer.find(std::make_error_code(reason).message()), std::string::npos)
       << outcome.answer;
   // Compared whole, not printed: a failure would print megabytes.
@@ -428,7 +422,7 @@ TEST_F(BundleInstallTest, ReadOnlyFoldersDoNotKeepACopyBesideTheBundle) {
       {"a refused archive with a read-only folder",
        {{"Test.app/Contents/Locked", T::kDir, "", 0555},
         {"Test.app/Contents/Locked/l", T::kSymlink, "../../../outside"}},
-       "unsafe entry"},
+       "archive_unsafe_entry"},
       {"a read-only folder in the old bundle and in the new",
        {{"Test.app/Contents/Locked", T::kDir, "", 0555}},
        "ok"},

@@ -1,15 +1,21 @@
 #include "updater/command_args.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include "testing/matchers.h"
 
 namespace tavimek::updater {
 namespace {
+
+using tavimek::testing::HasCode;
+using tavimek::testing::IsOk;
 
 TEST(CommandArgsTest, ReadsWhatThePageSends) {
   const auto check = check_options_from(Json::parse(
       R"({"headers":[["accept","application/octet-stream"],["authorization","Bearer t"]],
           "timeout":20000,"target":"darwin-aarch64","allowDowngrades":true,"proxy":null})"));
-  ASSERT_TRUE(check.ok()) << check.error().message();
+  ASSERT_THAT(check, IsOk());
   EXPECT_EQ(check.value().headers,
             (Headers{{"accept", "application/octet-stream"}, {"authorization", "Bearer t"}}));
   EXPECT_EQ(check.value().timeout, std::chrono::milliseconds(20000));
@@ -18,7 +24,7 @@ TEST(CommandArgsTest, ReadsWhatThePageSends) {
   EXPECT_EQ(check.value().proxy, std::nullopt);
 
   const auto download = download_options_from(Json{{"rid", 3}, {"timeout", 120000.0}});
-  ASSERT_TRUE(download.ok());
+  ASSERT_THAT(download, IsOk());
   EXPECT_EQ(download.value().timeout, std::chrono::milliseconds(120000));
   EXPECT_TRUE(download.value().headers.empty());
   EXPECT_EQ(rid_from(Json{{"rid", 3}}).value(), 3u);
@@ -30,12 +36,10 @@ TEST(CommandArgsTest, RefusesMalformedMembers) {
        {R"({"headers":{"accept":"x"}})", R"({"headers":[["accept"]]})", R"({"headers":[["a",1]]})",
         R"({"headers":"accept: x"})", R"({"timeout":-1})", R"({"timeout":"20000"})",
         R"({"timeout":1e300})", R"({"target":5})", R"({"allowDowngrades":"yes"})"}) {
-    const auto options = check_options_from(Json::parse(args));
-    ASSERT_FALSE(options.ok()) << args;
-    EXPECT_EQ(options.error().code, "invalid_arguments") << args;
+    EXPECT_THAT(check_options_from(Json::parse(args)), HasCode("invalid_arguments")) << args;
   }
   for (const char* args : {R"({})", R"({"rid":-1})", R"({"rid":"1"})", R"({"rid":1.5})", "[]"}) {
-    EXPECT_FALSE(rid_from(Json::parse(args)).ok()) << args;
+    EXPECT_THAT(rid_from(Json::parse(args)), HasCode("invalid_arguments")) << args;
   }
 }
 

@@ -1,11 +1,16 @@
 #include "updater/manifest.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "testing/matchers.h"
 #include "updater/rfc3339.h"
 
 namespace tavimek::updater {
 namespace {
+
+using tavimek::testing::HasCode;
+using tavimek::testing::IsOk;
 
 const std::vector<std::string> kMacKeys = {"darwin-aarch64-app", "darwin-aarch64"};
 
@@ -20,7 +25,7 @@ TEST(ManifestTest, ReadsVersionNotesDateAndKeepsTheRawObject) {
                      {"platforms", {{"darwin-aarch64-app", entry("app")}}},
                      {"extra", 1}};
   auto m = parse_manifest(json);
-  ASSERT_TRUE(m.ok()) << m.error().message();
+  ASSERT_THAT(m, IsOk());
   EXPECT_EQ(m.value().version_text, "1.2.0");
   EXPECT_EQ(m.value().notes, "Mejoras");
   EXPECT_EQ(m.value().pub_date, "2025-03-01T10:00:00.25Z");
@@ -29,7 +34,7 @@ TEST(ManifestTest, ReadsVersionNotesDateAndKeepsTheRawObject) {
 
 TEST(ManifestTest, AcceptsNameForVersionAndDropsEveryLeadingV) {
   auto m = parse_manifest({{"name", "vv0.2.0-beta.1"}, {"url", "https://x/a"}, {"signature", "s"}});
-  ASSERT_TRUE(m.ok()) << m.error().message();
+  ASSERT_THAT(m, IsOk());
   EXPECT_EQ(m.value().version_text, "0.2.0-beta.1");
   EXPECT_EQ(m.value().notes, std::nullopt);
   EXPECT_EQ(m.value().pub_date, std::nullopt);
@@ -37,34 +42,35 @@ TEST(ManifestTest, AcceptsNameForVersionAndDropsEveryLeadingV) {
 
 struct Rejected {
   const char* json;
-  const char* message;
+  const char* code;
+  const char* sentence;  // what the update card shows
 };
 
-TEST(ManifestTest, RejectsMalformedManifestsWithTheirMessages) {
+TEST(ManifestTest, RejectsMalformedManifestsWithTheirCodesAndSentences) {
   const Rejected cases[] = {
-      {R"([1])", "the updater response is not a JSON object"},
-      {R"({"url":"u","signature":"s"})", "the `version` field was not set on the updater response"},
-      {R"({"version":"1.2","url":"u","signature":"s"})",
+      {R"({"version":)", "manifest_not_json", "the updater response is not valid JSON"},
+      {R"([1])", "manifest_not_object", "the updater response is not a JSON object"},
+      {R"({"url":"u","signature":"s"})", "manifest_field_missing",
+       "the `version` field was not set on the updater response"},
+      {R"({"version":"1.2","url":"u","signature":"s"})", "manifest_field_invalid",
        "the `version` field of the updater response is not a semantic version: 1.2"},
       {R"({"version":"1.0.0","pub_date":"yesterday","url":"u","signature":"s"})",
+       "manifest_field_invalid",
        "the `pub_date` field of the updater response is not an RFC 3339 date-time: yesterday"},
-      {R"({"version":"1.0.0","signature":"s"})",
+      {R"({"version":"1.0.0","signature":"s"})", "manifest_field_missing",
        "the `url` field was not set on the updater response"},
-      {R"({"version":"1.0.0","url":"u"})",
+      {R"({"version":"1.0.0","url":"u"})", "manifest_field_missing",
        "the `signature` field was not set on the updater response"},
-      {R"({"version":"1.0.0","platforms":[]})",
+      {R"({"version":"1.0.0","platforms":[]})", "manifest_field_invalid",
        "the `platforms` field of the updater response is not an object"},
-      {R"({"version":1})", "the `version` field of the updater response is not a string"},
-      {R"({"version":"1.0.0","notes":5,"url":"u","signature":"s"})",
+      {R"({"version":1})", "manifest_field_invalid",
+       "the `version` field of the updater response is not a string"},
+      {R"({"version":"1.0.0","notes":5,"url":"u","signature":"s"})", "manifest_field_invalid",
        "the `notes` field of the updater response is not a string"},
   };
   for (const auto& c : cases) {
-    auto m = parse_manifest_text(c.json);
-    ASSERT_FALSE(m.ok()) << c.json;
-    EXPECT_EQ(m.error().message(), c.message) << c.json;
+    EXPECT_THAT(parse_manifest_text(c.json), HasCode(c.code, c.sentence)) << c.json;
   }
-  EXPECT_EQ(parse_manifest_text("{\"version\":").error().message(),
-            "the updater response is not valid JSON");
 }
 
 TEST(ManifestTest, PicksTheFirstPlatformKeyPresent) {
@@ -89,11 +95,15 @@ TEST(ManifestTest, PicksTheFirstPlatformKeyPresent) {
 TEST(ManifestTest, AnotherPlatformOnlyNamesTheKeysTried) {
   auto m = parse_manifest({{"version", "1.0.0"}, {"platforms", {{"windows-x86_64", entry("w")}}}});
   ASSERT_TRUE(m.ok());
-  EXPECT_EQ(select_artifact(m.value(), kMacKeys, std::nullopt).error().message(),
-            "None of the fallback platforms `[\"darwin-aarch64-app\", \"darwin-aarch64\"]` were "
-            "found in the response `platforms` object");
-  EXPECT_EQ(select_artifact(m.value(), kMacKeys, "linux-x86_64").error().message(),
-            "the platform `linux-x86_64` was not found in the response `platforms` object");
+  EXPECT_THAT(
+      select_artifact(m.value(), kMacKeys, std::nullopt),
+      HasCode("manifest_platform_missing",
+              "None of the fallback platforms `[\"darwin-aarch64-app\", \"darwin-aarch64\"]` "
+              "were found in the response `platforms` object"));
+  EXPECT_THAT(
+      select_artifact(m.value(), kMacKeys, "linux-x86_64"),
+      HasCode("manifest_platform_missing",
+              "the platform `linux-x86_64` was not found in the response `platforms` object"));
   EXPECT_EQ(select_artifact(m.value(), kMacKeys, "windows-x86_64").value().url,
             "https://example.com/w.tar.gz");
 }
@@ -102,8 +112,9 @@ TEST(ManifestTest, AnIncompleteEntryForThisPlatformFails) {
   auto m = parse_manifest(
       {{"version", "1.0.0"}, {"platforms", {{"darwin-aarch64-app", {{"url", "https://x"}}}}}});
   ASSERT_TRUE(m.ok());
-  EXPECT_EQ(select_artifact(m.value(), kMacKeys, std::nullopt).error().message(),
-            "the `signature` field was not set on the updater response");
+  EXPECT_THAT(select_artifact(m.value(), kMacKeys, std::nullopt),
+              HasCode("manifest_field_missing",
+                      "the `signature` field was not set on the updater response"));
 }
 
 TEST(ManifestTest, TopLevelUrlAndSignatureServeEveryPlatform) {

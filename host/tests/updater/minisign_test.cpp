@@ -1,11 +1,18 @@
 #include "updater/minisign.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "testing/matchers.h"
 #include "testing/update_fixtures.h"
 
 namespace tavimek::updater {
 namespace {
+
+using tavimek::testing::HasCode;
+using tavimek::testing::IsOk;
+using ::testing::HasSubstr;
+using ::testing::Not;
 
 using testing::base64;
 using testing::MinisignKey;
@@ -31,7 +38,7 @@ TEST_F(MinisignTest, AcceptsPrehashedAndLegacySignaturesOfMinisign) {
   for (const bool legacy : {false, true}) {
     const std::string signature = key_.sign(archive_, legacy);
     const auto result = verify_archive(key_.public_key(), signature, archive_);
-    EXPECT_TRUE(result.ok()) << (legacy ? "legacy: " : "prehashed: ") << result.error().message();
+    EXPECT_THAT(result, IsOk()) << (legacy ? "legacy" : "prehashed");
     EXPECT_EQ(decode_signature(signature).value().prehashed, !legacy);
   }
 }
@@ -40,22 +47,20 @@ TEST_F(MinisignTest, AcceptsCarriageReturnLineEnds) {
   std::string text = text_of(key_.sign(archive_));
   std::string crlf;
   for (char c : text) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
-  EXPECT_TRUE(verify_archive(key_.public_key(), base64(crlf), archive_).ok());
+  EXPECT_THAT(verify_archive(key_.public_key(), base64(crlf), archive_), IsOk());
 }
 
 TEST_F(MinisignTest, RejectsASignatureFromAnotherKey) {
-  const auto result = verify_archive(key_.public_key(), other_.sign(archive_), archive_);
-  ASSERT_FALSE(result.ok());
-  EXPECT_NE(result.error().message().find("but the updater trusts key"), std::string::npos);
+  EXPECT_THAT(verify_archive(key_.public_key(), other_.sign(archive_), archive_),
+              HasCode("signature_key_mismatch", HasSubstr("but the updater trusts key")));
 }
 
 TEST_F(MinisignTest, RejectsAnotherKeyClaimingTheRightKeyId) {
   // The other key's signature relabelled with the trusted key's id.
   auto forged = decode_signature(other_.sign(archive_)).value();
   forged.key_id = decode_public_key(key_.public_key()).value().key_id;
-  EXPECT_EQ(
-      verify(decode_public_key(key_.public_key()).value(), forged, archive_).error().message(),
-      "the update archive does not match its signature");
+  EXPECT_THAT(verify(decode_public_key(key_.public_key()).value(), forged, archive_),
+              HasCode("signature_mismatch"));
 }
 
 TEST_F(MinisignTest, RejectsAChangedArchiveByte) {
@@ -64,10 +69,11 @@ TEST_F(MinisignTest, RejectsAChangedArchiveByte) {
     for (const size_t at : {size_t{0}, archive_.size() / 2, archive_.size() - 1}) {
       std::string changed = archive_;
       changed[at] ^= 0x01;
-      EXPECT_EQ(verify_archive(key_.public_key(), signature, changed).error().message(),
-                "the update archive does not match its signature");
+      EXPECT_THAT(verify_archive(key_.public_key(), signature, changed),
+                  HasCode("signature_mismatch", "the update archive does not match its signature"));
     }
-    EXPECT_FALSE(verify_archive(key_.public_key(), signature, archive_ + "x").ok());
+    EXPECT_THAT(verify_archive(key_.public_key(), signature, archive_ + "x"),
+                HasCode("signature_mismatch"));
   }
 }
 
@@ -76,8 +82,8 @@ TEST_F(MinisignTest, RejectsAChangedTrustedComment) {
   const size_t at = text.find("release.tar.gz");
   ASSERT_NE(at, std::string::npos);
   text.replace(at, 7, "RELEASE");
-  EXPECT_EQ(verify_archive(key_.public_key(), base64(text), archive_).error().message(),
-            "the trusted comment of the update signature does not match its signature");
+  EXPECT_THAT(verify_archive(key_.public_key(), base64(text), archive_),
+              HasCode("signature_comment_mismatch"));
 }
 
 TEST_F(MinisignTest, RejectsSignaturesThatAreNotMinisignFiles) {
@@ -93,11 +99,13 @@ TEST_F(MinisignTest, RejectsSignaturesThatAreNotMinisignFiles) {
       base64("\xff\xfe not UTF-8"),
   };
   for (const std::string& signature : cases) {
-    EXPECT_FALSE(verify_archive(key_.public_key(), signature, archive_).ok()) << signature;
+    EXPECT_THAT(verify_archive(key_.public_key(), signature, archive_), Not(IsOk())) << signature;
   }
-  EXPECT_EQ(verify_archive(key_.public_key(), "%%%", archive_).error().message(),
-            "The update signature could not be decoded: it must be valid Base64 and hold the "
-            "contents of the signature file produced for the update archive.");
+  // What the update card shows for a manifest whose signature is no Base64.
+  EXPECT_THAT(verify_archive(key_.public_key(), "%%%", archive_),
+              HasCode("signature_undecodable",
+                      "The update signature could not be decoded: it must be valid Base64 and hold "
+                      "the contents of the signature file produced for the update archive."));
 }
 
 TEST_F(MinisignTest, RejectsABrokenPublicKey) {
@@ -105,14 +113,14 @@ TEST_F(MinisignTest, RejectsABrokenPublicKey) {
   const std::string key_text = read_file(key_.public_file());
   for (const std::string& key :
        {std::string("%%%"), base64(key_text.substr(0, 40)), base64("\xff\xfe"), std::string()}) {
-    EXPECT_FALSE(verify_archive(key, signature, archive_).ok()) << key;
+    EXPECT_THAT(verify_archive(key, signature, archive_), Not(IsOk())) << key;
   }
 }
 
 TEST_F(MinisignTest, ThePublicKeySettingIsTheBase64OfTheKeyFile) {
   // 152 characters, as the release key's setting has.
   EXPECT_EQ(key_.public_key().size(), 152u);
-  EXPECT_TRUE(decode_public_key(key_.public_key()).ok());
+  EXPECT_THAT(decode_public_key(key_.public_key()), IsOk());
 }
 
 }  // namespace

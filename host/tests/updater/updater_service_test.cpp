@@ -1,5 +1,6 @@
 #include "app/services/updater_service.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <condition_variable>
@@ -8,11 +9,13 @@
 #include "shell/dispatcher.h"
 #include "testing/contract_names.h"
 #include "testing/https_server.h"
+#include "testing/matchers.h"
 #include "testing/update_fixtures.h"
 
 namespace tavimek::shell {
 namespace {
 
+using tavimek::testing::IsOk;
 using updater::testing::HttpsServer;
 using updater::testing::kInstalledVersion;
 using updater::testing::make_identity;
@@ -88,14 +91,14 @@ TEST(UpdaterServiceTest, ThePagesCommandsCheckAndInstallThroughTheBridge) {
   const Json headers = Json::array({Json::array({"authorization", "Bearer t"})});
   const CommandResult checked = page.call(dispatcher, command_names::kUpdaterCheck,
                                           {{"headers", headers}, {"timeout", 20000}});
-  ASSERT_TRUE(checked.ok()) << checked.error().message();
+  ASSERT_THAT(checked, IsOk());
   EXPECT_EQ(checked.value()["version"], "0.2.0");
   EXPECT_EQ(server.requests("/latest.json").at(0).find("authorization")->second, "Bearer t");
 
   const CommandResult installed = page.call(
       dispatcher, command_names::kUpdaterDownloadAndInstall,
       {{"rid", checked.value()["rid"]}, {"onEvent", 7}, {"headers", headers}, {"timeout", 120000}});
-  ASSERT_TRUE(installed.ok()) << installed.error().message();
+  ASSERT_THAT(installed, IsOk());
   EXPECT_TRUE(installed.value().is_null());
   EXPECT_EQ(read_file(dir.path() / "Test.app/Contents/Resources/notes.txt"), "release 0.2.0");
 
@@ -120,6 +123,53 @@ TEST(UpdaterServiceTest, SettingsRefusedAtStartUpAnswerEveryCommand) {
   Page page;
   EXPECT_EQ(page.call(dispatcher, command_names::kUpdaterCheck, Json::object()).error().message(),
             "The configured updater endpoint must use a secure protocol like `https`.");
+}
+
+// The update card shows the text of a failed answer as it is: an updater
+// failure reaches the page as its sentence alone, an argument fault as
+// "invalid_arguments: <command>: <detail>".
+TEST(UpdaterServiceTest, ThePageReceivesTheUpdatersSentences) {
+  TempDir dir;
+  const auto ca = make_identity("service test CA", nullptr);
+  updater::testing::write_pem(ca, dir.path() / "ca.pem");
+  HttpsServer server(ca);
+  server.route("/latest.json", {404});
+  updater::UpdaterSettings settings;
+  settings.endpoints = {server.url("/latest.json")};
+  settings.current_version = kInstalledVersion;
+  settings.ca_file = dir.path() / "ca.pem";
+  Dispatcher dispatcher;
+  dispatcher.add_service(updater_service(settings));
+  dispatcher.set_permissions(
+      PermissionTable({{"main",
+                        {command_names::kUpdaterCheck, command_names::kUpdaterInstall,
+                         command_names::kUpdaterDownload}}}));
+
+  struct Case {
+    std::string command;
+    Json args;
+    std::string answer;
+  };
+  const Case cases[] = {
+      {command_names::kUpdaterCheck, Json::object(),
+       "Could not fetch a valid release JSON from the remote"},
+      {command_names::kUpdaterInstall,
+       {{"rid", 99}},
+       "no pending update has the resource id 99: check for updates first"},
+      {command_names::kUpdaterDownload,
+       {{"rid", 99}},
+       "no pending update has the resource id 99: check for updates first"},
+      {command_names::kUpdaterCheck,
+       {{"timeout", "soon"}},
+       "invalid_arguments: " + command_names::kUpdaterCheck +
+           ": timeout must be a number of milliseconds"},
+  };
+  for (const auto& c : cases) {
+    Page page;
+    const CommandResult answer = page.call(dispatcher, c.command, c.args);
+    ASSERT_FALSE(answer.ok()) << c.command;
+    EXPECT_EQ(answer.error().message(), c.answer) << c.command;
+  }
 }
 
 }  // namespace

@@ -1,17 +1,23 @@
 #include "updater/updater.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <condition_variable>
 #include <deque>
 
 #include "testing/https_server.h"
+#include "testing/matchers.h"
 #include "testing/update_fixtures.h"
 
 namespace tavimek::updater {
 namespace {
 
 namespace fs = std::filesystem;
+using tavimek::testing::HasCode;
+using tavimek::testing::IsOk;
+using ::testing::AnyOf;
+using ::testing::HasSubstr;
 using testing::HttpsServer;
 using testing::Identity;
 using testing::kInstalledVersion;
@@ -74,7 +80,7 @@ class UpdaterTest : public ::testing::Test {
 
   Rid checked_rid(Updater& updater, const CheckOptions& options = {}) {
     auto result = updater.check_now(options);
-    EXPECT_TRUE(result.ok()) << result.error().message();
+    EXPECT_THAT(result, IsOk());
     if (!result.ok() || !result.value().is_object()) return 0;
     return result.value()["rid"].get<Rid>();
   }
@@ -97,7 +103,7 @@ TEST_F(UpdaterTest, CheckAnswersTheResultRecordAndSendsTheCallersHeaders) {
   options.headers = {{"authorization", "Bearer token"}, {"x-tenant", "t-1"}};
   options.timeout = std::chrono::seconds(20);
   auto result = updater.check_now(options);
-  ASSERT_TRUE(result.ok()) << result.error().message();
+  ASSERT_THAT(result, IsOk());
   const Json& record = result.value();
   EXPECT_TRUE(record["rid"].is_number_unsigned());
   EXPECT_EQ(record["currentVersion"], kInstalledVersion);
@@ -125,7 +131,7 @@ TEST_F(UpdaterTest, TheCallersAcceptHeaderReplacesTheDefault) {
   Updater updater(settings());
   CheckOptions options;
   options.headers = {{"accept", "application/octet-stream"}};
-  ASSERT_TRUE(updater.check_now(options).ok());
+  ASSERT_THAT(updater.check_now(options), IsOk());
   const auto requests = server_.requests("/latest.json");
   ASSERT_EQ(requests.size(), 1u);
   EXPECT_EQ(requests[0].count("accept"), 1u);
@@ -136,8 +142,9 @@ struct EndpointCase {
   const char* name;
   Route first;
   std::optional<Route> second;       // a second endpoint, when there is one
-  std::optional<std::string> error;  // nullopt: the check answers null
+  std::optional<std::string> error;  // nullopt: the check answers null; "": an update
   bool second_asked;
+  const char* code = nullptr;  // the failure's; `error` is its sentence, the page's text
 };
 
 TEST_F(UpdaterTest, EndpointOutcomes) {
@@ -166,20 +173,33 @@ TEST_F(UpdaterTest, EndpointOutcomes) {
        {},
        "None of the fallback platforms `[\"" + platform_keys(this_platform())[0] + "\", \"" +
            platform_keys(this_platform())[1] + "\"]` were found in the response `platforms` object",
-       false},
+       false,
+       "manifest_platform_missing"},
       {"404 then a manifest", {404}, manifest("0.2.0", true), "", true},
-      {"404 only", {404}, {}, "Could not fetch a valid release JSON from the remote", false},
-      {"not JSON", {200, "<html>"}, {}, "the updater response is not valid JSON", false},
+      {"404 only",
+       {404},
+       {},
+       "Could not fetch a valid release JSON from the remote",
+       false,
+       "no_valid_release"},
+      {"not JSON",
+       {200, "<html>"},
+       {},
+       "the updater response is not valid JSON",
+       false,
+       "manifest_not_json"},
       {"not JSON, then 500",
        {200, "<html>"},
        Route{500},
        "Could not fetch a valid release JSON from the remote",
-       true},
+       true,
+       "no_valid_release"},
       {"unparsable pub_date",
        {200, R"({"version":"0.2.0","pub_date":"mañana","url":"u","signature":"s"})"},
        {},
        "the `pub_date` field of the updater response is not an RFC 3339 date-time: mañana",
-       false},
+       false,
+       "manifest_field_invalid"},
       {"top-level url and signature",
        {200, R"({"version":"0.2.0","url":"https://x/a","signature":"s"})"},
        {},
@@ -189,7 +209,8 @@ TEST_F(UpdaterTest, EndpointOutcomes) {
        {200, R"({"version":"0.2.0","signature":"s"})"},
        {},
        "the `url` field was not set on the updater response",
-       false},
+       false,
+       "manifest_field_missing"},
   };
   for (const auto& c : cases) {
     server_.route("/first", c.first);
@@ -201,14 +222,13 @@ TEST_F(UpdaterTest, EndpointOutcomes) {
     Updater updater(s);
     auto result = updater.check_now({});
     if (!c.error) {
-      ASSERT_TRUE(result.ok()) << c.name << ": " << result.error().message();
+      ASSERT_THAT(result, IsOk()) << c.name;
       EXPECT_TRUE(result.value().is_null()) << c.name;
     } else if (c.error->empty()) {
-      ASSERT_TRUE(result.ok()) << c.name << ": " << result.error().message();
+      ASSERT_THAT(result, IsOk()) << c.name;
       EXPECT_EQ(result.value()["version"], "0.2.0") << c.name;
     } else {
-      ASSERT_FALSE(result.ok()) << c.name;
-      EXPECT_EQ(result.error().message(), *c.error) << c.name;
+      EXPECT_THAT(result, HasCode(c.code, *c.error)) << c.name;
     }
     EXPECT_EQ(server_.requests("/second").size() - second_before, c.second_asked ? 1u : 0u)
         << c.name;
@@ -218,27 +238,25 @@ TEST_F(UpdaterTest, EndpointOutcomes) {
 TEST_F(UpdaterTest, SettingsAndTransportFailures) {
   UpdaterSettings none = settings();
   none.endpoints.clear();
-  EXPECT_EQ(Updater(none).check_now({}).error().message(),
-            "Updater does not have any endpoints set.");
+  EXPECT_THAT(Updater(none).check_now({}),
+              HasCode("updater_no_endpoints", "Updater does not have any endpoints set."));
 
   UpdaterSettings plain = settings();
   plain.endpoints = {server_.url("/latest.json"), "http://127.0.0.1:1/latest.json"};
   Updater insecure(plain);
   ASSERT_TRUE(insecure.settings_error());
-  EXPECT_EQ(insecure.check_now({}).error().message(),
-            "The configured updater endpoint must use a secure protocol like `https`.");
+  EXPECT_THAT(insecure.check_now({}),
+              HasCode("updater_endpoint_insecure",
+                      "The configured updater endpoint must use a secure protocol like `https`."));
 
   UpdaterSettings closed = settings();
   closed.endpoints = {"https://127.0.0.1:1/latest.json"};
-  auto refused = Updater(closed).check_now({});
-  ASSERT_FALSE(refused.ok());
-  EXPECT_NE(refused.error().message().find("onnect"), std::string::npos)
-      << refused.error().message();
+  EXPECT_THAT(Updater(closed).check_now({}), HasCode("download_failed", HasSubstr("onnect")));
 
   CheckOptions bad_header;
   bad_header.headers = {{"x-a", "1\r\nx-injected: 1"}};
-  EXPECT_EQ(Updater(settings()).check_now(bad_header).error().message(),
-            "invalid HTTP header: x-a");
+  EXPECT_THAT(Updater(settings()).check_now(bad_header),
+              HasCode("http_header_invalid", "invalid HTTP header: x-a"));
 }
 
 TEST_F(UpdaterTest, AManifestPastTheSizeLimitIsNotReadToItsEnd) {
@@ -266,11 +284,10 @@ TEST_F(UpdaterTest, AManifestPastTheSizeLimitIsNotReadToItsEnd) {
     server_.route("/latest.json", c.route);
     auto result = Updater(settings()).check_now({});
     if (c.accepted) {
-      ASSERT_TRUE(result.ok()) << c.name << ": " << result.error().message();
+      ASSERT_THAT(result, IsOk()) << c.name;
       EXPECT_EQ(result.value()["version"], "0.2.0") << c.name;
     } else {
-      ASSERT_FALSE(result.ok()) << c.name;
-      EXPECT_EQ(result.error().message(), kManifestTooLarge) << c.name;
+      EXPECT_THAT(result, HasCode("manifest_too_large", kManifestTooLarge)) << c.name;
     }
   }
   // The endless answer was cut off, not read until the server gave up.
@@ -287,18 +304,15 @@ TEST_F(UpdaterTest, RefusesCertificatesItDoesNotTrust) {
 
   UpdaterSettings system_store = settings();
   system_store.ca_file.clear();  // the system's store does not know the test CA
-  EXPECT_FALSE(Updater(system_store).check_now({}).ok());
+  EXPECT_THAT(Updater(system_store).check_now({}), HasCode("download_failed"));
 
   for (const HttpsServer* server : {&untrusted, &wrong_name}) {
     UpdaterSettings s = settings();
     s.endpoints = {server->url("/latest.json")};
-    auto result = Updater(s).check_now({});
-    ASSERT_FALSE(result.ok());
-    EXPECT_TRUE(result.error().message().find("certificate") != std::string::npos ||
-                result.error().message().find("SSL") != std::string::npos)
-        << result.error().message();
+    EXPECT_THAT(Updater(s).check_now({}),
+                HasCode("download_failed", AnyOf(HasSubstr("certificate"), HasSubstr("SSL"))));
   }
-  EXPECT_TRUE(Updater(settings()).check_now({}).ok());
+  EXPECT_THAT(Updater(settings()).check_now({}), IsOk());
 }
 
 // Collects download events; checks their order as it goes.
@@ -339,7 +353,7 @@ TEST_F(UpdaterTest, InstallsASignedReleaseOverTheRunningBundle) {
   options.headers = {{"authorization", "Bearer token"}};
   options.timeout = std::chrono::seconds(120);
   auto installed = updater.download_and_install_now(rid, options, std::ref(events));
-  ASSERT_TRUE(installed.ok()) << installed.error().message();
+  ASSERT_THAT(installed, IsOk());
   EXPECT_TRUE(installed.value().is_null());
   expect_event_sequence(events, release_.size(), release_.size());
 
@@ -351,7 +365,8 @@ TEST_F(UpdaterTest, InstallsASignedReleaseOverTheRunningBundle) {
   EXPECT_EQ(requests[0].find("authorization")->second, "Bearer token");
 
   // The installation consumed the pending update.
-  EXPECT_FALSE(updater.download_and_install_now(rid, {}, std::ref(events)).ok());
+  EXPECT_THAT(updater.download_and_install_now(rid, {}, std::ref(events)),
+              HasCode("update_unknown_rid"));
 }
 
 TEST_F(UpdaterTest, ABodyWithoutContentLengthStartsWithANullLength) {
@@ -361,8 +376,7 @@ TEST_F(UpdaterTest, ABodyWithoutContentLengthStartsWithANullLength) {
   publish("0.2.0", big, chunked);
   Updater updater(settings());
   Events events;
-  auto installed = updater.download_and_install_now(checked_rid(updater), {}, std::ref(events));
-  ASSERT_TRUE(installed.ok()) << installed.error().message();
+  EXPECT_THAT(updater.download_and_install_now(checked_rid(updater), {}, std::ref(events)), IsOk());
   expect_event_sequence(events, big.size(), nullptr);
 }
 
@@ -370,8 +384,9 @@ TEST_F(UpdaterTest, AnEmptyBodySendsOnlyFinished) {
   publish("0.2.0", "");
   Updater updater(settings());
   Events events;
-  auto installed = updater.download_and_install_now(checked_rid(updater), {}, std::ref(events));
-  ASSERT_FALSE(installed.ok());  // a signed empty file is no archive
+  // A signed empty file is no archive.
+  EXPECT_THAT(updater.download_and_install_now(checked_rid(updater), {}, std::ref(events)),
+              HasCode("archive_not_gzip_tar"));
   EXPECT_EQ(events.names(), std::vector<std::string>{"Finished"});
   expect_bundle_unchanged();
 }
@@ -389,21 +404,20 @@ TEST_F(UpdaterTest, RefusedArchivesLeaveTheInstalledBundleAsItWas) {
     std::string served;
     const MinisignKey* signer;
     const std::string* signed_bytes;
-    std::string message_part;
+    const char* code;
   };
   const Case cases[] = {
-      {"tampered archive", tampered, nullptr, &release_, "does not match its signature"},
-      {"another key", release_, &stranger, nullptr, "but the updater trusts key"},
-      {"traversal, properly signed", hostile, nullptr, nullptr, "unsafe entry"},
+      {"tampered archive", tampered, nullptr, &release_, "signature_mismatch"},
+      {"another key", release_, &stranger, nullptr, "signature_key_mismatch"},
+      {"traversal, properly signed", hostile, nullptr, nullptr, "archive_unsafe_entry"},
   };
   for (const auto& c : cases) {
     publish("0.2.0", c.served, {}, c.signer, c.signed_bytes);
     Updater updater(settings());
     Events events;
-    auto installed = updater.download_and_install_now(checked_rid(updater), {}, std::ref(events));
-    ASSERT_FALSE(installed.ok()) << c.name;
-    EXPECT_NE(installed.error().message().find(c.message_part), std::string::npos)
-        << c.name << ": " << installed.error().message();
+    EXPECT_THAT(updater.download_and_install_now(checked_rid(updater), {}, std::ref(events)),
+                HasCode(c.code))
+        << c.name;
     EXPECT_EQ(events.names().back(), "Finished") << c.name;
     expect_bundle_unchanged();
     EXPECT_FALSE(fs::exists(dir_.path() / "escaped"));
@@ -415,9 +429,8 @@ TEST_F(UpdaterTest, AFailedDownloadNamesTheStatus) {
   publish("0.2.0", release_, Route{404});
   Updater updater(settings());
   Events events;
-  auto installed = updater.download_and_install_now(checked_rid(updater), {}, std::ref(events));
-  ASSERT_FALSE(installed.ok());
-  EXPECT_EQ(installed.error().message(), "Download request failed with status: 404 Not Found");
+  EXPECT_THAT(updater.download_and_install_now(checked_rid(updater), {}, std::ref(events)),
+              HasCode("download_status", "Download request failed with status: 404 Not Found"));
   EXPECT_TRUE(events.all.empty());
   expect_bundle_unchanged();
 }
@@ -431,21 +444,15 @@ TEST_F(UpdaterTest, TheCallersTimeLimitEndsAStalledExchange) {
   server_.route("/stalled-manifest", stalled);
   CheckOptions check;
   check.timeout = std::chrono::milliseconds(300);
-  auto checked = Updater(s).check_now(check);
-  ASSERT_FALSE(checked.ok());
-  EXPECT_NE(checked.error().message().find("timed out"), std::string::npos)
-      << checked.error().message();
+  EXPECT_THAT(Updater(s).check_now(check), HasCode("download_failed", HasSubstr("timed out")));
 
   publish("0.2.0", release_, stalled);
   Updater updater(settings());
   DownloadOptions download;
   download.timeout = std::chrono::milliseconds(300);
   Events events;
-  auto installed =
-      updater.download_and_install_now(checked_rid(updater), download, std::ref(events));
-  ASSERT_FALSE(installed.ok());
-  EXPECT_NE(installed.error().message().find("timed out"), std::string::npos)
-      << installed.error().message();
+  EXPECT_THAT(updater.download_and_install_now(checked_rid(updater), download, std::ref(events)),
+              HasCode("download_failed", HasSubstr("timed out")));
   expect_bundle_unchanged();
 }
 
@@ -453,17 +460,18 @@ TEST_F(UpdaterTest, DownloadAndInstallWorkAsTwoHalves) {
   publish("0.2.0", release_);
   Updater updater(settings());
   const Rid rid = checked_rid(updater);
-  EXPECT_EQ(updater.install_now(rid).error().message(),
-            "the update with resource id " + std::to_string(rid) + " has not been downloaded");
+  EXPECT_THAT(
+      updater.install_now(rid),
+      HasCode("update_not_downloaded",
+              "the update with resource id " + std::to_string(rid) + " has not been downloaded"));
   Events events;
-  ASSERT_TRUE(updater.download_now(rid, {}, std::ref(events)).ok());
+  ASSERT_THAT(updater.download_now(rid, {}, std::ref(events)), IsOk());
   expect_bundle_unchanged();  // downloading alone installs nothing
-  auto installed = updater.install_now(rid);
-  ASSERT_TRUE(installed.ok()) << installed.error().message();
+  ASSERT_THAT(updater.install_now(rid), IsOk());
   EXPECT_EQ(read_file(bundle_ / "Contents/Resources/notes.txt"), "release 0.2.0");
-  EXPECT_EQ(
-      updater.install_now(rid).error().message(),
-      "no pending update has the resource id " + std::to_string(rid) + ": check for updates first");
+  EXPECT_THAT(updater.install_now(rid),
+              HasCode("update_unknown_rid", "no pending update has the resource id " +
+                                                std::to_string(rid) + ": check for updates first"));
 }
 
 // The owner's thread, as a queue of posted functions it runs in turn.
@@ -506,7 +514,7 @@ TEST_F(UpdaterTest, WorkersDeliverEventsThenTheResultThroughPost) {
   Json record;
   updater.check({}, [&](Result<Json> r) {
     EXPECT_EQ(std::this_thread::get_id(), owner_thread);
-    ASSERT_TRUE(r.ok()) << r.error().message();
+    ASSERT_THAT(r, IsOk());
     record = r.value();
     checked = true;
   });
@@ -521,7 +529,7 @@ TEST_F(UpdaterTest, WorkersDeliverEventsThenTheResultThroughPost) {
         order.push_back(e["event"]);
       },
       [&](Result<Json> r) {
-        EXPECT_TRUE(r.ok()) << r.error().message();
+        EXPECT_THAT(r, IsOk());
         order.push_back("done");
         installed = true;
       });

@@ -24,6 +24,17 @@ Error argument_error(const CommandCall& call, const Error& error) {
   return Error{error.code, call.name + ": " + error.detail};
 }
 
+// The answer the page gets: an updater failure is told by its sentence
+// alone (the detail), which the update card shows as it is; the page has
+// always received that text, not "code: sentence".
+Updater::Done answer_page(Reply reply) {
+  return [reply = std::move(reply)](Result<Json> result) {
+    if (result.ok()) return reply(std::move(result));
+    const Error& error = result.error();
+    reply(Error{error.detail.empty() ? error.code : error.detail, ""});
+  };
+}
+
 // Where the download events of a call go: the page channel its `onEvent`
 // names (a copy of the call's sender, which outlives the call), or nowhere
 // when `required` is false and no channel was named.
@@ -51,7 +62,7 @@ Service updater_service(updater::UpdaterSettings settings) {
   service.async_commands.emplace(command_part(granted::kUpdaterCheck), [engine](const CommandCall& call, Reply reply) {
     auto options = updater::check_options_from(call.args);
     if (!options.ok()) return reply(argument_error(call, options.error()));
-    engine->check(std::move(options).value(), std::move(reply));
+    engine->check(std::move(options).value(), answer_page(std::move(reply)));
   });
 
   const auto downloading = [engine](bool install, bool events_required) {
@@ -64,10 +75,10 @@ Service updater_service(updater::UpdaterSettings settings) {
       if (!sink.ok()) return reply(sink.error());
       if (install) {
         engine->download_and_install(rid.value(), std::move(options).value(),
-                                     std::move(sink).value(), std::move(reply));
+                                     std::move(sink).value(), answer_page(std::move(reply)));
       } else {
         engine->download(rid.value(), std::move(options).value(), std::move(sink).value(),
-                         std::move(reply));
+                         answer_page(std::move(reply)));
       }
     };
   };
@@ -78,7 +89,7 @@ Service updater_service(updater::UpdaterSettings settings) {
   service.async_commands.emplace(command_part(granted::kUpdaterInstall), [engine](const CommandCall& call, Reply reply) {
     auto rid = updater::rid_from(call.args);
     if (!rid.ok()) return reply(argument_error(call, rid.error()));
-    engine->install(rid.value(), std::move(reply));
+    engine->install(rid.value(), answer_page(std::move(reply)));
   });
   return service;
 }

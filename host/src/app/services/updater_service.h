@@ -5,8 +5,11 @@
 // answers later: the network and disk work runs on the updater's worker
 // threads, and the bridge carries the answer and the download events (to
 // the page channel named by `onEvent`) back to the main thread, in order.
-// Settings read at start-up that the updater refuses make every command
-// fail with that message. Argument faults answer "invalid_arguments".
+// The updater's failures carry a code and the sentence the page shows (see
+// updater/updater.h); the page is answered with the sentence alone, the
+// text its update card has always shown. Settings read at start-up that
+// the updater refuses make every command fail with that sentence. Argument
+// faults answer "invalid_arguments: <command>: <detail>".
 #pragma once
 
 #include "shell/service.h"
