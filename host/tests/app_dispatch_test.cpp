@@ -17,19 +17,14 @@
 #include "shell/services/opener.h"
 #include "shell/services/process_control.h"
 #include "testing/contract_names.h"
+#include "testing/dispatch_now.h"
 #include "testing/memory_keychain.h"
 
 namespace tavimek::shell {
 namespace {
 
-// Dispatches and returns the answer given during the call (every command of
-// the application answers at once).
-CommandResult dispatch_now(const Dispatcher& dispatcher, CommandCall call) {
-  std::optional<CommandResult> answer;
-  dispatcher.dispatch(call, [&](CommandResult result) { answer = std::move(result); });
-  if (!answer) return Error{"test_no_answer", call.name};
-  return std::move(*answer);
-}
+using tavimek::testing::dispatch_now;
+
 // The application's dispatcher as run() assembles it, with link opening
 // recorded instead of performed and the keychain in memory.
 struct AppDispatcher {

@@ -6,18 +6,13 @@
 #include <stdexcept>
 
 #include "shell/services/opener.h"
+#include "testing/dispatch_now.h"
 
 namespace tavimek::shell {
 namespace {
 
-// Dispatches and returns the answer given during the call (every command of
-// the application answers at once).
-CommandResult dispatch_now(const Dispatcher& dispatcher, CommandCall call) {
-  std::optional<CommandResult> answer;
-  dispatcher.dispatch(call, [&](CommandResult result) { answer = std::move(result); });
-  if (!answer) return Error{"test_no_answer", call.name};
-  return std::move(*answer);
-}
+using tavimek::testing::dispatch_now;
+
 std::string error_of(const CommandResult& result) {
   return result.ok() ? "(ok)" : result.error().code;
 }
