@@ -56,7 +56,7 @@ shell::AsyncCommandHandler own_command_handler(std::shared_ptr<keychain::Keychai
       try {
         reply(*handle_own_command(call, keychain::SecretStore(*backend)));
       } catch (const std::exception& e) {
-        reply(Error{"command_failed", call.name + ": " + e.what()});
+        reply(shell::bridge_error(contract::errors::kCommandFailed, call.name + ": " + e.what()));
       }
     }).detach();
     return true;

@@ -1,11 +1,14 @@
 #include "keychain/secret_store.h"
 
 #include "common/utf8.h"
+#include "contract/bridge_contract.h"
 
 namespace tavimek::keychain {
 namespace {
 
-Error failure(const char* code) { return Error{code, ""}; }
+namespace errors = contract::errors;
+
+Error failure(std::string_view code) { return Error{std::string(code), ""}; }
 
 }  // namespace
 
@@ -26,7 +29,7 @@ bool is_blank(std::string_view value) {
 }
 
 Result<std::optional<std::string>> SecretStore::read(std::string_view key) const {
-  if (!is_session_secret_key(key)) return failure("session_secret_key_not_allowed");
+  if (!is_session_secret_key(key)) return failure(errors::kSessionSecretKeyNotAllowed);
   KeychainAnswer answer = backend_.find(key);
   switch (answer.status) {
     case KeychainStatus::kDone:
@@ -34,12 +37,12 @@ Result<std::optional<std::string>> SecretStore::read(std::string_view key) const
     case KeychainStatus::kNotFound:
       return std::optional<std::string>{};
     case KeychainStatus::kUnreachable:
-      return failure("session_secret_keychain_unavailable");
+      return failure(errors::kSessionSecretKeychainUnavailable);
     case KeychainStatus::kFailed:
-      return failure("session_secret_keychain_read_failed");
+      return failure(errors::kSessionSecretKeychainReadFailed);
   }
   std::string& value = answer.password;
-  if (!is_valid_utf8(value)) return failure("session_secret_keychain_value_invalid");
+  if (!is_valid_utf8(value)) return failure(errors::kSessionSecretKeychainValueInvalid);
   // The keychain tool ends what it prints with a line feed; values that
   // themselves end in line ends lose them too, which the page accepts.
   while (!value.empty() && (value.back() == '\n' || value.back() == '\r')) value.pop_back();
@@ -47,33 +50,33 @@ Result<std::optional<std::string>> SecretStore::read(std::string_view key) const
 }
 
 Result<void> SecretStore::write(std::string_view key, std::string_view value) const {
-  if (!is_session_secret_key(key)) return failure("session_secret_key_not_allowed");
+  if (!is_session_secret_key(key)) return failure(errors::kSessionSecretKeyNotAllowed);
   // The page trims before it writes; a blank value here means "forget it".
   if (is_blank(value)) return remove(key);
   switch (backend_.store(key, value).status) {
     case KeychainStatus::kDone:
       return {};
     case KeychainStatus::kUnreachable:
-      return failure("session_secret_keychain_unavailable");
+      return failure(errors::kSessionSecretKeychainUnavailable);
     case KeychainStatus::kNotFound:
     case KeychainStatus::kFailed:
       break;
   }
-  return failure("session_secret_keychain_write_failed");
+  return failure(errors::kSessionSecretKeychainWriteFailed);
 }
 
 Result<void> SecretStore::remove(std::string_view key) const {
-  if (!is_session_secret_key(key)) return failure("session_secret_key_not_allowed");
+  if (!is_session_secret_key(key)) return failure(errors::kSessionSecretKeyNotAllowed);
   switch (backend_.remove(key).status) {
     case KeychainStatus::kDone:
     case KeychainStatus::kNotFound:
       return {};
     case KeychainStatus::kUnreachable:
-      return failure("session_secret_keychain_unavailable");
+      return failure(errors::kSessionSecretKeychainUnavailable);
     case KeychainStatus::kFailed:
       break;
   }
-  return failure("session_secret_keychain_delete_failed");
+  return failure(errors::kSessionSecretKeychainDeleteFailed);
 }
 
 }  // namespace tavimek::keychain

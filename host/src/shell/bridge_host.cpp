@@ -113,11 +113,11 @@ gboolean on_message(WebKitUserContentManager*, JSCValue* message, WebKitScriptMe
   // one commits.
   const std::string& document_key = state.binding->key();
   if (document_key.empty()) {
-    answer(Error{"origin_not_allowed", ""});
+    answer(bridge_error(contract::errors::kOriginNotAllowed));
     return TRUE;
   }
   if (!jsc_value_is_string(message)) {
-    answer(Error{"malformed_message", "not a string"});
+    answer(bridge_error(contract::errors::kMalformedMessage, "not a string"));
     return TRUE;
   }
   g_autofree char* text = jsc_value_to_string(message);

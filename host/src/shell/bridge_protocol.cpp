@@ -70,18 +70,20 @@ std::string attach_script(std::string_view document_key) {
 std::string channel_message_script(std::string_view document_key, ChannelId channel,
                                    const Json& message) {
   const Json detail{{"channel", channel}, {"message", message}};
-  return relay_call("emit", js_string_literal(document_key) + ", " +
-                               js_string_literal(detail.dump(-1, ' ', false,
-                                                             Json::error_handler_t::replace)));
+  return relay_call(
+      "emit", js_string_literal(document_key) + ", " +
+                  js_string_literal(detail.dump(-1, ' ', false, Json::error_handler_t::replace)));
 }
 
 Result<CommandCall> parse_bridge_message(std::string_view text, std::string_view expected_key,
                                          std::string_view window_label) {
   if (text.size() > kMaxBridgeMessageBytes) {
-    return Error{std::string(contract::errors::kMessageTooLarge), std::to_string(text.size()) + " bytes"};
+    return Error{std::string(contract::errors::kMessageTooLarge),
+                 std::to_string(text.size()) + " bytes"};
   }
   const Json message = Json::parse(text, nullptr, /*allow_exceptions=*/false);
-  if (!message.is_object()) return Error{std::string(contract::errors::kMalformedMessage), "not a JSON object"};
+  if (!message.is_object())
+    return Error{std::string(contract::errors::kMalformedMessage), "not a JSON object"};
   const auto key = message.find("key");
   if (key == message.end() || !key->is_string() || expected_key.empty() ||
       !same_bridge_key(key->get_ref<const std::string&>(), expected_key)) {
@@ -89,11 +91,13 @@ Result<CommandCall> parse_bridge_message(std::string_view text, std::string_view
   }
   const auto cmd = message.find("cmd");
   if (cmd == message.end() || !cmd->is_string() || cmd->get_ref<const std::string&>().empty()) {
-    return Error{std::string(contract::errors::kMalformedMessage), "cmd must be a non-empty string"};
+    return Error{std::string(contract::errors::kMalformedMessage),
+                 "cmd must be a non-empty string"};
   }
   CommandCall call{std::string(window_label), cmd->get<std::string>(), Json::object()};
   if (const auto args = message.find("args"); args != message.end() && !args->is_null()) {
-    if (!args->is_object()) return Error{std::string(contract::errors::kMalformedMessage), "args must be an object"};
+    if (!args->is_object())
+      return Error{std::string(contract::errors::kMalformedMessage), "args must be an object"};
     call.args = *args;
   }
   return call;

@@ -4,11 +4,13 @@ namespace tavimek::shell {
 
 Result<std::string> string_argument(const CommandCall& call, const char* name) {
   if (!call.args.is_object()) {
-    return Error{"invalid_arguments", call.name + ": arguments must be an object"};
+    return bridge_error(contract::errors::kInvalidArguments,
+                        call.name + ": arguments must be an object");
   }
   const auto it = call.args.find(name);
   if (it == call.args.end() || !it->is_string()) {
-    return Error{"invalid_arguments", call.name + ": " + name + " must be a string"};
+    return bridge_error(contract::errors::kInvalidArguments,
+                        call.name + ": " + name + " must be a string");
   }
   return it->get<std::string>();
 }
@@ -16,7 +18,8 @@ Result<std::string> string_argument(const CommandCall& call, const char* name) {
 Result<ChannelId> channel_argument(const CommandCall& call, const char* name) {
   constexpr std::uint64_t kMaxSafeInteger = (std::uint64_t{1} << 53) - 1;
   const auto invalid = [&] {
-    return Error{"invalid_arguments", call.name + ": " + name + " must be a channel id"};
+    return bridge_error(contract::errors::kInvalidArguments,
+                        call.name + ": " + name + " must be a channel id");
   };
   if (!call.args.is_object()) return invalid();
   const auto it = call.args.find(name);

@@ -19,6 +19,7 @@
 #include <string_view>
 
 #include "common/result.h"
+#include "contract/bridge_contract.h"
 
 namespace tavimek::shell {
 
@@ -83,6 +84,12 @@ using CommandHandler = std::function<std::optional<CommandResult>(const CommandC
 // Reads a channel argument: a whole number from 0 to 2^53 - 1 (the page's
 // channel ids). Fails with "invalid_arguments" otherwise. Never throws.
 [[nodiscard]] Result<ChannelId> channel_argument(const CommandCall& call, const char* name);
+
+// An error with one of the bridge's codes (contract::errors, from
+// contract/bridge.json).
+[[nodiscard]] inline Error bridge_error(std::string_view code, std::string detail = {}) {
+  return Error{std::string(code), std::move(detail)};
+}
 
 // Sends a message to a channel of the calling page; does nothing when the
 // call has no page.

@@ -14,9 +14,9 @@ CommandResult run_guarded(const auto& fn, const CommandCall& call) {
   try {
     return fn(call);
   } catch (const std::exception& e) {
-    return Error{"command_failed", call.name + ": " + e.what()};
+    return bridge_error(contract::errors::kCommandFailed, call.name + ": " + e.what());
   } catch (...) {
-    return Error{"command_failed", call.name};
+    return bridge_error(contract::errors::kCommandFailed, call.name);
   }
 }
 
@@ -29,7 +29,7 @@ class ReplyOnce {
       : reply_(std::move(reply)), command_(std::move(command)) {}
   ReplyOnce(const ReplyOnce&) = delete;
   ReplyOnce& operator=(const ReplyOnce&) = delete;
-  ~ReplyOnce() { answer(Error{"command_failed", command_ + ": no answer"}); }
+  ~ReplyOnce() { answer(bridge_error(contract::errors::kCommandFailed, command_ + ": no answer")); }
 
   void answer(CommandResult result) {
     if (answered_.exchange(true)) return;
@@ -47,9 +47,9 @@ void run_async_guarded(const AsyncCommandFn& fn, const CommandCall& call, Reply 
   try {
     fn(call, [once](CommandResult result) { once->answer(std::move(result)); });
   } catch (const std::exception& e) {
-    once->answer(Error{"command_failed", call.name + ": " + e.what()});
+    once->answer(bridge_error(contract::errors::kCommandFailed, call.name + ": " + e.what()));
   } catch (...) {
-    once->answer(Error{"command_failed", call.name});
+    once->answer(bridge_error(contract::errors::kCommandFailed, call.name));
   }
 }
 
@@ -131,13 +131,13 @@ void Dispatcher::dispatch(const CommandCall& call, Reply reply) const {
             command != service.commands.end() || async_command != service.async_commands.end();
         if (!known) break;
         if (!permissions_.allows(call.window_label, name)) {
-          return answer(Error{"command_not_allowed", call.name});
+          return answer(bridge_error(contract::errors::kCommandNotAllowed, call.name));
         }
         if (command != service.commands.end()) return answer(run_guarded(command->second, call));
         return run_async_guarded(async_command->second, call, std::move(reply));
       }
     }
-    return answer(Error{"unknown_command", call.name});
+    return answer(bridge_error(contract::errors::kUnknownCommand, call.name));
   }
   if (async_handler_) {
     auto once = std::make_shared<ReplyOnce>(std::move(reply), call.name);
@@ -152,7 +152,7 @@ void Dispatcher::dispatch(const CommandCall& call, Reply reply) const {
       });
     } catch (...) {
       pending->settle();
-      return once->answer(Error{"command_failed", call.name});
+      return once->answer(bridge_error(contract::errors::kCommandFailed, call.name));
     }
     if (taken) return;
     pending->settle();
@@ -163,11 +163,11 @@ void Dispatcher::dispatch(const CommandCall& call, Reply reply) const {
     try {
       result = handler_(call);
     } catch (...) {
-      return answer(Error{"command_failed", call.name});
+      return answer(bridge_error(contract::errors::kCommandFailed, call.name));
     }
     if (result) return answer(std::move(*result));
   }
-  answer(Error{"unknown_command", call.name});
+  answer(bridge_error(contract::errors::kUnknownCommand, call.name));
 }
 
 }  // namespace tavimek::shell

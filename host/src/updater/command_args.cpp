@@ -3,12 +3,16 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "contract/bridge_contract.h"
+
 namespace tavimek::updater {
 namespace {
 
 using Json = nlohmann::json;
 
-Error invalid(std::string detail) { return Error{"invalid_arguments", std::move(detail)}; }
+Error invalid(std::string detail) {
+  return Error{std::string(contract::errors::kInvalidArguments), std::move(detail)};
+}
 
 const Json* member(const Json& args, const char* name) {
   if (!args.is_object()) return nullptr;
