@@ -10,9 +10,11 @@
 #include <cstdlib>
 #include <set>
 #include <string>
+#include <string_view>
 
 #include "app/own_commands.h"
 #include "common/utf8.h"
+#include "contract/bridge_contract.h"
 #include "testing/memory_keychain.h"
 
 namespace {
@@ -20,17 +22,21 @@ namespace {
 using tavimek::keychain::KeychainStatus;
 using tavimek::shell::Json;
 
-constexpr const char* kNames[] = {"tavimek_get_session_secret", "tavimek_set_session_secret",
-                                  "tavimek_delete_session_secret", "tavimek_other_command"};
+namespace own = tavimek::contract::commands::own;
+namespace errors = tavimek::contract::errors;
 
-const std::set<std::string> kCodes = {
-    "invalid_arguments",
-    "session_secret_key_not_allowed",
-    "session_secret_keychain_unavailable",
-    "session_secret_keychain_read_failed",
-    "session_secret_keychain_value_invalid",
-    "session_secret_keychain_write_failed",
-    "session_secret_keychain_delete_failed",
+// In the order the seeds' first bytes pick them; the last one is no own command.
+constexpr std::string_view kNames[] = {own::kGetSessionSecret, own::kSetSessionSecret,
+                                       own::kDeleteSessionSecret, "tavimek_other_command"};
+
+const std::set<std::string, std::less<>> kCodes = {
+    std::string(errors::kInvalidArguments),
+    std::string(errors::kSessionSecretKeyNotAllowed),
+    std::string(errors::kSessionSecretKeychainUnavailable),
+    std::string(errors::kSessionSecretKeychainReadFailed),
+    std::string(errors::kSessionSecretKeychainValueInvalid),
+    std::string(errors::kSessionSecretKeychainWriteFailed),
+    std::string(errors::kSessionSecretKeychainDeleteFailed),
 };
 
 void check(bool holds) {
@@ -41,7 +47,7 @@ void check(bool holds) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
-  const std::string name = kNames[data[0] % 4];
+  const std::string name(kNames[data[0] % 4]);
   Json args = Json::parse(data + 1, data + size, nullptr, /*allow_exceptions=*/false);
   if (args.is_discarded()) return 0;
 
@@ -61,7 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const tavimek::keychain::SecretStore store(keychain);
   const auto result = tavimek::handle_own_command({"main", name, args}, store);
 
-  if (name == "tavimek_other_command") {
+  if (name == kNames[3]) {
     check(!result.has_value() && keychain.calls.empty());
     return 0;
   }
@@ -72,18 +78,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   if (!result->ok()) {
     check(kCodes.count(result->error().code) == 1);
-    check(result->error().code == "invalid_arguments" || result->error().detail.empty());
+    check(result->error().code == errors::kInvalidArguments || result->error().detail.empty());
     return 0;
   }
   const Json& answer = result->value();
-  if (name != "tavimek_get_session_secret") {
+  if (name != own::kGetSessionSecret) {
     check(answer.is_null());
   } else if (answer.is_string()) {
     const std::string value = answer.get<std::string>();
     check(tavimek::is_valid_utf8(value));
     check(value.empty() || (value.back() != '\n' && value.back() != '\r'));
   }
-  if (name == "tavimek_set_session_secret" && !keychain.forced) {
+  if (name == own::kSetSessionSecret && !keychain.forced) {
     const std::string key = args["key"].get<std::string>();
     const std::string value = args["value"].get<std::string>();
     if (tavimek::keychain::is_blank(value)) {
@@ -95,7 +101,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         expected.pop_back();
       }
       const auto read = tavimek::handle_own_command(
-          {"main", "tavimek_get_session_secret", {{"key", key}}}, store);
+          {"main", std::string(own::kGetSessionSecret), {{"key", key}}}, store);
       check(read && read->ok() && read->value() == Json(expected));
     }
   }
