@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "app/run.h"
+#include "contract/bridge_contract.h"
 #include "shell/app_builder.h"
 
 namespace tavimek::assets {
@@ -38,14 +39,16 @@ using namespace tavimek;
 // The init script of the probe service runs in the bridge's isolated world,
 // next to the relay. It posts what the page cannot: a message without the
 // start key, and an oversized one, and reports the host's answers.
+// Checks run in the relay's own script world, on the relay's message handler
+// (its name from the contract, given to the script in a block of its own).
 constexpr const char* kIsolatedChecks = R"JS(
 document.addEventListener("probe:isolated", async () => {
   const post = (text) =>
-    window.webkit.messageHandlers.tavimek_ipc.postMessage(text).then((reply) => JSON.parse(reply));
+    handler.postMessage(text).then((reply) => JSON.parse(reply));
   const results = {
     unkeyed: await post(JSON.stringify({ cmd: "plugin:probe|echo", args: {} })),
     wrongKey: await post(JSON.stringify({ key: "0".repeat(64), cmd: "plugin:probe|echo" })),
-    notText: await window.webkit.messageHandlers.tavimek_ipc.postMessage({ cmd: "x" })
+    notText: await handler.postMessage({ cmd: "x" })
       .then((reply) => JSON.parse(reply)),
     oversized: await post(JSON.stringify({ cmd: "x", args: { pad: "x".repeat(1 << 20) } })),
   };
@@ -53,7 +56,7 @@ document.addEventListener("probe:isolated", async () => {
 });
 
 // The key this document's relay sends with, as seen on its way out.
-const relayHandler = window.webkit.messageHandlers.tavimek_ipc;
+const relayHandler = handler;
 const relayPost = relayHandler.postMessage.bind(relayHandler);
 let documentKey = null;
 relayHandler.postMessage = (text) => {
@@ -78,6 +81,12 @@ document.addEventListener("probe:stale-key", async () => {
   document.dispatchEvent(new CustomEvent("probe:stale-key-results", { detail: JSON.stringify(results) }));
 });
 )JS";
+
+std::string isolated_checks() {
+  const std::string name(contract::names::kMessageHandler);
+  return "{\nconst handler = window.webkit.messageHandlers[" + shell::Json(name).dump() + "];\n" +
+         kIsolatedChecks + "}\n";
+}
 
 // What the shell refused, from its log messages (also shown on standard error).
 struct Refusals {
@@ -222,7 +231,7 @@ int main(int argc, char** argv) {
     };
   };
   overrides.add_services = [&](shell::AppBuilder& builder) {
-    shell::Service probe{.name = "probe", .init_script = kIsolatedChecks};
+    shell::Service probe{.name = "probe", .init_script = isolated_checks()};
     probe.commands.emplace("record",
                            [recorded](const shell::CommandCall& call) -> shell::CommandResult {
                              recorded->push_back(call.name);
