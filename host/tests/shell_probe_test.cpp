@@ -88,7 +88,8 @@ TEST_F(ShellProbeTest, UnknownPathsServeTheApplicationPage) {
   EXPECT_EQ(report()["deepLink"]["status"], 200);
   EXPECT_EQ(report()["deepLink"]["body"], report()["root"]["body"]);
   EXPECT_EQ(report()["frameFallback"]["body"],
-            "<!doctype html>\n<html><body>frame</body></html>\n");
+            "<!doctype html>\n<html><body>frame<script type=\"module\" "
+            "src=\"/frame/frame.js\"></script></body></html>\n");
 }
 
 TEST_F(ShellProbeTest, BridgeAnswersTheTopFrameOnly) {

@@ -3,7 +3,7 @@
 // keyboard where a user would act), and the report says for each what the
 // shell handed to the opener, what it refused, and whether this document
 // is still the one shown. The test's loopback site is `?server=`.
-import { invoke } from "/bridge.js";
+import { BRIDGE_EVENTS, invoke } from "/bridge.js";
 
 const params = new URLSearchParams(location.search);
 const server = params.get("server");
@@ -179,7 +179,7 @@ async function main() {
     // must not run, and the first one's late channel messages must not
     // reach this document's channel of the same number.
     const late = [];
-    document.addEventListener("tavimek:ipc-event", (event) => late.push(JSON.parse(event.detail)));
+    document.addEventListener(BRIDGE_EVENTS.channel, (event) => late.push(JSON.parse(event.detail)));
     await invoke("plugin:probe|echo", {});
     const report = JSON.parse(sessionStorage.getItem("probe-report"));
     report.staleKey = await isolated("probe:stale-key");

@@ -1,5 +1,13 @@
 // Runs the shell's checks from inside the page and reports them to the host.
-import { invoke, settle } from "/bridge.js";
+import {
+  HOST_COMMANDS,
+  HOST_NAMES,
+  OWN_COMMANDS,
+  invoke,
+  openChannel,
+  settle,
+  windowMetadata,
+} from "/bridge.js";
 
 async function describe(path) {
   const response = await fetch(path);
@@ -12,38 +20,20 @@ async function describe(path) {
   };
 }
 
-// Channel messages, as the page's bridge module receives them.
-const channels = new Map();
-let nextChannel = 1;
-document.addEventListener("tavimek:ipc-event", (event) => {
-  const { channel, message } = JSON.parse(event.detail);
-  channels.get(channel)?.(message);
-});
-
-function windowMetadata() {
-  let metadata = null;
-  const take = (event) => (metadata = JSON.parse(event.detail));
-  document.addEventListener("tavimek:ipc-metadata", take);
-  document.dispatchEvent(new CustomEvent("tavimek:ipc-hello", { cancelable: true }));
-  document.removeEventListener("tavimek:ipc-metadata", take);
-  return metadata;
-}
-
 async function channelCheck() {
-  const id = nextChannel++;
   const seen = [];
-  channels.set(id, (message) => seen.push(message.data));
-  const answer = await settle(invoke("plugin:probe|events", { onEvent: id, count: 5 }));
+  const channel = openChannel((message) => seen.push(message.data));
+  const answer = await settle(invoke("plugin:probe|events", { onEvent: channel.id, count: 5 }));
   const seenAtAnswer = [...seen];
-  channels.delete(id);
+  channel.close();
   return { answer, seenAtAnswer };
 }
 
 // Store, read back and remove session values through the real keychain.
 async function keychainChecks() {
-  const get = (key) => settle(invoke("tavimek_get_session_secret", { key }));
-  const set = (key, value) => settle(invoke("tavimek_set_session_secret", { key, value }));
-  const del = (key) => settle(invoke("tavimek_delete_session_secret", { key }));
+  const get = (key) => settle(invoke(OWN_COMMANDS.getSessionSecret, { key }));
+  const set = (key, value) => settle(invoke(OWN_COMMANDS.setSessionSecret, { key, value }));
+  const del = (key) => settle(invoke(OWN_COMMANDS.deleteSessionSecret, { key }));
   const value = '-U "ñandú" $HOME `x`\n  inner\r\n';
   return {
     neverWritten: await get("tenantId"),
@@ -54,8 +44,8 @@ async function keychainChecks() {
     blankWrite: await set("authToken", " \t\n"),
     afterBlank: await get("authToken"),
     deleteAbsent: await del("githubReleaseToken"),
-    missingValue: await settle(invoke("tavimek_set_session_secret", { key: "authEmail" })),
-    wrongType: await settle(invoke("tavimek_get_session_secret", { key: 7 })),
+    missingValue: await set("authEmail"),
+    wrongType: await get(7),
   };
 }
 
@@ -71,7 +61,7 @@ function isolatedChecks() {
 async function main() {
   const mode = await invoke("plugin:probe|mode");
   if (mode.restart) {
-    await invoke("plugin:process|restart");
+    await invoke(HOST_COMMANDS.processRestart);
     return;
   }
   const report = {};
@@ -85,23 +75,24 @@ async function main() {
   report.storedNow = crypto.randomUUID();
   localStorage.setItem("probe-run", report.storedNow);
   report.mainWorldHasWebkit = typeof window.webkit !== "undefined";
-  report.mainWorldHasBridge = typeof globalThis.__tavimekBridge !== "undefined";
+  report.mainWorldHasBridge = typeof globalThis[HOST_NAMES.relayGlobal] !== "undefined";
   report.root = await describe("/");
   report.script = await describe("/bridge.js?cache=1#frag");
   report.deepLink = await describe("/modules/field-core/7");
   report.frameFallback = await describe("/frame");
   report.echo = await settle(invoke("plugin:probe|echo", { a: 1, s: "ñ" }));
   report.unknown = await settle(invoke("tavimek_nothing", {}));
-  report.exit = await settle(invoke("plugin:process|exit", { code: 4 }));
-  report.secretKey = await settle(invoke("tavimek_get_session_secret", { key: "AUTHTOKEN" }));
+  report.exit = await settle(invoke(HOST_COMMANDS.processExit, { code: 4 }));
+  report.secretKey = await settle(invoke(OWN_COMMANDS.getSessionSecret, { key: "AUTHTOKEN" }));
 
   const frame = document.getElementById("child");
   if (!frame.contentDocument || frame.contentDocument.readyState !== "complete") {
     await new Promise((resolve) => frame.addEventListener("load", resolve, { once: true }));
   }
-  report.frameBridge = await settle(invoke("plugin:probe|echo", {}, frame.contentDocument));
-  const hello = new CustomEvent("tavimek:ipc-hello", { cancelable: true });
-  report.frameMetadata = !frame.contentDocument.dispatchEvent(hello);
+  // The frame's own copy of the client asks from the frame's document.
+  const { bridge, helloTaken } = await frame.contentWindow.frameChecks;
+  report.frameBridge = bridge;
+  report.frameMetadata = helloTaken;
 
   document.getElementById("blank-cancelled").addEventListener("click", (e) => e.preventDefault());
   for (const [id, init] of [
