@@ -1,5 +1,6 @@
 import { defineConfig, globalIgnores } from 'eslint/config';
 import tseslint from 'typescript-eslint';
+import tavimek from './tooling/feature-boundaries.mjs';
 
 // Layers only look down: contracts/fixtures → storage → backend → status →
 // components → screens → app. Each entry lists what a layer may not import.
@@ -27,6 +28,7 @@ export default defineConfig(
   globalIgnores(['dist', 'dist-bench', 'test-results', 'playwright-report']),
   tseslint.configs.recommended,
   {
+    plugins: { tavimek },
     rules: {
       eqeqeq: ['error', 'always'],
       'no-console': 'error',
@@ -74,4 +76,10 @@ export default defineConfig(
     ['src/screens/**', 'src/chat/**', 'src/identity/**', 'src/overlays/**', 'src/update/**'],
     ['**/app/**', '**/app'],
   ),
+  // Features (each folder of src/screens, and src/overlays) never import
+  // each other (tooling/feature-boundaries.mjs).
+  {
+    files: ['src/screens/**', 'src/overlays/**'],
+    rules: { 'tavimek/feature-boundaries': 'error' },
+  },
 );

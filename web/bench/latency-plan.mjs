@@ -30,12 +30,12 @@ export const MEASURES = {
 export const MODULES = [
   ['Welcome', 'welcome'],
   ['Chat Principal', 'chat'],
-  ['Escenarios', 'evidence'],
+  ['Escenarios', 'scenarios'],
   ['Field Core', 'field'],
   ['Workspace', 'workspace'],
-  ['Lienzo', 'canvas'],
+  ['Lienzo', 'lienzo'],
   ['Bitácora', 'log'],
-  ['Rezera', 'manager'],
+  ['Rezera', 'rezera'],
   ['Evaluación', 'evaluation'],
 ];
 

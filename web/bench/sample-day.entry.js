@@ -7,7 +7,7 @@
 async function measure() {
   const warmIntl = new URLSearchParams(location.search).get('intl') !== 'cold';
   const started = performance.now();
-  const { loadSampleDay, formatFixtureTime } = await import('../src/fixtures/index.ts');
+  const { loadSampleDay, formatFixtureTime } = await import('../src/sample-day/index.ts');
   const imported = performance.now();
   if (warmIntl) formatFixtureTime('2026-06-08T00:00:00.000Z');
   const formatted = performance.now();

@@ -25,7 +25,11 @@ test.describe('routing', () => {
     ['gestor', 'Rezera'],
     ['evaluacion', 'Evaluación'],
     ['log', 'Bitácora'],
+    ['rezera', 'Rezera'],
+    ['scenarios', 'Escenarios'],
+    // keys from before the modules were renamed
     ['manager', 'Rezera'],
+    ['evidence', 'Escenarios'],
     ['canvas', 'Lienzo'],
   ] as const) {
     test(`#${hash} opens ${label} and keeps its hash`, async ({ page }) => {

@@ -2,7 +2,7 @@ import { act, cleanup, fireEvent, render, screen, within } from '@testing-librar
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import type { BackendResult } from '../backend';
 import { makeSourceHealth } from '../backend';
-import { loadSampleDay } from '../fixtures';
+import { loadSampleDay } from '../sample-day';
 import { LOCAL_KEYS } from '../storage';
 import { fixedAdapterStatus } from '../status';
 import { CURRENT_VERSION, UPDATE_STATE_DEFAULTS } from '../update/update-state';

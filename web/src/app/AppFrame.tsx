@@ -2,8 +2,8 @@
 // shell window (top bar over sidebar and content canvas) and, after it, the
 // alerts panel and the settings dialog while they are open.
 import { useRef } from 'preact/hooks';
-import { SettingsDialog } from '../chat/SettingsDialog';
-import type { SampleDay } from '../fixtures';
+import { SettingsDialog } from '../overlays/SettingsDialog';
+import type { SampleDay } from '../sample-day';
 import { AlertsPanel } from '../overlays/AlertsPanel';
 import { ModuleScreen } from './ModuleScreen';
 import { Sidebar } from './Sidebar';

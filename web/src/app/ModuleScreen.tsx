@@ -1,13 +1,13 @@
 // The screen of the current route. A screen is mounted when its route
 // becomes current and unmounted when it changes, so its own state starts
 // fresh each time it is opened.
-import { ChatScreen } from '../chat/ChatScreen';
-import { WelcomeScreen } from '../identity/WelcomeScreen';
-import { LienzoPanel } from '../overlays/LienzoPanel';
+import { ChatScreen } from '../screens/chat/ChatScreen';
+import { WelcomeScreen } from '../screens/welcome/WelcomeScreen';
+import { LienzoPanel } from '../screens/lienzo/LienzoPanel';
 import { FieldCoreScreen } from '../screens/field-core/FieldCoreScreen';
 import { LogScreen } from '../screens/log/LogScreen';
 import { EvaluationScreen } from '../screens/evaluation/EvaluationScreen';
-import { ManagerScreen } from '../screens/manager/ManagerScreen';
+import { RezeraScreen } from '../screens/rezera/RezeraScreen';
 import { ScenariosScreen } from '../screens/scenarios/ScenariosScreen';
 import { WorkspaceScreen } from '../screens/workspace/WorkspaceScreen';
 import type { Frame } from './useFrame';
@@ -20,7 +20,7 @@ export function ModuleScreen({ frame }: { frame: Frame }) {
         <WelcomeScreen
           defaultTenantId={frame.pilot.selection.tenantId}
           onOpenChat={frame.openChatWith}
-          onOpenManager={() => frame.navigate('manager')}
+          onOpenRezera={() => frame.navigate('rezera')}
           onOpenWorkspace={() => frame.navigate('workspace')}
         />
       );
@@ -39,16 +39,16 @@ export function ModuleScreen({ frame }: { frame: Frame }) {
       );
     case 'workspace':
       return <WorkspaceScreen activeTab={frame.workspaceTab} onTabChange={frame.setWorkspaceTab} />;
-    case 'canvas':
+    case 'lienzo':
       return <LienzoPanel />;
     case 'field':
       return <FieldCoreScreen />;
     case 'log':
       return <LogScreen />;
-    case 'evidence':
+    case 'scenarios':
       return <ScenariosScreen />;
-    case 'manager':
-      return <ManagerScreen />;
+    case 'rezera':
+      return <RezeraScreen />;
     case 'evaluation':
       return <EvaluationScreen />;
     default:

@@ -3,7 +3,7 @@
 // three fixed sample rows.
 import { Plus } from 'lucide-preact';
 import type { LlmRuntime } from '../chat/llm-runtime';
-import type { StatusLine } from '../fixtures';
+import type { StatusLine } from '../sample-day';
 import type { UpdateState } from '../update/update-state';
 import { StatusRow } from './StatusRow';
 import { UpdateCard } from './UpdateCard';

@@ -1,6 +1,6 @@
 import { render } from 'preact';
-import { loadSampleDay } from '../fixtures';
-import type { SampleDay } from '../fixtures';
+import { loadSampleDay } from '../sample-day';
+import type { SampleDay } from '../sample-day';
 import { AppFrame } from './AppFrame';
 import { SampleDayError } from './SampleDayError';
 

@@ -6,7 +6,7 @@
 // occurs anywhere in it wins, so "planta" counts as "plan". The sample-day
 // values quoted by the answers are read when each answer is built, so the
 // answers always say what the loaded sample day says.
-import { loadSampleDay } from '../fixtures';
+import { loadSampleDay } from '../sample-day';
 
 export interface LocalAnswer {
   /** Short label above the answer ("Plan de trabajo", "Riesgos" ...). */

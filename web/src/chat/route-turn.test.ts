@@ -5,7 +5,7 @@
 // and the provider key, is a small in-memory store on a stand-in window.
 import { SESSION_KEYS } from '../storage/keys';
 import { afterAll, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
-import { conversationIds, organisationIds } from '../fixtures';
+import { conversationIds, organisationIds } from '../sample-day';
 import { FIXED_HEALTH, fixedAdapterStatus } from '../status';
 import type { LlmRuntime } from './llm-runtime';
 import { LLM_RUNTIME_DEFAULTS } from './llm-runtime';

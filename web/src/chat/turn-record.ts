@@ -7,7 +7,7 @@
 // The router catches both.
 import type { SourceHealthRecord } from '../backend';
 import { randomUuid, Turn, validate } from '../contracts';
-import { loadSampleDay } from '../fixtures';
+import { loadSampleDay } from '../sample-day';
 
 /**
  * The turn record for `text`: ids and message id are fresh version-4 UUIDs

@@ -20,8 +20,8 @@ import type { ActivationView } from './activation-view';
 import { activationFallback } from './activation-view';
 import type { Loopback } from '../testing/loopback';
 import { closedOrigin, startLoopback, stubBrowserStorage } from '../testing/loopback';
-import { welcomeDisplay } from './welcome-display';
-import { fillFromSettings, welcomeFormDefaults } from './welcome-form';
+import { welcomeDisplay } from '../screens/welcome/welcome-display';
+import { fillFromSettings, welcomeFormDefaults } from '../screens/welcome/welcome-form';
 
 let backend: Loopback;
 const session = new Map<string, string>();

@@ -1,6 +1,6 @@
 import { cleanup, fireEvent, render, screen, within } from '@testing-library/preact';
 import { afterEach, expect, it } from 'vitest';
-import { loadSampleDay } from '../fixtures';
+import { loadSampleDay } from '../sample-day';
 import { AlertsPanel } from './AlertsPanel';
 
 afterEach(cleanup);

@@ -10,7 +10,7 @@ import { useRef, useState } from 'preact/hooks';
 import { ActionButton } from '../components/ActionButton';
 import { useFocusTrap } from '../components/useFocusTrap';
 import { StatePill } from '../components/StatePill';
-import type { AlertItem } from '../fixtures';
+import type { AlertItem } from '../sample-day';
 import {
   ALERT_FILTERS,
   ALL_ALERTS,

@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
-import type { AlertItem } from '../fixtures';
-import { loadSampleDay } from '../fixtures';
+import type { AlertItem } from '../sample-day';
+import { loadSampleDay } from '../sample-day';
 import { ALERT_FILTERS, alertCounts, openedContextMessage, shownAlerts } from './alerts-panel';
 
 const alerts = loadSampleDay().derived.alerts;

@@ -1,7 +1,7 @@
 // What the alerts panel computes from its list: the three counts, the
 // filter labels and which alerts a filter shows, and the action messages.
 // Pure functions; they never throw.
-import type { AlertItem } from '../fixtures';
+import type { AlertItem } from '../sample-day';
 
 /** The category filters after "Todas"; the trailing numbers are part of the labels. */
 export const ALERT_FILTERS = [

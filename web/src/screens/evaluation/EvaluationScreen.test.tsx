@@ -1,6 +1,6 @@
 import { cleanup, render, screen, within } from '@testing-library/preact';
 import { afterEach, expect, it } from 'vitest';
-import { pressEveryButton } from '../press-every-button';
+import { pressEveryButton } from '../../testing/press-every-button';
 import { EvaluationScreen } from './EvaluationScreen';
 
 afterEach(cleanup);

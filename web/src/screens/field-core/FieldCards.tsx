@@ -9,7 +9,7 @@ import { CardHead } from '../../components/CardHead';
 import { MetaItem } from '../../components/MetaItem';
 import { StatePill } from '../../components/StatePill';
 import type { FieldFamilyKey } from '../../contracts';
-import type { FieldFamilyView, FieldFeedRow } from '../../fixtures';
+import type { FieldFamilyView, FieldFeedRow } from '../../sample-day';
 import type { FieldCoreModel } from './field-core-data';
 import { MANAGER_KEY, RADIUS_OPTIONS, TEMPLATES } from './field-core-data';
 

@@ -1,9 +1,9 @@
 import { cleanup, fireEvent, render, screen, within } from '@testing-library/preact';
 import { afterEach, expect, it } from 'vitest';
 import type { FieldFamily } from '../../contracts';
-import { loadSampleDay, windowText } from '../../fixtures';
-import { buildFieldFamilies } from '../../fixtures/field-families';
-import { pressEveryButton } from '../press-every-button';
+import { loadSampleDay, windowText } from '../../sample-day';
+import { buildFieldFamilies } from '../../sample-day/field-families';
+import { pressEveryButton } from '../../testing/press-every-button';
 import type { FieldCoreModel } from './field-core-data';
 import { FieldCoreScreen } from './FieldCoreScreen';
 

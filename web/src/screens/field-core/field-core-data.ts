@@ -2,8 +2,8 @@
 // from the sample day, plus the screen's fixed copy (templates, rule rows,
 // radius options). `fieldCoreModel` picks the sample day's values; tests
 // hand the screen a model of their own (a point without windows, say).
-import type { DisplayModel, FieldFamilyView, FieldFeedRow, SampleDay } from '../../fixtures';
-import { loadSampleDay } from '../../fixtures';
+import type { DisplayModel, FieldFamilyView, FieldFeedRow, SampleDay } from '../../sample-day';
+import { loadSampleDay } from '../../sample-day';
 import type { FieldFamilyKey } from '../../contracts';
 
 export interface FieldCoreModel {

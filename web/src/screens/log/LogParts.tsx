@@ -5,7 +5,7 @@ import { CardHead } from '../../components/CardHead';
 import { MetaItem } from '../../components/MetaItem';
 import { Metric } from '../../components/Metric';
 import { StatePill } from '../../components/StatePill';
-import type { HrCaseRow } from '../../fixtures';
+import type { HrCaseRow } from '../../sample-day';
 import type { Score } from './log-data';
 import { PERSON_LINE } from './log-data';
 

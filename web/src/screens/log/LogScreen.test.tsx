@@ -1,6 +1,6 @@
 import { cleanup, fireEvent, render, screen, within } from '@testing-library/preact';
 import { afterEach, describe, expect, it } from 'vitest';
-import { pressEveryButton } from '../press-every-button';
+import { pressEveryButton } from '../../testing/press-every-button';
 import { logModel } from './log-data';
 import { LogScreen } from './LogScreen';
 

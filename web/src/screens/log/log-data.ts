@@ -2,10 +2,10 @@
 // family's label), the HR cases and the person under review, all taken from
 // the sample day, plus the screen's fixed copy. `logModel` picks the sample
 // day's values; it never throws.
-import type { CheckRecord, HrCaseRow, SampleDay } from '../../fixtures';
-import { loadSampleDay } from '../../fixtures';
-import { firstNameOf, samplePeople } from '../../fixtures/sample-people';
-import type { Tone } from '../../fixtures';
+import type { CheckRecord, HrCaseRow, SampleDay } from '../../sample-day';
+import { loadSampleDay } from '../../sample-day';
+import { firstNameOf, samplePeople } from '../../sample-day/sample-people';
+import type { Tone } from '../../sample-day';
 
 export type LogView = 'checks' | 'xray' | 'reports';
 

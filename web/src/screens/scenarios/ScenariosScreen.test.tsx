@@ -1,8 +1,8 @@
 import { cleanup, render, screen, within } from '@testing-library/preact';
 import { afterEach, expect, it } from 'vitest';
-import { loadSampleDay } from '../../fixtures';
-import { buildDisplayModel } from '../../fixtures/display-model';
-import { pressEveryButton } from '../press-every-button';
+import { loadSampleDay } from '../../sample-day';
+import { buildDisplayModel } from '../../sample-day/display-model';
+import { pressEveryButton } from '../../testing/press-every-button';
 import { ScenariosScreen } from './ScenariosScreen';
 
 afterEach(cleanup);

@@ -6,16 +6,10 @@ import { ActionButton } from '../../components/ActionButton';
 import { CardHead } from '../../components/CardHead';
 import { ModuleBar } from '../../components/ModuleBar';
 import { TagChips } from '../../components/TagChips';
-import type { SourceCard } from '../../fixtures';
-import { loadSampleDay } from '../../fixtures';
+import type { SourceCard } from '../../sample-day';
+import { CANVAS_BLOCKS, loadSampleDay } from '../../sample-day';
 import { fixedAdapterStatus, SourceStatusStrip } from '../../status';
-import {
-  ALLOWED_BLOCKS,
-  CANVAS_BLOCKS,
-  MEMORY_SOURCES,
-  SCENARIO_CHIPS,
-  SCENARIO_OPTIONS,
-} from './scenarios-data';
+import { ALLOWED_BLOCKS, MEMORY_SOURCES, SCENARIO_CHIPS, SCENARIO_OPTIONS } from './scenarios-data';
 
 export interface ScenariosScreenProps {
   readonly sources?: readonly SourceCard[];

@@ -1,7 +1,7 @@
 import { cleanup, fireEvent, render, screen, within } from '@testing-library/preact';
 import { useState } from 'preact/hooks';
 import { afterEach, describe, expect, it } from 'vitest';
-import { pressEveryButton } from '../press-every-button';
+import { pressEveryButton } from '../../testing/press-every-button';
 import { GOAL_CREATE_UNAVAILABLE, IN_ORDER, STAFF, WORKSPACE_TABS } from './workspace-data';
 import { WorkspaceScreen } from './WorkspaceScreen';
 

@@ -14,9 +14,9 @@ import {
   ShieldCheck,
   Users,
 } from 'lucide-preact';
-import { CardHead } from '../components/CardHead';
-import { StatePill } from '../components/StatePill';
-import { ACTIVATION_STAGES, stageRailClass, stageStepWord } from './activation-stages';
+import { CardHead } from '../../components/CardHead';
+import { StatePill } from '../../components/StatePill';
+import { ACTIVATION_STAGES, stageRailClass, stageStepWord } from '../../identity/activation-stages';
 import type { DisplayRow, WelcomeDisplay } from './welcome-display';
 
 export const HERO_TEXT =

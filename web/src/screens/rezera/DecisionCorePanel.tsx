@@ -4,7 +4,7 @@
 import { Bot, ShieldCheck } from 'lucide-preact';
 import { TagChips } from '../../components/TagChips';
 import { StatePill } from '../../components/StatePill';
-import { DECISION_CORE as CORE } from './manager-data';
+import { DECISION_CORE as CORE } from './rezera-data';
 
 export function DecisionCorePanel() {
   return (

@@ -6,8 +6,8 @@
 //
 // This file only renders; the state and handlers are in `useWelcome`.
 import { KeyRound, Rocket } from 'lucide-preact';
-import { ModuleBar } from '../components/ModuleBar';
-import { SourceStatusStrip } from '../status';
+import { ModuleBar } from '../../components/ModuleBar';
+import { SourceStatusStrip } from '../../status';
 import type { WelcomeServices } from './useWelcome';
 import { useWelcome, WELCOME_SERVICES } from './useWelcome';
 import { WelcomeAccessCard } from './WelcomeAccessCard';
@@ -18,7 +18,7 @@ export interface WelcomeScreenProps {
   /** The pilot selection's tenant id: the default of the access form. */
   readonly defaultTenantId: string;
   readonly onOpenChat: (text: string) => void;
-  readonly onOpenManager: () => void;
+  readonly onOpenRezera: () => void;
   readonly onOpenWorkspace: () => void;
   /** Outside steps; tests hand in their own. */
   readonly services?: WelcomeServices;
@@ -38,7 +38,7 @@ export function WelcomeScreen(props: WelcomeScreenProps) {
       aria-label="Welcome Activation Tavimek"
     >
       <ModuleBar context="Activacion tenant" name="Welcome Dudirevud" icon={Rocket} chips={CHIPS}>
-        <button type="button" class="secondary-button" onClick={props.onOpenManager}>
+        <button type="button" class="secondary-button" onClick={props.onOpenRezera}>
           <KeyRound size={15} />
           Llaves
         </button>

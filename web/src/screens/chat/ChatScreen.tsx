@@ -9,14 +9,14 @@
 import type { RefObject } from 'preact';
 import { ChevronDown, SquarePen } from 'lucide-preact';
 import { useEffect, useLayoutEffect, useRef, useState } from 'preact/hooks';
-import { LogoMark } from '../components/LogoMark';
-import type { AdapterStatus } from '../status';
-import { fixedAdapterStatus, SourceStatusStrip } from '../status';
+import { LogoMark } from '../../components/LogoMark';
+import type { AdapterStatus } from '../../status';
+import { fixedAdapterStatus, SourceStatusStrip } from '../../status';
 import { STARTER_PROMPTS } from './chat-samples';
 import { CompactComposer, WelcomeComposer } from './ChatComposers';
 import { HistoryDrawer } from './HistoryDrawer';
-import type { ChatEntry } from './turn';
-import { OPERATOR_CONTEXT } from './turn';
+import type { ChatEntry } from '../../chat/turn';
+import { OPERATOR_CONTEXT } from '../../chat/turn';
 
 export interface ChatScreenProps {
   readonly turns: readonly ChatEntry[];

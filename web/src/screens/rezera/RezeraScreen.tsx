@@ -10,12 +10,12 @@ import { StatePill } from '../../components/StatePill';
 import { TagChips } from '../../components/TagChips';
 import { fixedAdapterStatus, SourceStatusStrip } from '../../status';
 import { DecisionCorePanel } from './DecisionCorePanel';
-import type { GrantView } from './manager-data';
-import { managerModel, PERMISSIONS, SAMPLE_FINGERPRINT, SECRET_SLOTS } from './manager-data';
+import type { GrantView } from './rezera-data';
+import { rezeraModel, PERMISSIONS, SAMPLE_FINGERPRINT, SECRET_SLOTS } from './rezera-data';
 
 const MASK = '•'.repeat(20);
 
-export function ManagerScreen({ grant = managerModel() }: { grant?: GrantView }) {
+export function RezeraScreen({ grant = rezeraModel() }: { grant?: GrantView }) {
   return (
     <section class="page-surface manager-surface mockup-page" aria-label="Rezera">
       <ModuleBar

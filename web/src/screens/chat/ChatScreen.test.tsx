@@ -3,7 +3,7 @@ import { afterEach, describe, expect, it, vi } from 'vitest';
 import { ChatScreen } from './ChatScreen';
 import type { ChatScreenProps } from './ChatScreen';
 import { searchHistory } from './chat-samples';
-import type { ChatEntry } from './turn';
+import type { ChatEntry } from '../../chat/turn';
 
 afterEach(cleanup);
 

@@ -6,7 +6,7 @@
 // become the form's default button.
 import { ChevronDown, Paperclip, Plus, SendHorizontal } from 'lucide-preact';
 import type { TargetedEvent } from 'preact';
-import { markNextPaint } from '../latency-marks';
+import { markNextPaint } from '../../latency-marks';
 import { QUICK_ACTIONS } from './chat-samples';
 
 export interface ComposerProps {

@@ -3,10 +3,15 @@
 // in that order), the entry of a loaded source and the query rule. Pure
 // functions that never throw, and the index of the shipped sample day. What the user types is only ever compared as
 // plain text: no pattern syntax, nothing stored.
-import type { AlertItem, CheckRecord, SampleDay, SourceCard, WorkItemCard } from '../fixtures';
-import { loadSampleDay } from '../fixtures';
-import type { CanvasBlock } from '../screens/scenarios/scenarios-data';
-import { CANVAS_BLOCKS } from '../screens/scenarios/scenarios-data';
+import type {
+  AlertItem,
+  CanvasBlock,
+  CheckRecord,
+  SampleDay,
+  SourceCard,
+  WorkItemCard,
+} from '../../sample-day';
+import { CANVAS_BLOCKS, loadSampleDay } from '../../sample-day';
 
 export interface SearchEntry {
   /** Shown as the card's caption. */

@@ -4,9 +4,9 @@
 // module is opened. Typed text is shown and matched as plain text only.
 import { Bot, FileUp, Link, Search } from 'lucide-preact';
 import { useMemo, useState } from 'preact/hooks';
-import { ActionButton } from '../components/ActionButton';
-import { LogoMark } from '../components/LogoMark';
-import { markNextPaint } from '../latency-marks';
+import { ActionButton } from '../../components/ActionButton';
+import { LogoMark } from '../../components/LogoMark';
+import { markNextPaint } from '../../latency-marks';
 import { lienzoIndex, searchCanvas } from './lienzo-search';
 
 const FIRST_MESSAGE = 'Pega una URL, sube contexto o busca dentro del snapshot operativo.';

@@ -4,8 +4,8 @@
 // green while a token is held. The form does its own validation (the
 // browser's is off), so every failure is the code the operations raise.
 import { ShieldCheck, Users } from 'lucide-preact';
-import { CardHead } from '../components/CardHead';
-import { StatePill } from '../components/StatePill';
+import { CardHead } from '../../components/CardHead';
+import { StatePill } from '../../components/StatePill';
 import type { WelcomeField, WelcomeForm } from './welcome-form';
 
 export const ACCESS_HINT =

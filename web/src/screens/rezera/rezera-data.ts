@@ -1,8 +1,8 @@
 // What the Rezera shows: the sample agent access grant as the display model
 // gives it, the agent's permissions, the Decision Core state and the secret
-// slots. `managerModel` never throws.
-import type { DisplayModel, SampleDay } from '../../fixtures';
-import { fingerprintOf, loadSampleDay } from '../../fixtures';
+// slots. `rezeraModel` never throws.
+import type { DisplayModel, SampleDay } from '../../sample-day';
+import { fingerprintOf, loadSampleDay } from '../../sample-day';
 
 export interface GrantView {
   readonly accessType: string;
@@ -24,7 +24,7 @@ export function grantView(manager: DisplayModel['manager']): GrantView {
   };
 }
 
-export function managerModel(day: SampleDay = loadSampleDay()): GrantView {
+export function rezeraModel(day: SampleDay = loadSampleDay()): GrantView {
   return grantView(day.displayModel.manager);
 }
 

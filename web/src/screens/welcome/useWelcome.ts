@@ -12,25 +12,30 @@
 // outcome, and a claimed tenant shows in the form as it is stored. No
 // handler throws.
 import { useCallback, useEffect, useLayoutEffect, useRef, useState } from 'preact/hooks';
-import type { AdapterStatus } from '../status';
-import { fixedAdapterStatus } from '../status';
-import { sessionSecretClient } from '../storage';
-import { failureText, signedOutMessage } from './access-messages';
-import type { ActivationResult } from './activation-session';
-import { loadActivationSession, startActivationSession } from './activation-session';
-import type { ActivationView } from './activation-view';
-import { activationFallback } from './activation-view';
-import type { AuthSettings } from './auth-settings';
+import type { AdapterStatus } from '../../status';
+import { fixedAdapterStatus } from '../../status';
+import { sessionSecretClient } from '../../storage';
+import { failureText, signedOutMessage } from '../../identity/access-messages';
+import type { ActivationResult } from '../../identity/activation-session';
+import { loadActivationSession, startActivationSession } from '../../identity/activation-session';
+import type { ActivationView } from '../../identity/activation-view';
+import { activationFallback } from '../../identity/activation-view';
+import type { AuthSettings } from '../../identity/auth-settings';
 import {
   authSecretStore,
   hydrateAuthSettings,
   resolveAuthSettings,
   signOut,
-} from './auth-settings';
-import type { OwnerClaimInput, OwnerClaimResult } from './owner-claim';
-import { claimOwner } from './owner-claim';
-import type { SignInInput, SignInResult, SignUpInput, SignUpResult } from './password-auth';
-import { signInWithPassword, signUpOwner } from './password-auth';
+} from '../../identity/auth-settings';
+import type { OwnerClaimInput, OwnerClaimResult } from '../../identity/owner-claim';
+import { claimOwner } from '../../identity/owner-claim';
+import type {
+  SignInInput,
+  SignInResult,
+  SignUpInput,
+  SignUpResult,
+} from '../../identity/password-auth';
+import { signInWithPassword, signUpOwner } from '../../identity/password-auth';
 import type { WelcomeField, WelcomeForm } from './welcome-form';
 import { fillFromSettings, welcomeFormDefaults } from './welcome-form';
 

@@ -1,14 +1,14 @@
 // What the Welcome screen shows of an activation view, read defensively: a
 // member of the wrong type reads as absent, lists that are not lists read as
 // empty, and every shown value is plain text. Pure; never throws.
-import type { StateTone } from '../status';
-import type { ActivationView } from './activation-view';
+import type { StateTone } from '../../status';
+import type { ActivationView } from '../../identity/activation-view';
 import {
   activationStageIndex,
   activationSummaryFallback,
   authStatusLabel,
-} from './activation-stages';
-import { isRecord } from './auth-http';
+} from '../../identity/activation-stages';
+import { isRecord } from '../../identity/auth-http';
 
 /** How many recommendations and artifacts the screen shows. */
 export const SHOWN_ROWS = 3;

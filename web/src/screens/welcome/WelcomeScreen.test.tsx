@@ -8,22 +8,22 @@
 // the value back), so a test that signs out and a later one that restores a
 // token from the keychain must sign in between; every test here that
 // restores does so before any sign-out or after a sign-in.
-import { SESSION_KEYS } from '../storage/keys';
-import { OWN_COMMANDS } from '../bridge/contract';
+import { SESSION_KEYS } from '../../storage/keys';
+import { OWN_COMMANDS } from '../../bridge/contract';
 import { act, cleanup, fireEvent, render, screen } from '@testing-library/preact';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { fixedAdapterStatus, withReadState } from '../status';
-import type { ActivationResult } from './activation-session';
-import { activationFallback } from './activation-view';
-import type { AuthSettings } from './auth-settings';
-import { resolveAuthSettings } from './auth-settings';
-import { sessionSecretClient } from '../storage';
-import type { Transport, TransportResponse } from './auth-http';
-import { claimOwner } from './owner-claim';
-import type { SignInResult, SignUpResult } from './password-auth';
-import { signInWithPassword } from './password-auth';
-import type { FakeHost } from '../testing/fake-host';
-import { installFakeHost } from '../testing/fake-host';
+import { fixedAdapterStatus, withReadState } from '../../status';
+import type { ActivationResult } from '../../identity/activation-session';
+import { activationFallback } from '../../identity/activation-view';
+import type { AuthSettings } from '../../identity/auth-settings';
+import { resolveAuthSettings } from '../../identity/auth-settings';
+import { sessionSecretClient } from '../../storage';
+import type { Transport, TransportResponse } from '../../identity/auth-http';
+import { claimOwner } from '../../identity/owner-claim';
+import type { SignInResult, SignUpResult } from '../../identity/password-auth';
+import { signInWithPassword } from '../../identity/password-auth';
+import type { FakeHost } from '../../testing/fake-host';
+import { installFakeHost } from '../../testing/fake-host';
 import type { WelcomeServices } from './useWelcome';
 import { WELCOME_SERVICES } from './useWelcome';
 import { WelcomeScreen } from './WelcomeScreen';
@@ -72,7 +72,7 @@ function renderWelcome(services: Partial<WelcomeServices> = {}, tenant = PILOT) 
   };
   const props = {
     onOpenChat: vi.fn(),
-    onOpenManager: vi.fn(),
+    onOpenRezera: vi.fn(),
     onOpenWorkspace: vi.fn(),
     services: all,
   };

@@ -9,8 +9,8 @@ import { X } from 'lucide-preact';
 import { useRef } from 'preact/hooks';
 import { useFocusTrap } from '../components/useFocusTrap';
 import type { ReleaseAccess } from '../update/release-access';
-import type { LlmRuntime } from './llm-runtime';
-import { BASE_URL_PLACEHOLDER, PROVIDERS } from './providers';
+import type { LlmRuntime } from '../chat/llm-runtime';
+import { BASE_URL_PLACEHOLDER, PROVIDERS } from '../chat/providers';
 import { ReleaseAccessBlock, ReleaseAccessPill } from './ReleaseAccessBlock';
 import { useSettingsDialog } from './useSettingsDialog';
 

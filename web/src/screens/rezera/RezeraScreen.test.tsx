@@ -1,18 +1,18 @@
 import { cleanup, fireEvent, render, screen, within } from '@testing-library/preact';
 import { afterEach, expect, it } from 'vitest';
-import { pressEveryButton } from '../press-every-button';
-import { grantView, managerModel } from './manager-data';
-import { ManagerScreen } from './ManagerScreen';
+import { pressEveryButton } from '../../testing/press-every-button';
+import { grantView, rezeraModel } from './rezera-data';
+import { RezeraScreen } from './RezeraScreen';
 
 afterEach(cleanup);
 
 const rezera = () => {
-  render(<ManagerScreen />);
+  render(<RezeraScreen />);
   return screen.getByRole('region', { name: 'Rezera' });
 };
 
 it('shows the sample grant through its display model, the key turned back into its fingerprint', () => {
-  expect(managerModel()).toEqual({
+  expect(rezeraModel()).toEqual({
     accessType: 'mcp_rest',
     scopes: 'workspace + field_core',
     keyRef: 'AgentAccessGrant · last4:Q7mX',

@@ -15,13 +15,13 @@ import {
   refreshReleaseAccess,
   saveReleaseAccess,
 } from '../update/release-access';
-import type { LlmRuntime } from './llm-runtime';
+import type { LlmRuntime } from '../chat/llm-runtime';
 import {
   clearLlmRuntime,
   LLM_RUNTIME_DEFAULTS,
   refreshLlmRuntime,
   saveLlmRuntime,
-} from './llm-runtime';
+} from '../chat/llm-runtime';
 
 export const SETTINGS_MESSAGES = Object.freeze({
   initial: 'Configura proveedor LLM para que el chat deje de sentirse desconectado.',

@@ -1,8 +1,8 @@
 // The Welcome screen's access form: its nine text fields and their values
 // when the screen is shown, and the filling of still-empty fields from the
 // restored auth settings (a typed value is never overwritten).
-import type { AuthSettings } from './auth-settings';
-import { resolveAuthSettings } from './auth-settings';
+import type { AuthSettings } from '../../identity/auth-settings';
+import { resolveAuthSettings } from '../../identity/auth-settings';
 
 export interface WelcomeForm {
   readonly backendUrl: string;
