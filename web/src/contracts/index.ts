@@ -1,87 +1,272 @@
 // The contracts: every record shape the platform exchanges, as validating
 // schemas (Valibot), with the distinct identifier types and enumerations.
-export * from './validation';
-export * from './primitives';
-export * from './random-uuid';
-export * from './ids';
-export * from './enums';
-export * from './source-health';
-export * from './geo-location';
-export * from './device-metadata';
-export * from './scope';
-export * from './policy';
-export * from './outbox';
+export { ContractValidationError, issuesOf, validate } from './validation';
+export type { Contract, ContractIssue } from './validation';
+export {
+  DateTime,
+  Email,
+  FiniteNumber,
+  Integer,
+  JsonObject,
+  JsonValue,
+  NonNegativeInteger,
+  NonNegativeNumber,
+  PositiveInteger,
+  Text1,
+  UuidString,
+  isDateTime,
+  listField,
+  nullableField,
+  numberBetween,
+} from './primitives';
+export { randomUuid } from './random-uuid';
+export {
+  ActivationRecommendationId,
+  ActivationSessionId,
+  ActivationStepId,
+  AgentAccessGrantEventId,
+  AgentAccessGrantId,
+  AgentParticipantId,
+  AiReportDraftId,
+  ApprovalRequestId,
+  AreaId,
+  AuditEventId,
+  CellRunTraceId,
+  CheckpointId,
+  ConsentId,
+  ContextDocumentId,
+  ConversationProfileId,
+  DerivedActionId,
+  DeviceEnrollmentId,
+  DezuvaProjectionId,
+  DispatchTraceId,
+  EvaluationSnapshotId,
+  EvidenceAssetId,
+  EvidenceExtractionId,
+  EvidenceId,
+  EvidenceRequirementId,
+  FieldEventId,
+  FieldFamilyId,
+  GoalId,
+  HumanRatificationId,
+  IdempotencyKey,
+  IdempotencyReceiptId,
+  ImportMappingId,
+  InvitationId,
+  KpiId,
+  LegalDocumentId,
+  LlmProviderSlotId,
+  MembershipId,
+  MessageId,
+  PersonId,
+  PlanId,
+  PositionId,
+  RateLimitId,
+  RegistrationPointId,
+  RhCaseEventId,
+  RhCaseId,
+  RhDossierId,
+  ScenarioId,
+  SecretSlotRef,
+  ShiftEventId,
+  ShiftId,
+  SourceConnectionId,
+  SourceHealthEventId,
+  SufficiencyCheckId,
+  TeamId,
+  TenantId,
+  ThreadId,
+  TurnId,
+  UserSessionId,
+  VoiceCaptureId,
+  WorkItemAssignmentId,
+  WorkItemEventId,
+  WorkItemExecutionSpecId,
+  WorkItemId,
+  ZivReviewId,
+} from './ids';
+export {
+  ActorKind,
+  AgentName,
+  AiDraftState,
+  ApprovalStatus,
+  Confidence,
+  CoordinatesSource,
+  DeviceSyncState,
+  DriftClass,
+  EvidenceFormat,
+  EvidenceLocalState,
+  EvidenceState,
+  EvidenceSubLevel,
+  FieldEventStatus,
+  FieldEventType,
+  FieldFamilyKey,
+  FieldFlagReason,
+  GateRequirement,
+  IdempotencyReceiptStatus,
+  OutboxKind,
+  OutboxPriority,
+  OutboxState,
+  PeriodKind,
+  PolicyDenialReason,
+  RegistrationPointKind,
+  RiskClass,
+  ScenarioKind,
+  ScopeLevel,
+  ShiftStatus,
+  SourceHealthState,
+  VoiceCaptureState,
+  ZivVerdict,
+} from './enums';
+export { SourceHealth, confidenceCeilingOf } from './source-health';
+export { GeoLocation } from './geo-location';
+export { DeviceMetadata } from './device-metadata';
+export { Scope } from './scope';
+export { Actor, PolicyRequest } from './policy';
+export { IdempotencyReceipt, OutboxEntry, naturalIdempotencyKey } from './outbox';
+export type { NaturalKeyParts } from './outbox';
 
 // Event catalogue and core entities
-export * from './event-catalogue';
-export * from './plain-object';
-export * from './tenant';
-export * from './person';
-export * from './membership';
-export * from './area';
-export * from './team';
-export * from './position';
-export * from './goal';
-export * from './kpi';
-export * from './checkpoint';
-export * from './plan';
-export * from './work-item';
-export * from './work-item-execution-spec';
-export * from './work-item-assignment';
-export * from './work-item-event';
-export * from './evidence-requirement';
-export * from './evidence';
-export * from './evidence-asset';
-export * from './evidence-extraction';
-export * from './sufficiency-check';
-export * from './voice-capture';
-export * from './time-window';
-export * from './field-family';
-export * from './registration-point';
-export * from './shift';
-export * from './shift-event';
-export * from './field-rule-result';
-export * from './field-event';
+export {
+  CatalogueLane,
+  CatalogueRisk,
+  EVENT_CATALOGUE,
+  EventCatalogueEntry,
+  riskOfAction,
+} from './event-catalogue';
+export { plainObject, plainRecord } from './plain-object';
+export { Tenant } from './tenant';
+export { Person } from './person';
+export { Membership, MembershipStatus, TenantRole } from './membership';
+export { Area } from './area';
+export { Team } from './team';
+export { Position } from './position';
+export { Goal, GoalStatus } from './goal';
+export { Kpi, KpiDirection } from './kpi';
+export { Checkpoint, CheckpointStatus } from './checkpoint';
+export { Plan, PlanStatus } from './plan';
+export { WorkItem, WorkItemPriority, WorkItemStatus } from './work-item';
+export { ExecutionStep, WorkItemExecutionSpec } from './work-item-execution-spec';
+export { WorkItemAssignment } from './work-item-assignment';
+export { WorkItemEvent, WorkItemEventType } from './work-item-event';
+export { EvidenceRequirement } from './evidence-requirement';
+export { Evidence } from './evidence';
+export { EvidenceAsset } from './evidence-asset';
+export { EvidenceExtraction } from './evidence-extraction';
+export { SufficiencyCheck } from './sufficiency-check';
+export { VoiceCapture } from './voice-capture';
+export { TimeWindow } from './time-window';
+export { FieldFamily } from './field-family';
+export { RegistrationPoint, RegistrationPointStatus } from './registration-point';
+export { Shift } from './shift';
+export { ShiftEvent, ShiftEventType } from './shift-event';
+export { FieldGeofenceResult, FieldRuleResult, FieldWindowResult } from './field-rule-result';
+export { FieldEvent } from './field-event';
 
 // Reviews, reports, approvals, HR; conversation and AI runtime
-export * from './ziv-review';
-export * from './dezuva-projection';
-export * from './scenario';
-export * from './ai-report-draft';
-export * from './approval-request';
-export * from './human-ratification';
-export * from './evaluation-snapshot';
-export * from './rh-dossier';
-export * from './rh-case';
-export * from './rh-case-event';
-export * from './agent-participant';
-export * from './conversation-profile';
-export * from './thread';
-export * from './message';
-export * from './turn';
-export * from './cascade-level';
-export * from './dispatch-trace';
-export * from './derived-action';
-export * from './tenant-ai-config';
-export * from './llm-provider-slot';
-export * from './cell-run-trace';
-export * from './ai-runtime-reports';
+export { ZivReview } from './ziv-review';
+export { DezuvaProjection, ProjectionScenario } from './dezuva-projection';
+export { Scenario } from './scenario';
+export {
+  AiReportDraft,
+  AiReportDraftFields,
+  ReportOrigin,
+  ReportSubjectKind,
+} from './ai-report-draft';
+export { ApprovalRequest } from './approval-request';
+export { HumanRatification, RatificationDecision } from './human-ratification';
+export {
+  EvaluationDimension,
+  EvaluationSnapshot,
+  EvaluationSnapshotFields,
+} from './evaluation-snapshot';
+export {
+  RhDossier,
+  RhDossierOptionalReading,
+  RhDossierReading,
+  RhDossierStatus,
+  RhTrend,
+} from './rh-dossier';
+export { RhCase, RhCaseResolution, RhCaseSeverity, RhCaseStatus, RhCaseType } from './rh-case';
+export { RhCaseEvent, RhCaseEventType } from './rh-case-event';
+export { AgentParticipant } from './agent-participant';
+export { ConversationProfile } from './conversation-profile';
+export { Thread, ThreadKind } from './thread';
+export { Message } from './message';
+export { Turn, TurnChannel } from './turn';
+export { CascadeLevel } from './cascade-level';
+export { DispatchTrace, RouterDecision } from './dispatch-trace';
+export { DerivedAction, DerivedActionStatus } from './derived-action';
+export { TenantAiConfig } from './tenant-ai-config';
+export { LlmProviderSlot, ModelTier } from './llm-provider-slot';
+export { CellRunTrace } from './cell-run-trace';
+export { CostCaps, CostUsage, KillSwitchState } from './ai-runtime-reports';
 
 // Administration, access, activation; domain events
-export * from './source-connection';
-export * from './import-mapping';
-export * from './audit-event';
-export * from './agent-access-grant';
-export * from './admin-console';
-export * from './tenant-health-report';
-export * from './locale';
-export * from './legal';
-export * from './rate-limit';
-export * from './invitation';
-export * from './device-enrollment';
-export * from './user-session';
-export * from './activation-payload';
-export * from './activation-session';
-export * from './context-document';
-export * from './activation-recommendation';
-export * from './domain-event';
+export { SourceConnection, SourceHealthEvent } from './source-connection';
+export { ImportMapping, ImportMappingStatus } from './import-mapping';
+export { AuditEvent, AuditQuery } from './audit-event';
+export {
+  AbsoluteUrl,
+  AccessType,
+  AgentAccessGrant,
+  AgentAccessGrantEvent,
+  GrantStatus,
+  GrantValidity,
+  TenantScope,
+} from './agent-access-grant';
+export {
+  AdminConsoleSnapshot,
+  AreaTreeNode,
+  MembershipSummary,
+  OrgSummary,
+  RolePermissions,
+} from './admin-console';
+export {
+  BackupStatus,
+  LlmProviderHealth,
+  OutboxHealth,
+  SourceHealthSummary,
+  TenantHealthReport,
+  Unmeasured,
+} from './tenant-health-report';
+export {
+  LocaleSlot,
+  PersonLocaleSetting,
+  SupportedLocale,
+  TenantLocaleSetting,
+  reservedLocaleSlots,
+} from './locale';
+export {
+  Consent,
+  ConsentKind,
+  LegalDocument,
+  LegalDocumentKind,
+  LegalDocumentStatus,
+} from './legal';
+export { RateLimit, RateLimitScope } from './rate-limit';
+export { Invitation, InvitationStatus } from './invitation';
+export { DeviceEnrollment, DeviceEnrollmentStatus, DevicePlatform } from './device-enrollment';
+export { UserSession } from './user-session';
+export {
+  ActivationPayload,
+  MAX_ACTIVATION_PAYLOAD_DEPTH,
+  secretKeyPattern,
+} from './activation-payload';
+export {
+  ActivationSession,
+  ActivationSourceKind,
+  ActivationStage,
+  ActivationStatus,
+  ActivationStep,
+  MemorySource,
+  MemorySourceKind,
+} from './activation-session';
+export { ContextDocument, ContextDocumentKind, ContextDocumentStatus } from './context-document';
+export {
+  ActivationRecommendation,
+  RecommendationKind,
+  RecommendationStatus,
+} from './activation-recommendation';
+export { DomainEvent, DomainEventShapes } from './domain-event';
+export type { DomainEventType } from './domain-event';
