@@ -10,7 +10,7 @@ const canvas = (page: Page) => page.getByRole('main', { name: 'Lienzo de conteni
 const frame = (page: Page) => page.locator('#root > .app-frame');
 const moduleButton = (page: Page, label: string) =>
   nav(page).getByRole('button', { name: label, exact: true });
-const activeModule = (page: Page) => nav(page).locator('.nav-item.active');
+const activeModule = (page: Page) => nav(page).locator('[aria-current="page"]');
 const statusBlock = (page: Page) => page.getByRole('region', { name: 'Estado operativo' });
 
 test.describe('routing', () => {

@@ -127,7 +127,7 @@ test('without a backend shows the built-in activation and requests nothing', asy
   page.on('request', (request) => requested.push(request.url()));
   await page.goto('/');
 
-  await expect(rail(page).locator('li.active')).toHaveText('2Empresaactual');
+  await expect(rail(page).locator('[aria-current="step"]')).toHaveText('2Empresaactual');
   await expect(rail(page).locator('li.done')).toHaveText(['1Ownerlisto']);
   await expect(rail(page).locator('li:not([class])')).toHaveCount(7);
   await expect(strip(page).locator('.state-pill')).toHaveText('FIXTURE · NO LIVE');
@@ -256,7 +256,7 @@ test('signs in, claims the tenant, reloads the session and clears it again', asy
 
   // The backend's view: stage "LLM", three of five recommendations, the
   // artifact alone in the memory card.
-  await expect(rail(page).locator('li.active')).toHaveText('4LLMactual');
+  await expect(rail(page).locator('[aria-current="step"]')).toHaveText('4LLMactual');
   await expect(metric(page, 'state')).toHaveText('ready');
   await expect(metric(page, 'backend')).toHaveText('endpoint mapped');
   await expect(welcome(page).locator('.activation-status-pills .state-pill')).toHaveText([
@@ -385,10 +385,10 @@ test('"Continuar" starts the session on the backend after a failed first read', 
   await page.goto('/');
   await expect(strip(page).locator('.source-health-detail')).toHaveText('activation_down');
   await expect(metric(page, 'backend')).toHaveText('endpoint mapped');
-  await expect(rail(page).locator('li.active')).toHaveText('2Empresaactual');
+  await expect(rail(page).locator('[aria-current="step"]')).toHaveText('2Empresaactual');
 
   await button(page, 'Continuar').click();
-  await expect(rail(page).locator('li.active')).toHaveText('4LLMactual');
+  await expect(rail(page).locator('[aria-current="step"]')).toHaveText('4LLMactual');
   await expect(strip(page).locator('.state-pill')).toHaveText('SNAPSHOT · NO LIVE');
   const post = backend.requests.find((request) => request.method === 'POST');
   expect(JSON.parse(post!.body)).toMatchObject({

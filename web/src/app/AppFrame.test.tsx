@@ -91,8 +91,9 @@ describe('routes', () => {
   ])('#%s marks %s active and shows the strip "%s"', (slug, label, strip) => {
     history.replaceState(null, '', `#${slug}`);
     renderFrame();
-    expect(within(nav()).getByRole('button', { name: label }).className).toBe('nav-item active');
-    expect(within(nav()).getAllByRole('button', { current: 'page' })).toHaveLength(1);
+    expect(within(nav()).getAllByRole('button', { current: 'page' })).toEqual([
+      within(nav()).getByRole('button', { name: label }),
+    ]);
     const strips = within(canvas()).getAllByRole('complementary');
     expect(strips.map((s) => s.getAttribute('aria-label'))).toEqual([`${strip} source health`]);
   });
@@ -124,7 +125,9 @@ describe('routes', () => {
     history.replaceState(null, '', '#nada');
     renderFrame();
     expect(location.hash).toBe('#nada');
-    expect(within(nav()).getByRole('button', { name: 'Welcome' }).className).toContain('active');
+    expect(within(nav()).getByRole('button', { current: 'page' }).getAttribute('aria-label')).toBe(
+      'Welcome',
+    );
   });
 
   it('a click replaces the hash with the slug without adding a history entry', () => {

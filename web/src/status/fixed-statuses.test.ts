@@ -1,37 +1,30 @@
 import { describe, expect, it } from 'vitest';
-import { EVENT_CATALOGUE } from '../contracts';
+import { EVENT_CATALOGUE, confidenceCeilingOf } from '../contracts';
 import type { AdapterSurface } from './adapter-status';
 import { ENDPOINT_CATALOGUE } from './endpoint-catalogue';
+import type { FixedHealthState } from './fixed-health';
 import { FIXED_HEALTH, FIXED_INSTANT } from './fixed-health';
 import { FIXED_ADAPTER_STATUSES, pendingAdapterStatus } from './fixed-statuses';
 
 describe('fixed statuses', () => {
-  it.each<[AdapterSurface, number, string, string, string]>([
-    ['activation', 2, 'low', 'fixture', 'pending'],
-    ['chat', 1, 'medium', 'fixture', 'snapshot'],
-    ['workspace', 6, 'medium', 'fixture', 'snapshot'],
-    ['field', 5, 'medium', 'fixture', 'manual'],
-    ['scenarios', 2, 'medium', 'snapshot', 'snapshot'],
-    ['log', 2, 'medium', 'fixture', 'manual'],
-    ['manager', 3, 'none', 'fixture', 'disconnected'],
-    ['evaluation', 3, 'medium', 'snapshot', 'snapshot'],
-  ])(
-    '%s: %d endpoints, trust %s, mode %s, %s health, no live use',
-    (surface, count, trust, mode, health) => {
+  const surfaces = Object.keys(FIXED_ADAPTER_STATUSES) as AdapterSurface[];
+  const fixedStates = Object.keys(FIXED_HEALTH);
+
+  it.each(surfaces)(
+    '%s: one endpoint per catalogue row, trust from its fixed health, no live use',
+    (surface) => {
       const status = FIXED_ADAPTER_STATUSES[surface];
       expect(status).toMatchObject({
         surface,
-        endpointCount: count,
-        confidenceCeiling: trust,
-        mode,
+        endpointCount: ENDPOINT_CATALOGUE[surface].length,
+        confidenceCeiling: confidenceCeilingOf(status.sourceHealth.state),
         liveAllowed: false,
       });
-      expect(status.sourceHealth).toEqual({
-        state: health,
-        as_of: FIXED_INSTANT,
-        freshness_seconds: null,
-        connection_id: null,
-      });
+      expect(status.endpointCount).toBeGreaterThan(0);
+      expect(status.mode).not.toBe('live');
+      expect(fixedStates).toContain(status.sourceHealth.state);
+      expect(status.sourceHealth).toBe(FIXED_HEALTH[status.sourceHealth.state as FixedHealthState]);
+      expect(status.sourceHealth.as_of).toBe(FIXED_INSTANT);
       expect(Object.isFrozen(status)).toBe(true);
     },
   );

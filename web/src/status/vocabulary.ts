@@ -48,9 +48,12 @@ export function backendStateLabel(state: BackendState): string {
   return BACKEND_STATE_LABELS[state];
 }
 
-// Exact, case-sensitive whole words: the amber word is the unaccented
-// "Validacion", so an accented "Validación" is any other word (cyan).
-const TONE_BY_WORD: ReadonlyMap<string, StateTone> = new Map<string, StateTone>([
+/**
+ * The state words drawn in a tone other than cyan. Exact, case-sensitive
+ * whole words: the amber word is the unaccented "Validacion", so an accented
+ * "Validación" is any other word (cyan).
+ */
+export const TONE_BY_WORD: ReadonlyMap<string, StateTone> = new Map<string, StateTone>([
   ...(
     [
       'Aprobado',

@@ -66,7 +66,11 @@ export function StageRail({ current }: { current: number }) {
   return (
     <ol class="activation-stage-rail" aria-label="Pasos de activacion">
       {ACTIVATION_STAGES.map((entry, index) => (
-        <li key={entry.stage} class={stageRailClass(index, current)}>
+        <li
+          key={entry.stage}
+          class={stageRailClass(index, current)}
+          aria-current={index === current ? 'step' : undefined}
+        >
           <span class="stage-number">{index + 1}</span>
           <strong>{entry.label}</strong>
           <small>{stageStepWord(index, current)}</small>

@@ -315,7 +315,7 @@ it('Continuar shows Activando, resets the strip, then shows the started session'
   await flush();
   expect(button('Continuar').disabled).toBe(false);
   expect(screen.getByTitle('snapshot')).toBeTruthy();
-  expect(screen.getByText('Metas').parentElement?.className).toBe('active');
+  expect(screen.getByText('Metas').parentElement?.getAttribute('aria-current')).toBe('step');
 });
 
 it('Limpiar forgets the token and e-mail and keeps the backend address', async () => {
@@ -487,7 +487,9 @@ describe('the latest action wins', () => {
         userAction: () => fireEvent.click(button('Continuar')),
         check: () => {
           expect(screen.getByTitle('snapshot')).toBeTruthy();
-          expect(screen.getByText('Metas').parentElement?.className).toBe('active');
+          expect(screen.getByText('Metas').parentElement?.getAttribute('aria-current')).toBe(
+            'step',
+          );
         },
       },
     ],
