@@ -1,4 +1,4 @@
-// Screenshots of every operational screen and overlay, in both themes, at
+// Screenshots of every module screen and overlay, in both themes, at
 // 1440 and 1260 px wide, for looking at; and, at each of them, the check
 // that nothing is wider than the content canvas (a grid that does not fold
 // shows up as sideways scrolling). Images are taken only when SHOTS_DIR names
@@ -6,29 +6,27 @@
 
 import type { Page } from '@playwright/test';
 import { join } from 'node:path';
+import { MODULE_KEYS, ROUTE_SLUGS } from '../src/app/routes';
 import { expect, test } from './fixtures';
 
+// Every module's screen as it opens (the sidebar's modules, so a new one is
+// covered without being listed here), then the tabs and dialogs that lay the
+// canvas out anew.
 const SCREENS: readonly (readonly [
   name: string,
   hash: string,
   open?: (page: Page) => Promise<void>,
 ])[] = [
-  ['workspace-general', 'workspace'],
-  ['workspace-supervision', 'workspace', (p) => tab(p, 'Supervisión')],
-  ['workspace-today', 'workspace', (p) => tab(p, 'Mi plan del día')],
-  ['workspace-history', 'workspace', (p) => tab(p, 'Mi resultado histórico')],
-  ['workspace-tomorrow', 'workspace', (p) => tab(p, 'Mis planes de mañana')],
-  ['workspace-goals', 'workspace', (p) => tab(p, 'Mis metas')],
-  ['workspace-goal-dialog', 'workspace', (p) => button(p, 'Crear meta + actividad')],
-  ['field-core', 'field-core'],
-  ['bitacora-checks', 'bitacora'],
-  ['bitacora-xray', 'bitacora', (p) => tab(p, 'Radiografía RH')],
-  ['bitacora-reports', 'bitacora', (p) => tab(p, 'Reportes IA')],
-  ['escenarios', 'escenarios'],
-  ['rezera', 'gestor'],
-  ['evaluacion', 'evaluacion'],
-  ['lienzo', 'lienzo'],
-  ['alerts', 'lienzo', (p) => button(p, 'Alertas')],
+  ...MODULE_KEYS.map((key) => [key, ROUTE_SLUGS[key]] as const),
+  ['workspace-supervision', ROUTE_SLUGS.workspace, (p) => tab(p, 'Supervisión')],
+  ['workspace-today', ROUTE_SLUGS.workspace, (p) => tab(p, 'Mi plan del día')],
+  ['workspace-history', ROUTE_SLUGS.workspace, (p) => tab(p, 'Mi resultado histórico')],
+  ['workspace-tomorrow', ROUTE_SLUGS.workspace, (p) => tab(p, 'Mis planes de mañana')],
+  ['workspace-goals', ROUTE_SLUGS.workspace, (p) => tab(p, 'Mis metas')],
+  ['workspace-goal-dialog', ROUTE_SLUGS.workspace, (p) => button(p, 'Crear meta + actividad')],
+  ['log-xray', ROUTE_SLUGS.log, (p) => tab(p, 'Radiografía RH')],
+  ['log-reports', ROUTE_SLUGS.log, (p) => tab(p, 'Reportes IA')],
+  ['alerts', ROUTE_SLUGS.lienzo, (p) => button(p, 'Alertas')],
 ];
 
 const SHOTS_DIR = process.env.SHOTS_DIR;

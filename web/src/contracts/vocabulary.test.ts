@@ -1,6 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import * as v from 'valibot';
 import {
+  Confidence,
   ContractValidationError,
   DateTime,
   GeoLocation,
@@ -8,6 +9,7 @@ import {
   OutboxEntry,
   RiskClass,
   SourceHealth,
+  SourceHealthState,
   TenantId,
   confidenceCeilingOf,
   naturalIdempotencyKey,
@@ -135,6 +137,7 @@ describe('shared vocabulary', () => {
 });
 
 describe('confidenceCeilingOf', () => {
+  // The trust policy itself, so listed literally.
   it.each([
     ['live', 'high'],
     ['snapshot', 'medium'],
@@ -145,6 +148,15 @@ describe('confidenceCeilingOf', () => {
     ['disconnected', 'none'],
   ] as const)('%s allows at most %s', (state, ceiling) => {
     expect(confidenceCeilingOf(state)).toBe(ceiling);
+  });
+
+  // The states run from the freshest source to none at all: a state added
+  // anywhere must not allow more trust than a fresher one.
+  it('never allows more trust to a less fresh source', () => {
+    const ranks = SourceHealthState.options.map((state) =>
+      Confidence.options.indexOf(confidenceCeilingOf(state)),
+    );
+    expect(ranks).toEqual([...ranks].sort((a, b) => b - a));
   });
 });
 
