@@ -9,6 +9,7 @@ import { SESSION_KEYS } from '../src/storage/keys';
 import type { Page } from '@playwright/test';
 import { expect, test as base } from './fixtures';
 import { startStandInBackend, type StandInBackend } from './stand-in-backend';
+import { toneOf } from './tones';
 
 const test = base.extend<{ backend: StandInBackend; provider: StandInBackend }>({
   backend: async ({}, use) => {
@@ -246,7 +247,7 @@ test.describe('with a backend', () => {
         ['tavimek', context, 'Respuesta <b>viva</b>.'],
       ]);
       await expect(pill(page)).toHaveText(pillText);
-      await expect(pill(page)).toHaveClass(`state-pill ${tone}`);
+      await expect.poll(() => toneOf(pill(page))).toBe(tone);
       const turns = backend.requests.filter((request) => request.path === '/v1/turns');
       expect(turns).toHaveLength(1);
       expect(turns[0]!.method).toBe('POST');
@@ -268,7 +269,7 @@ test.describe('with a backend', () => {
       ['tavimek', 'Coordinación', COORDINATION_TEXT],
     ]);
     await expect(pill(page)).toHaveText('FIXTURE · NO LIVE');
-    await expect(pill(page)).toHaveClass('state-pill red');
+    await expect.poll(() => toneOf(pill(page))).toBe('red');
     await expect(strip(page).locator('.source-health-detail')).toHaveText('error');
   });
 });
@@ -335,7 +336,7 @@ test.describe('with a model provider set up in the dialog and the backend down',
           `${COORDINATION_TEXT} Intenté usar el LLM configurado, pero falló: ${code}.`,
         ],
       ]);
-      await expect(pill(page)).toHaveClass('state-pill red');
+      await expect.poll(() => toneOf(pill(page))).toBe('red');
       await expect(strip(page).locator('.source-health-detail')).toHaveText('llm_error');
       await expectNoKeyStored(page);
     });

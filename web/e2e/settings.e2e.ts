@@ -9,6 +9,7 @@ import { SESSION_KEYS } from '../src/storage/keys';
 import type { Page } from '@playwright/test';
 import { expect, test } from './fixtures';
 import { installStandInHost } from './stand-in-host';
+import { toneOf, type Tone } from './tones';
 
 const KEY = 'sk-settings-51c0';
 const TOKEN = 'ghp_settings_9d2e';
@@ -17,6 +18,13 @@ const sheet = (page: Page) => page.getByRole('complementary', { name: 'Ajustes T
 const field = (page: Page, name: string) => sheet(page).getByLabel(name, { exact: true });
 const modelRow = (page: Page) =>
   page.getByRole('region', { name: 'Estado operativo' }).locator('.status-row').nth(1);
+const dotTone = (page: Page) => toneOf(modelRow(page).locator('.status-dot'), 'background-color');
+// The sheet's two state pills, by their words, are drawn in `tone`.
+async function expectPills(page: Page, tone: Tone, words: readonly string[]) {
+  for (const word of words) {
+    await expect.poll(() => toneOf(sheet(page).getByText(word, { exact: true }))).toBe(tone);
+  }
+}
 const stored = (page: Page) =>
   page.evaluate(() => ({
     local: JSON.stringify({ ...localStorage }),
@@ -37,14 +45,11 @@ test('saves and clears the key and the token through the secret store', async ({
   await installStandInHost(page);
   await page.goto('/#chat-principal');
   await expect(modelRow(page)).toHaveText('LLM pendiente de API key');
-  await expect(modelRow(page).locator('.status-dot')).toHaveClass('status-dot amber');
+  await expect.poll(() => dotTone(page)).toBe('amber');
 
   await page.getByRole('button', { name: 'Ajustes' }).click();
   await expect(sheet(page).getByRole('heading', { level: 2 })).toHaveText('Conexiones y llaves');
-  await expect(sheet(page).locator('.state-pill.amber')).toHaveText([
-    'LLM sin llave',
-    'Updater privado sin token',
-  ]);
+  await expectPills(page, 'amber', ['LLM sin llave', 'Updater privado sin token']);
   await expect(sheet(page).getByRole('status')).toHaveText(
     'Configura proveedor LLM para que el chat deje de sentirse desconectado.',
   );
@@ -58,10 +63,7 @@ test('saves and clears the key and the token through the secret store', async ({
   await expect(sheet(page).getByRole('status')).toHaveText(
     'LLM activado. La llave queda oculta en runtime local.',
   );
-  await expect(sheet(page).locator('.state-pill.green')).toHaveText([
-    'LLM activo',
-    'Updater privado activo',
-  ]);
+  await expectPills(page, 'green', ['LLM activo', 'Updater privado activo']);
   await expect(field(page, 'API Key')).toHaveValue('');
   await expect(field(page, 'Token GitHub release')).toHaveValue('');
   await expect(field(page, 'API Key')).toHaveAttribute(
@@ -69,7 +71,7 @@ test('saves and clears the key and the token through the secret store', async ({
     'Llave ya cargada; escribe una nueva para reemplazar',
   );
   await expect(modelRow(page)).toHaveText('LLM groq cargado');
-  await expect(modelRow(page).locator('.status-dot')).toHaveClass('status-dot green');
+  await expect.poll(() => dotTone(page)).toBe('green');
   let now = await stored(page);
   expect(now.keychain).toEqual({ llmApiKey: KEY, githubReleaseToken: TOKEN });
   expect(now.session).toMatchObject({
@@ -99,10 +101,7 @@ test('saves and clears the key and the token through the secret store', async ({
 
   await sheet(page).getByRole('button', { name: 'Limpiar GitHub' }).click();
   await expect(sheet(page).getByRole('status')).toHaveText('Acceso GitHub privado limpiado.');
-  await expect(sheet(page).locator('.state-pill.amber')).toHaveText([
-    'LLM sin llave',
-    'Updater privado sin token',
-  ]);
+  await expectPills(page, 'amber', ['LLM sin llave', 'Updater privado sin token']);
   now = await stored(page);
   expect(now.keychain).toEqual({});
   expect(now.session[SESSION_KEYS.llmApiKey]).toBeUndefined();
@@ -118,10 +117,7 @@ test('after a restart the dialog brings the key and token back from the secret s
   // A fresh session knows of no key until the dialog asks the secret store.
   await expect(modelRow(page)).toHaveText('LLM pendiente de API key');
   await page.getByRole('button', { name: 'Ajustes' }).click();
-  await expect(sheet(page).locator('.state-pill.green')).toHaveText([
-    'LLM activo',
-    'Updater privado activo',
-  ]);
+  await expectPills(page, 'green', ['LLM activo', 'Updater privado activo']);
   await expect(modelRow(page)).toHaveText('LLM openai cargado');
   expect((await stored(page)).session).toMatchObject({
     [SESSION_KEYS.llmApiKey]: KEY,
