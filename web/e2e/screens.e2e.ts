@@ -64,7 +64,9 @@ test('Field Core: a family tab changes the events and the active template', asyn
     'Revisar ruta',
     'Esperando cierre',
   ]);
-  await expect(canvas(page).locator('.field-templates .active h3')).toHaveText('Logística');
+  await expect(canvas(page).locator('.field-templates [aria-current="true"] h3')).toHaveText(
+    'Logística',
+  );
   await openModule(page, 'Workspace');
   await openModule(page, 'Field Core');
   await expect(canvas(page).getByRole('tab', { selected: true })).toHaveText(/^Asistencia laboral/);

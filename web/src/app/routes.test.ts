@@ -2,6 +2,7 @@ import { describe, expect, it } from 'vitest';
 import { hashOf, lookupRoute, MODULE_KEYS, routeFromHash, ROUTE_SLUGS } from './routes';
 
 describe('routeFromHash', () => {
+  // The addresses users keep in links and bookmarks: listed as they are written.
   it.each([
     ['#welcome', 'welcome'],
     ['#chat-principal', 'chat'],
@@ -12,13 +13,6 @@ describe('routeFromHash', () => {
     ['#bitacora', 'log'],
     ['#gestor', 'rezera'],
     ['#evaluacion', 'evaluation'],
-    // every key names itself
-    ['#chat', 'chat'],
-    ['#scenarios', 'scenarios'],
-    ['#field', 'field'],
-    ['#log', 'log'],
-    ['#rezera', 'rezera'],
-    ['#evaluation', 'evaluation'],
     // the keys before the modules were renamed still lead to them
     ['#evidence', 'scenarios'],
     ['#canvas', 'lienzo'],
@@ -51,6 +45,10 @@ describe('slugs', () => {
       expect(hashOf(key)).toBe(`#${ROUTE_SLUGS[key]}`);
       expect(routeFromHash(hashOf(key))).toBe(key);
     }
+  });
+
+  it.each(MODULE_KEYS)('the key %j names its module too', (key) => {
+    expect(routeFromHash(`#${key}`)).toBe(key);
   });
 
   it('knows no route for texts other than slugs and keys', () => {

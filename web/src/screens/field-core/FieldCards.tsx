@@ -152,7 +152,11 @@ export function TemplatesCard({ selected }: { selected: FieldFamilyKey }) {
       </CardHead>
       <ul class="field-templates">
         {TEMPLATES.map(([key, title, text]) => (
-          <li key={key} class={key === selected ? 'tile active' : 'tile'}>
+          <li
+            key={key}
+            class={key === selected ? 'tile active' : 'tile'}
+            aria-current={key === selected ? 'true' : undefined}
+          >
             <StatePill
               word={key === selected ? 'Vista activa' : 'Disponible'}
               tone={key === selected ? 'cyan' : 'green'}

@@ -22,7 +22,9 @@ function fieldCore(model?: FieldCoreModel) {
       tone: li.querySelector('.status-dot')?.classList[1],
     }));
   const activeTemplate = () =>
-    [...root.querySelectorAll('.field-templates .active h3')].map((h) => h.textContent);
+    [...root.querySelectorAll('.field-templates [aria-current="true"] h3')].map(
+      (h) => h.textContent,
+    );
   const text = (selector: string) => root.querySelector(selector)?.textContent;
   return { root, choose, events, activeTemplate, text };
 }

@@ -82,7 +82,7 @@ describe('screen', () => {
     expect(
       within(root)
         .getByRole('list', { name: 'Carriles de bitácora' })
-        .querySelector('.active')
+        .querySelector('[aria-current="true"]')
         ?.querySelector('h3')?.textContent,
     ).toBe('Checks');
   });

@@ -26,7 +26,11 @@ export function ChecksView({ model }: { model: LogModel }) {
     <>
       <ul class="log-lanes" aria-label="Carriles de bitácora">
         {LANES.map(([title, subtitle, text], index) => (
-          <li key={title} class={index === 0 ? 'section-card active' : 'section-card'}>
+          <li
+            key={title}
+            class={index === 0 ? 'section-card active' : 'section-card'}
+            aria-current={index === 0 ? 'true' : undefined}
+          >
             <h3>{title}</h3>
             <strong>{subtitle}</strong>
             <p>{text}</p>
