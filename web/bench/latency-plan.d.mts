@@ -53,13 +53,14 @@ export const LIENZO_SEARCHBOX: string;
 export const COMPOSER_TEXT: string;
 export const LIENZO_QUERY: string;
 export const MEASURES: { composer: string; lienzo: string; switchPrefix: string };
-export const MODULES: [label: string, key: string][];
 export const HEAVIEST: { label: string; key: string; tab: string };
-export function switchPlan(rounds?: number): [label: string, key: string][];
+/** One sidebar entry: its label and its module key. */
+export type ModuleEntry = [label: string, key: string];
+export function switchPlan(modules: ModuleEntry[], rounds?: number): ModuleEntry[];
 export function measuresSince(args: { name: string; since: number }): Measure[];
 export function newMeasureAfter(args: { name: string; since: number }): Promise<number>;
 export function pageNow(): number;
-export function runPlan(user: PlanUser): Promise<Durations>;
+export function runPlan(user: PlanUser, modules: ModuleEntry[]): Promise<Durations>;
 export function report(
   engine: string,
   description: string,

@@ -26,28 +26,15 @@ export const MEASURES = {
   switchPrefix: 'tavimek:latency:module-switch:',
 };
 
-/** The sidebar's modules, label and key (src/app/modules.ts), in order. */
-export const MODULES = [
-  ['Welcome', 'welcome'],
-  ['Chat Principal', 'chat'],
-  ['Escenarios', 'scenarios'],
-  ['Field Core', 'field'],
-  ['Workspace', 'workspace'],
-  ['Lienzo', 'lienzo'],
-  ['Bitácora', 'log'],
-  ['Rezera', 'rezera'],
-  ['Evaluación', 'evaluation'],
-];
-
 /** The heaviest screen: Workspace on its "Mi plan del día" tab. */
 export const HEAVIEST = { label: 'Workspace', key: 'workspace', tab: 'Mi plan del día' };
 
 /**
  * 20 module switches after the warm-up round: into the Workspace and back
- * out of it to each other module in turn.
+ * out of it to each other of the sidebar's `modules` ([label, key] pairs) in turn.
  */
-export function switchPlan(rounds = 10) {
-  const others = MODULES.filter(([, key]) => key !== HEAVIEST.key);
+export function switchPlan(modules, rounds = 10) {
+  const others = modules.filter(([, key]) => key !== HEAVIEST.key);
   const plan = [];
   for (let round = 0; round < rounds; round += 1) {
     plan.push(others[round % others.length], [HEAVIEST.label, HEAVIEST.key]);
@@ -103,12 +90,13 @@ async function actAndWait(user, name, since, act) {
 }
 
 /**
- * The whole plan, acted through `user` (one engine's real input and reads:
- * see latency-plan.d.mts); returns the durations per interaction.
+ * The whole plan over the sidebar's `modules` ([label, key] pairs, in order),
+ * acted through `user` (one engine's real input and reads: see
+ * latency-plan.d.mts); returns the durations per interaction.
  */
-export async function runPlan(user) {
+export async function runPlan(user, modules) {
   // Warm-up: every module once, leaving the Workspace on its heaviest tab.
-  for (const [label] of [...MODULES.slice(1), MODULES[0]]) {
+  for (const [label] of [...modules.slice(1), modules[0]]) {
     await user.openModule(label);
     if (label === HEAVIEST.label) await user.clickTab(HEAVIEST.tab);
   }
@@ -134,14 +122,14 @@ export async function runPlan(user) {
 
   const switchStart = await user.now();
   let since = switchStart;
-  for (const [label, key] of switchPlan()) {
+  for (const [label, key] of switchPlan(modules)) {
     since = await actAndWait(user, MEASURES.switchPrefix + key, since, () =>
       user.clickModule(label),
     );
   }
   const heaviest = [];
   const others = [];
-  for (const [, key] of MODULES) {
+  for (const [, key] of modules) {
     const found = await user.read(MEASURES.switchPrefix + key, switchStart);
     (key === HEAVIEST.key ? heaviest : others).push(...found.map(([, duration]) => duration));
   }

@@ -28,6 +28,7 @@ import {
   report,
   runPlan,
 } from './latency-plan.mjs';
+import { sidebarModules } from './sidebar-modules.mjs';
 
 const webDir = fileURLToPath(new URL('..', import.meta.url));
 const windowed = Boolean(process.env.DISPLAY);
@@ -60,7 +61,7 @@ function userOf(page) {
   };
 }
 
-async function measure(port) {
+async function measure(port, modules) {
   const browser = await launchChromium({
     headless: !windowed,
     args: [`--window-size=${VIEWPORT.width},${VIEWPORT.height}`],
@@ -71,7 +72,7 @@ async function measure(port) {
     page.on('pageerror', (error) => errors.push(error.message));
     await page.goto(`http://127.0.0.1:${port}/#welcome`);
     await page.getByRole('navigation', { name: 'Navegacion Tavimek' }).waitFor();
-    const durations = await runPlan(userOf(page));
+    const durations = await runPlan(userOf(page), modules);
     if (errors.length) throw new Error(`the page failed: ${errors.join('; ')}`);
     return durations;
   } finally {
@@ -81,6 +82,7 @@ async function measure(port) {
 
 const scratch = mkdtempSync(join(tmpdir(), 'tavimek-latency-bench-'));
 try {
+  const modules = await sidebarModules();
   let dist = process.env.BENCH_LATENCY_DIST;
   if (!dist) {
     dist = join(scratch, 'dist');
@@ -95,7 +97,7 @@ try {
   const before = loadavg()[0];
   let durations;
   try {
-    durations = await measure(port);
+    durations = await measure(port, modules);
   } finally {
     server.close();
   }

@@ -22,23 +22,13 @@ import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { build } from 'vite';
 import { filesUnder, launchChromium, median, quantile, serve } from './harness.mjs';
+import { sidebarModules } from './sidebar-modules.mjs';
 
 const webDir = fileURLToPath(new URL('..', import.meta.url));
 const runs = Number(process.env.BENCH_RUNS ?? 20);
+const MODULES = (await sidebarModules()).map(([label]) => label);
 const scratch = mkdtempSync(join(tmpdir(), 'tavimek-module-switch-bench-'));
 const out = (line = '') => process.stdout.write(`${line}\n`);
-
-const MODULES = [
-  'Welcome',
-  'Chat Principal',
-  'Escenarios',
-  'Field Core',
-  'Workspace',
-  'Lienzo',
-  'Bitácora',
-  'Rezera',
-  'Evaluación',
-];
 
 const QUERY = 'ruta de campo QRO';
 

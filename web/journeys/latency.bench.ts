@@ -25,6 +25,7 @@ import {
   type Measure,
   type PlanUser,
 } from '../bench/latency-plan.mjs';
+import { MODULES } from '../src/app/modules';
 import { AppWindow } from './app-window';
 import { byRole, eventually } from './read';
 
@@ -69,7 +70,10 @@ function userOf(app: AppWindow): PlanUser {
 test('interaction latency in the WebKit window', async () => {
   const before = loadavg()[0]!;
   app = await AppWindow.open();
-  const durations = await runPlan(userOf(app));
+  const durations = await runPlan(
+    userOf(app),
+    MODULES.map(({ label, key }) => [label, key]),
+  );
   const result = report(
     'webkit',
     'the app’s WebKitGTK window on a virtual display, real X input (xdotool)',
