@@ -14,6 +14,7 @@ const activeModule = (page: Page) => nav(page).locator('[aria-current="page"]');
 const statusBlock = (page: Page) => page.getByRole('region', { name: 'Estado operativo' });
 
 test.describe('routing', () => {
+  // The addresses users keep in links and bookmarks, listed as they are written.
   for (const [hash, label] of [
     ['welcome', 'Welcome'],
     ['chat-principal', 'Chat Principal'],

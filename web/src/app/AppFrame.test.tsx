@@ -62,6 +62,7 @@ describe('frame root', () => {
   it('lists the nine modules in order, each with its label and detail', () => {
     renderFrame();
     const items = Array.from(nav().querySelectorAll<HTMLElement>('.nav-item'));
+    // What the sidebar shows, in its order: the expectation itself.
     expect(items.map((item) => [item.getAttribute('aria-label'), item.textContent])).toEqual([
       ['Welcome', 'WelcomeActivación'],
       ['Chat Principal', 'Chat PrincipalCommand Center'],
