@@ -12,7 +12,6 @@ import './styles/chat.css';
 import './styles/screens.css';
 import './styles/screens-modules.css';
 import './styles/welcome.css';
-import './styles/night.css';
 import './styles/breakpoints.css';
 
 // The sample day is built and validated before the first render; if it
