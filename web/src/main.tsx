@@ -1,5 +1,6 @@
 import './script-start';
-import { startApp } from './app/start';
+// The shared stylesheets come before the app, whose screens import their own
+// stylesheets: the bundle's CSS keeps this order.
 import './styles/tokens.css';
 import './styles/base.css';
 import './styles/frame.css';
@@ -11,9 +12,8 @@ import './styles/overlays.css';
 import './styles/chat.css';
 import './styles/screens.css';
 import './styles/screens-modules.css';
-import './styles/welcome.css';
-import './styles/night.css';
 import './styles/breakpoints.css';
+import { startApp } from './app/start';
 
 // The sample day is built and validated before the first render; if it
 // fails, the root shows why instead of the frame.

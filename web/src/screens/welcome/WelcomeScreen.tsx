@@ -13,6 +13,7 @@ import { useWelcome, WELCOME_SERVICES } from './useWelcome';
 import { WelcomeAccessCard } from './WelcomeAccessCard';
 import { StageRail, WelcomeBody, WelcomeHero } from './WelcomeCards';
 import { welcomeDisplay } from './welcome-display';
+import './welcome.css';
 
 export interface WelcomeScreenProps {
   /** The pilot selection's tenant id: the default of the access form. */
