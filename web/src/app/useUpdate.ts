@@ -8,6 +8,7 @@
 // final state, on the card and in storage; a result that arrives after the
 // running version is known is reconciled the same way before it is shown.
 import { useCallback, useEffect, useRef, useState } from 'preact/hooks';
+import { useLatestRun } from '../components/latest-run';
 import type { CheckForUpdates, InstallUpdate } from '../update/update-flow';
 import type { UpdateState } from '../update/update-state';
 import { loadUpdateState, reconcileUpdateState, saveUpdateState } from '../update/update-state';
@@ -23,7 +24,7 @@ export function useUpdate(services: UpdateServices) {
   const latest = useRef(update);
   latest.current = update;
   const running = useRef<string | null>(null);
-  const run = useRef(0);
+  const steps = useLatestRun();
   const stepPending = useRef(false);
 
   // Stores the reconciled state only when reconciling changed something.
@@ -49,11 +50,11 @@ export function useUpdate(services: UpdateServices) {
 
   const runStep = useCallback(
     async (shown: UpdateState, step: () => Promise<UpdateState>) => {
-      const mine = ++run.current;
+      const isLatest = steps.start();
       stepPending.current = true;
       setUpdate(shown);
       const next = await step();
-      if (mine !== run.current) {
+      if (!isLatest()) {
         // A step stores its own result when it ends; one that ends after a
         // newer step has landed would leave storage (and so the next start)
         // saying something other than the card. Put the card's state back.
@@ -63,7 +64,7 @@ export function useUpdate(services: UpdateServices) {
       stepPending.current = false;
       setUpdate(reconciled(next));
     },
-    [reconciled],
+    [reconciled, steps],
   );
 
   const check = useCallback(() => {
