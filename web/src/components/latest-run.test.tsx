@@ -35,7 +35,13 @@ afterEach(cleanup);
 describe('latestRun', () => {
   it.each([
     ['one run applies', 1, [0], undefined, [0]],
-    ['the newer run answering first applies, the older one late does not', 2, [1, 0], undefined, [1]],
+    [
+      'the newer run answering first applies, the older one late does not',
+      2,
+      [1, 0],
+      undefined,
+      [1],
+    ],
     ['the older run answering first does not apply, the newer one does', 2, [0, 1], undefined, [1]],
     ['of three, only the newest applies whatever the order', 3, [2, 0, 1], undefined, [2]],
     ['cancel drops every run started before it', 2, [1, 0], 0, []],
