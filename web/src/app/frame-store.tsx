@@ -33,7 +33,12 @@ export interface FrameStore {
   readonly updateSteps: { readonly check: () => void; readonly install: () => void };
 }
 
-const FrameContext = createContext<FrameStore | null>(null);
+// The context carries a box that never changes, holding the newest store:
+// the frame re-renders its whole tree on every change anyway, so every part
+// reads the newest store in that one top-down pass. With the store itself as
+// the context value (which queues a second render of every reader), keys
+// typed fast into the chat composer in the real window were lost.
+const FrameContext = createContext<{ readonly current: FrameStore } | null>(null);
 
 /** Builds the store; the frame calls it once and provides it with `FrameProvider`. */
 export function useFrameStore(
@@ -65,14 +70,16 @@ export function FrameProvider({
   store: FrameStore;
   children: ComponentChildren;
 }) {
-  return <FrameContext.Provider value={store}>{children}</FrameContext.Provider>;
+  const box = useRef(store);
+  box.current = store;
+  return <FrameContext.Provider value={box}>{children}</FrameContext.Provider>;
 }
 
 function useStore(): FrameStore {
-  const store = useContext(FrameContext);
+  const box = useContext(FrameContext);
   // Only the frame renders its parts, always inside the provider.
-  if (!store) throw new Error('frame_store_missing');
-  return store;
+  if (!box) throw new Error('frame_store_missing');
+  return box.current;
 }
 
 export function useNavigation() {
