@@ -4,7 +4,7 @@
 // the toggle's word, the tenant shown, the stop button's name and pressed
 // state); then the page starts again.
 //
-// What the frame keeps is its own rule (useFrame.ts): the pilot tenant is
+// What the frame keeps is its own rule (app/frame-state.ts): the pilot tenant is
 // stored, so it must come back; the theme and the pause live as long as the
 // page and start afresh (day, running). The page starts again by a reload
 // in the same process: WebKit keeps the storage of a view controlled by

@@ -8,8 +8,8 @@ import { fixedAdapterStatus } from '../status';
 import { CURRENT_VERSION, UPDATE_STATE_DEFAULTS } from '../update/update-state';
 import type { UpdateState } from '../update/update-state';
 import { AppFrame } from './AppFrame';
-import type { FrameServices } from './useFrame';
-import { DEFAULT_SERVICES } from './useFrame';
+import type { FrameServices } from './frame-services';
+import { DEFAULT_SERVICES } from './frame-services';
 
 const unconfigured: BackendResult = {
   ok: false,

@@ -1,75 +1,75 @@
 // The one top-level component: the frame root with its data attributes, the
 // shell window (top bar over sidebar and content canvas) and, after it, the
-// alerts panel and the settings dialog while they are open.
+// alerts panel and the settings dialog while they are open. It builds the
+// frame's store and provides it; every part below reads its own slice.
 import { useRef } from 'preact/hooks';
-import { SettingsDialog } from '../overlays/SettingsDialog';
-import type { SampleDay } from '../sample-day';
 import { AlertsPanel } from '../overlays/AlertsPanel';
+import { SettingsDialog } from '../overlays/SettingsDialog';
+import type { AlertItem, SampleDay } from '../sample-day';
+import type { FrameServices } from './frame-services';
+import { DEFAULT_SERVICES } from './frame-services';
+import { FrameProvider, useFrameStore, useOverlays, useSettings } from './frame-store';
 import { ModuleScreen } from './ModuleScreen';
+import type { ScreenTable } from './screens';
+import { SCREENS } from './screens';
 import { Sidebar } from './Sidebar';
 import { StatusBlock } from './StatusBlock';
 import { TopBar } from './TopBar';
-import type { FrameServices } from './useFrame';
-import { DEFAULT_SERVICES, useFrame } from './useFrame';
 
 export interface AppFrameProps {
   readonly day: SampleDay;
   /** Outside steps; tests hand in their own. */
   readonly services?: FrameServices;
+  /** The screen of each route; tests hand in their own. */
+  readonly screens?: ScreenTable;
 }
 
-export function AppFrame({ day, services = DEFAULT_SERVICES }: AppFrameProps) {
+export function AppFrame({ day, services = DEFAULT_SERVICES, screens = SCREENS }: AppFrameProps) {
   const canvas = useRef<HTMLElement>(null);
-  const frame = useFrame(canvas, services);
+  const store = useFrameStore(canvas, services);
+  const { state, pilot } = store;
   const alerts = day.derived.alerts;
   return (
-    <div
-      class="app-frame"
-      data-fixture-mode="true"
-      data-pilot-tenant={frame.pilot.selection.tenant.key}
-      data-theme={frame.theme}
-      data-runtime-paused={String(frame.paused)}
-    >
-      <div class="shell-window" aria-label="Tavimek shell visual canvas">
-        <TopBar
-          pilot={frame.pilot}
-          theme={frame.theme}
-          paused={frame.paused}
-          alertCount={alerts.length}
-          onToggleTheme={frame.toggleTheme}
-          onOpenAlerts={() => frame.setAlertsOpen(true)}
-          onOpenSettings={() => frame.setSettingsOpen(true)}
-          onTogglePaused={frame.togglePaused}
-        />
-        <div class="main-grid">
-          <Sidebar route={frame.route} onNavigate={frame.navigate}>
-            <StatusBlock
-              pilot={frame.pilot}
-              llmRuntime={frame.llmRuntime}
-              update={frame.update}
-              paused={frame.paused}
-              fixedRows={day.displayModel.sideStatus}
-              onCheckUpdate={frame.checkUpdate}
-              onInstallUpdate={frame.installUpdate}
-            />
-          </Sidebar>
-          <main class="canvas-wrap" aria-label="Lienzo de contenido Tavimek" ref={canvas}>
-            <ModuleScreen frame={frame} />
-          </main>
+    <FrameProvider store={store}>
+      <div
+        class="app-frame"
+        data-fixture-mode="true"
+        data-pilot-tenant={pilot.selection.tenant.key}
+        data-theme={state.chrome.theme}
+        data-runtime-paused={String(state.chrome.paused)}
+      >
+        <div class="shell-window" aria-label="Tavimek shell visual canvas">
+          <TopBar alertCount={alerts.length} />
+          <div class="main-grid">
+            <Sidebar>
+              <StatusBlock fixedRows={day.displayModel.sideStatus} />
+            </Sidebar>
+            <main class="canvas-wrap" aria-label="Lienzo de contenido Tavimek" ref={canvas}>
+              <ModuleScreen screens={screens} />
+            </main>
+          </div>
         </div>
+        <Overlays alerts={alerts} />
       </div>
-      {frame.alertsOpen && (
-        <AlertsPanel alerts={alerts} onClose={() => frame.setAlertsOpen(false)} />
-      )}
-      {frame.settingsOpen && (
+    </FrameProvider>
+  );
+}
+
+function Overlays({ alerts }: { alerts: readonly AlertItem[] }) {
+  const { alertsOpen, settingsOpen, setOpen } = useOverlays();
+  const settings = useSettings();
+  return (
+    <>
+      {alertsOpen && <AlertsPanel alerts={alerts} onClose={() => setOpen('alerts', false)} />}
+      {settingsOpen && (
         <SettingsDialog
-          llmRuntime={frame.llmRuntime}
-          releaseAccess={frame.releaseAccess}
-          onLlmRuntimeChange={frame.setLlmRuntime}
-          onReleaseAccessChange={frame.setReleaseAccess}
-          onClose={() => frame.setSettingsOpen(false)}
+          llmRuntime={settings.llmRuntime}
+          releaseAccess={settings.releaseAccess}
+          onLlmRuntimeChange={settings.setLlmRuntime}
+          onReleaseAccessChange={settings.setReleaseAccess}
+          onClose={() => setOpen('settings', false)}
         />
       )}
-    </div>
+    </>
   );
 }

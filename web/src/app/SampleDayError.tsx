@@ -1,4 +1,5 @@
 import { ContractValidationError } from '../contracts';
+import { ErrorCard, errorDetail } from './ErrorCard';
 
 /**
  * What the page shows instead of the frame when the sample day cannot be
@@ -7,17 +8,18 @@ import { ContractValidationError } from '../contracts';
  */
 export function SampleDayError({ error }: { error: unknown }) {
   const invalid = error instanceof ContractValidationError;
-  const detail = error instanceof Error ? error.message : String(error);
   return (
     <div class="app-frame" data-startup-error="true">
       <main class="app-canvas">
-        <section class="startup-error" role="alert">
-          <h1 class="startup-error__title">No se pudo cargar el día de muestra</h1>
-          <p>
-            {invalid
+        <ErrorCard
+          title="No se pudo cargar el día de muestra"
+          text={
+            invalid
               ? 'Tavimek Desktop no puede arrancar: un registro del día de muestra no cumple su contrato.'
-              : 'Tavimek Desktop no puede arrancar: el día de muestra no se pudo construir.'}
-          </p>
+              : 'Tavimek Desktop no puede arrancar: el día de muestra no se pudo construir.'
+          }
+          detail={errorDetail(error)}
+        >
           {invalid && (
             <ul class="startup-error__issues" aria-label="Problemas de validación">
               {error.issues.map((issue, index) => (
@@ -27,8 +29,7 @@ export function SampleDayError({ error }: { error: unknown }) {
               ))}
             </ul>
           )}
-          <p class="startup-error__detail">{detail}</p>
-        </section>
+        </ErrorCard>
       </main>
     </div>
   );

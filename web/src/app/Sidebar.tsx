@@ -1,16 +1,11 @@
 // The dark sidebar: title, the nine modules and the operating status block.
 import type { ComponentChildren } from 'preact';
 import { markNextPaint } from '../latency-marks';
+import { useNavigation } from './frame-store';
 import { MODULES } from './modules';
-import type { ModuleKey } from './routes';
 
-export interface SidebarProps {
-  readonly route: ModuleKey;
-  readonly onNavigate: (key: ModuleKey) => void;
-  readonly children?: ComponentChildren;
-}
-
-export function Sidebar({ route, onNavigate, children }: SidebarProps) {
+export function Sidebar({ children }: { readonly children?: ComponentChildren }) {
+  const { route, navigate } = useNavigation();
   return (
     <nav class="sidebar" aria-label="Navegacion Tavimek">
       <p class="rail-title">Tavimek Workspace</p>
@@ -25,7 +20,7 @@ export function Sidebar({ route, onNavigate, children }: SidebarProps) {
               onClick={(event) => {
                 // A click on the entry shown already renders nothing to time.
                 if (key !== route) markNextPaint(`module-switch:${key}`, event);
-                onNavigate(key);
+                navigate(key);
               }}
             >
               <span class="nav-icon">

@@ -2,25 +2,16 @@
 // new-project form, the model row, the update card, the runtime row and the
 // three fixed sample rows.
 import { Plus } from 'lucide-preact';
-import type { LlmRuntime } from '../chat/llm-runtime';
 import type { StatusLine } from '../sample-day';
-import type { UpdateState } from '../update/update-state';
+import { useChrome, usePilotControls, useSettings, useUpdateCard } from './frame-store';
 import { StatusRow } from './StatusRow';
 import { UpdateCard } from './UpdateCard';
-import type { PilotControls } from './usePilot';
 
-export interface StatusBlockProps {
-  readonly pilot: PilotControls;
-  readonly llmRuntime: LlmRuntime;
-  readonly update: UpdateState;
-  readonly paused: boolean;
-  readonly fixedRows: readonly StatusLine[];
-  readonly onCheckUpdate: () => void;
-  readonly onInstallUpdate: () => void;
-}
-
-export function StatusBlock(props: StatusBlockProps) {
-  const { pilot, llmRuntime, paused } = props;
+export function StatusBlock({ fixedRows }: { readonly fixedRows: readonly StatusLine[] }) {
+  const pilot = usePilotControls();
+  const { llmRuntime } = useSettings();
+  const { paused } = useChrome();
+  const { update, check, install } = useUpdateCard();
   const tenant = pilot.selection.tenant;
   return (
     <section class="side-status" aria-label="Estado operativo">
@@ -49,15 +40,11 @@ export function StatusBlock(props: StatusBlockProps) {
       <StatusRow tone={llmRuntime.hasApiKey ? 'green' : 'amber'}>
         {llmRuntime.hasApiKey ? `LLM ${llmRuntime.provider} cargado` : 'LLM pendiente de API key'}
       </StatusRow>
-      <UpdateCard
-        update={props.update}
-        onCheck={props.onCheckUpdate}
-        onInstall={props.onInstallUpdate}
-      />
+      <UpdateCard update={update} onCheck={check} onInstall={install} />
       <StatusRow tone={paused ? 'red' : 'green'}>
         {paused ? 'Runtime pausado por owner' : 'Runtime operativo'}
       </StatusRow>
-      {props.fixedRows.map((row) => (
+      {fixedRows.map((row) => (
         <StatusRow key={row.text} tone={row.tone}>
           {row.text}
         </StatusRow>

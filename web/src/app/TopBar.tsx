@@ -2,23 +2,13 @@
 // (theme toggle, alerts, settings, stop).
 import { SlidersHorizontal } from 'lucide-preact';
 import { TriangleAlert } from 'lucide-preact';
-import type { PilotControls } from './usePilot';
-import type { Theme } from './useFrame';
 import { LogoMark } from '../components/LogoMark';
+import { useChrome, useOverlays, usePilotControls } from './frame-store';
 
-export interface TopBarProps {
-  readonly pilot: PilotControls;
-  readonly theme: Theme;
-  readonly paused: boolean;
-  readonly alertCount: number;
-  readonly onToggleTheme: () => void;
-  readonly onOpenAlerts: () => void;
-  readonly onOpenSettings: () => void;
-  readonly onTogglePaused: () => void;
-}
-
-export function TopBar(props: TopBarProps) {
-  const { pilot, theme, paused } = props;
+export function TopBar({ alertCount }: { readonly alertCount: number }) {
+  const pilot = usePilotControls();
+  const { theme, paused, toggleTheme, togglePaused } = useChrome();
+  const { setOpen } = useOverlays();
   const tenant = pilot.selection.tenant;
   return (
     <header class="topbar">
@@ -51,7 +41,7 @@ export function TopBar(props: TopBarProps) {
           type="button"
           class={`mode-toggle ${theme}`}
           aria-label="Cambiar tema"
-          onClick={props.onToggleTheme}
+          onClick={toggleTheme}
         >
           <span class="mode-track" aria-hidden="true">
             <span class="mode-knob" />
@@ -62,18 +52,18 @@ export function TopBar(props: TopBarProps) {
           type="button"
           class="round-control"
           aria-label="Alertas"
-          onClick={props.onOpenAlerts}
+          onClick={() => setOpen('alerts', true)}
         >
           <TriangleAlert size={18} />
           <span class="round-badge" aria-hidden="true">
-            {props.alertCount}
+            {alertCount}
           </span>
         </button>
         <button
           type="button"
           class="round-control"
           aria-label="Ajustes"
-          onClick={props.onOpenSettings}
+          onClick={() => setOpen('settings', true)}
         >
           <SlidersHorizontal size={18} />
         </button>
@@ -81,7 +71,7 @@ export function TopBar(props: TopBarProps) {
           type="button"
           class={paused ? 'stop-button is-paused' : 'stop-button'}
           aria-pressed={paused}
-          onClick={props.onTogglePaused}
+          onClick={togglePaused}
         >
           {paused ? 'REANUDAR' : 'PARAR'}
         </button>

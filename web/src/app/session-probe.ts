@@ -7,6 +7,7 @@
 // dropped. `run` never rejects.
 import { backendRequest, SESSION_PATH } from '../backend';
 import type { BackendResult } from '../backend';
+import { latestRun } from '../components/latest-run';
 import { describeSession } from './describeSession';
 
 export type SessionRequest = () => Promise<BackendResult>;
@@ -22,21 +23,21 @@ export interface SessionProbe {
 }
 
 export function createSessionProbe(request: SessionRequest = requestSession): SessionProbe {
-  let latest = 0;
+  const runs = latestRun();
   return {
     async run() {
-      const run = ++latest;
+      const isLatest = runs.start();
       let result: BackendResult;
       try {
         result = await request();
       } catch {
         return null;
       }
-      if (run !== latest || !result.ok) return null;
+      if (!isLatest() || !result.ok) return null;
       return describeSession(result.data);
     },
     cancel() {
-      latest += 1;
+      runs.cancel();
     },
   };
 }

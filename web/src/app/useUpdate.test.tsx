@@ -1,4 +1,5 @@
 import { act, cleanup, fireEvent, render, screen, within } from '@testing-library/preact';
+import { useState } from 'preact/hooks';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { LOCAL_KEYS } from '../storage';
 import type { UpdateState } from '../update/update-state';
@@ -19,7 +20,8 @@ function held<T>() {
 }
 
 function Card({ services }: { services: UpdateServices }) {
-  const { update, check, install } = useUpdate(services);
+  const [update, setUpdate] = useState<UpdateState>(loadUpdateState);
+  const { check, install } = useUpdate(services, update, setUpdate);
   return <UpdateCard update={update} onCheck={check} onInstall={install} />;
 }
 

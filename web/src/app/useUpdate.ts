@@ -1,4 +1,4 @@
-// The update card's state and its two actions, for the frame.
+// The update card's two actions, for the frame (its state is the frame's `update` slice).
 //
 // The card starts from the stored update state and, once the running
 // version is known (asked of the host at start), shows that state reconciled
@@ -7,10 +7,11 @@
 // offered again. Only the newest check or installation may set the card's
 // final state, on the card and in storage; a result that arrives after the
 // running version is known is reconciled the same way before it is shown.
-import { useCallback, useEffect, useRef, useState } from 'preact/hooks';
+import { useCallback, useEffect, useRef } from 'preact/hooks';
+import { useLatestRun } from '../components/latest-run';
 import type { CheckForUpdates, InstallUpdate } from '../update/update-flow';
 import type { UpdateState } from '../update/update-state';
-import { loadUpdateState, reconcileUpdateState, saveUpdateState } from '../update/update-state';
+import { reconcileUpdateState, saveUpdateState } from '../update/update-state';
 
 export interface UpdateServices {
   readonly runningVersion: () => Promise<string>;
@@ -18,12 +19,19 @@ export interface UpdateServices {
   readonly installUpdate: InstallUpdate;
 }
 
-export function useUpdate(services: UpdateServices) {
-  const [update, setUpdate] = useState<UpdateState>(loadUpdateState);
+/**
+ * The card's two actions over the state its caller keeps (the frame's
+ * `update` slice); `setUpdate` must keep its identity across renders.
+ */
+export function useUpdate(
+  services: UpdateServices,
+  update: UpdateState,
+  setUpdate: (next: UpdateState) => void,
+) {
   const latest = useRef(update);
   latest.current = update;
   const running = useRef<string | null>(null);
-  const run = useRef(0);
+  const steps = useLatestRun();
   const stepPending = useRef(false);
 
   // Stores the reconciled state only when reconciling changed something.
@@ -45,15 +53,15 @@ export function useUpdate(services: UpdateServices) {
     return () => {
       live = false;
     };
-  }, [services, reconciled]);
+  }, [services, reconciled, setUpdate]);
 
   const runStep = useCallback(
     async (shown: UpdateState, step: () => Promise<UpdateState>) => {
-      const mine = ++run.current;
+      const isLatest = steps.start();
       stepPending.current = true;
       setUpdate(shown);
       const next = await step();
-      if (mine !== run.current) {
+      if (!isLatest()) {
         // A step stores its own result when it ends; one that ends after a
         // newer step has landed would leave storage (and so the next start)
         // saying something other than the card. Put the card's state back.
@@ -63,7 +71,7 @@ export function useUpdate(services: UpdateServices) {
       stepPending.current = false;
       setUpdate(reconciled(next));
     },
-    [reconciled],
+    [reconciled, steps, setUpdate],
   );
 
   const check = useCallback(() => {
@@ -83,5 +91,5 @@ export function useUpdate(services: UpdateServices) {
     );
   }, [services, runStep]);
 
-  return { update, check, install };
+  return { check, install };
 }

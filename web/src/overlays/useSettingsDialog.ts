@@ -9,6 +9,7 @@
 // comes back, so it cannot undo what the action just stored.
 import type { TargetedEvent } from 'preact';
 import { useEffect, useRef, useState } from 'preact/hooks';
+import { latestRun } from '../components/latest-run';
 import type { ReleaseAccess } from '../update/release-access';
 import {
   clearReleaseAccess,
@@ -50,22 +51,23 @@ export function useSettingsDialog(props: SettingsDialogCallbacks) {
   // The newest callbacks, for answers that arrive after a re-render.
   const report = useRef(props);
   report.current = props;
-  const actionCount = useRef(0);
+  // An action makes the refreshes started before it stale. Not cancelled on
+  // closing: a refresh that lands after the dialog closed still reaches the frame.
+  const [refreshes] = useState(latestRun);
   const running = useRef(false);
 
   useEffect(() => {
-    const startedAfter = actionCount.current;
-    const fresh = () => actionCount.current === startedAfter;
+    const fresh = refreshes.start();
     void refreshLlmRuntime().then((next) => fresh() && report.current.onLlmRuntimeChange(next));
     void refreshReleaseAccess().then(
       (next) => fresh() && report.current.onReleaseAccessChange(next),
     );
-  }, []);
+  }, [refreshes]);
 
   async function run(action: () => Promise<void>) {
     if (running.current) return;
     running.current = true;
-    actionCount.current += 1;
+    refreshes.cancel();
     setBusy(true);
     try {
       await action();

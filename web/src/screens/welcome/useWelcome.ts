@@ -12,6 +12,7 @@
 // outcome, and a claimed tenant shows in the form as it is stored. No
 // handler throws.
 import { useCallback, useEffect, useLayoutEffect, useRef, useState } from 'preact/hooks';
+import { useLatestRun } from '../../components/latest-run';
 import type { AdapterStatus } from '../../status';
 import { fixedAdapterStatus } from '../../status';
 import { sessionSecretClient } from '../../storage';
@@ -95,8 +96,9 @@ export function useWelcome(defaultTenantId: string, services: WelcomeServices = 
   const [authSettings, setAuthSettings] = useState<AuthSettings>(resolveAuthSettings);
 
   const shown = useRef(true);
-  const hydrationRun = useRef(0);
-  const loadRun = useRef(0);
+  // Each cancels its runs as the screen unmounts.
+  const hydrations = useLatestRun();
+  const loads = useLatestRun();
   const access = useRef<AbortController | null>(null);
   // Handlers read the newest form here, and the refs close the gap before a
   // re-render disables the buttons (a double Enter starts one sign-in).
@@ -117,17 +119,20 @@ export function useWelcome(defaultTenantId: string, services: WelcomeServices = 
 
   // Runs one session load or start; its result is shown only while it is
   // the latest one started.
-  const loadLatest = useCallback(async (call: () => Promise<ActivationResult>) => {
-    const run = ++loadRun.current;
-    try {
-      const result = await call();
-      if (!shown.current || run !== loadRun.current) return;
-      setView(result.data);
-      setStatus(result.status);
-    } catch {
-      // The session calls never fail; a stand-in that does shows nothing new.
-    }
-  }, []);
+  const loadLatest = useCallback(
+    async (call: () => Promise<ActivationResult>) => {
+      const isLatest = loads.start();
+      try {
+        const result = await call();
+        if (!isLatest()) return;
+        setView(result.data);
+        setStatus(result.status);
+      } catch {
+        // The session calls never fail; a stand-in that does shows nothing new.
+      }
+    },
+    [loads],
+  );
 
   const loadAndShow = useCallback(() => loadLatest(services.loadSession), [services, loadLatest]);
 
@@ -139,18 +144,18 @@ export function useWelcome(defaultTenantId: string, services: WelcomeServices = 
   // On showing, and whenever the default tenant changes: restore the auth
   // values, fill what is still empty, and load the session when signed in.
   useEffect(() => {
-    const run = ++hydrationRun.current;
+    const isLatest = hydrations.start();
     setForm((current) => (current.tenantId ? current : { ...current, tenantId: defaultTenantId }));
     services.hydrate().then(
       (settings) => {
-        if (!shown.current || run !== hydrationRun.current) return;
+        if (!isLatest()) return;
         setAuthSettings(settings);
         setForm((current) => fillFromSettings(current, settings, defaultTenantId));
         if (settings.backendUrl && settings.hasAuthToken) void loadAndShow();
       },
       () => undefined,
     );
-  }, [defaultTenantId, services, loadAndShow]);
+  }, [defaultTenantId, services, loadAndShow, hydrations]);
 
   const setField = useCallback((field: WelcomeField, value: string) => {
     setForm((current) => ({ ...current, [field]: value }));
