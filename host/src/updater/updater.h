@@ -40,6 +40,10 @@
 //                            successful status
 //   download_status          kDownloadStatus + "404 Not Found": the archive's
 //                            server answered with a failing status
+//   download_save_failed     kSaveFailed + the system's reason: the archive
+//                            could not be written to its file (see
+//                            staged_download.h) or, for a legacy signature,
+//                            mapped back to be checked
 //   update_unknown_rid       "no pending update has the resource id N: check
 //                            for updates first"
 //   update_not_downloaded    "the update with resource id N has not been

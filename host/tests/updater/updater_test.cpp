@@ -1,6 +1,7 @@
 #include "updater/updater.h"
 
 #include <gmock/gmock.h>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -12,6 +13,7 @@
 #include <deque>
 #include <future>
 #include <random>
+#include <set>
 
 #include "testing/https_server.h"
 #include "testing/matchers.h"
@@ -649,6 +651,78 @@ TEST_F(UpdaterTest, ADiskThatRefusesTheWriteFailsTheDownloadAndLeavesNothing) {
   ::waitpid(child, &status, 0);
   EXPECT_EQ(text, "download_save_failed: the update could not be saved: " +
                       std::make_error_code(std::errc::file_too_large).message());
+  EXPECT_TRUE(beside_bundle().empty());
+  expect_bundle_unchanged();
+}
+
+// What `body` answers in a child process that runs as an ordinary user
+// (nobody, when the tests run as root, since root may write every folder),
+// sent back through a pipe.
+std::string as_ordinary_user(const std::function<std::string()>& body) {
+  int answer[2];
+  if (::pipe(answer) != 0) return "no pipe";
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(answer[0]);
+    std::string text = "could not become an ordinary user";
+    if (::geteuid() != 0 ||
+        (::setgroups(0, nullptr) == 0 && ::setgid(65534) == 0 && ::setuid(65534) == 0)) {
+      text = body();
+    }
+    (void)!::write(answer[1], text.data(), text.size());
+    ::_exit(0);
+  }
+  ::close(answer[1]);
+  std::string text;
+  char buffer[256];
+  for (ssize_t n; (n = ::read(answer[0], buffer, sizeof buffer)) > 0;) text.append(buffer, n);
+  ::close(answer[0]);
+  ::waitpid(child, nullptr, 0);
+  return text;
+}
+
+TEST_F(UpdaterTest, AFolderThatRefusesTheDownloadSendsItToTheTemporaryFolder) {
+  publish("0.2.0", large_release_);
+  fs::permissions(dir_.path(), fs::perms(0755));
+  fs::permissions(dir_.path() / "Applications", fs::perms(0555));
+  const std::string outcome = as_ordinary_user([&]() -> std::string {
+    // This user's download folders in the temporary folder that hold a file.
+    const auto downloads = [] {
+      std::set<fs::path> found;
+      for (const auto& e : fs::directory_iterator(fs::temp_directory_path())) {
+        struct stat info {};
+        if (e.path().filename().string().starts_with("tavimek-download-") &&
+            ::lstat(e.path().c_str(), &info) == 0 && info.st_uid == ::getuid() &&
+            fs::exists(e.path() / "update.tar.gz")) {
+          found.insert(e.path());
+        }
+      }
+      return found;
+    };
+    std::set<fs::path> seen;
+    {
+      Updater updater(settings());
+      auto checked = updater.check_now({});
+      if (!checked.ok() || !checked.value().is_object()) return "check failed";
+      auto downloaded =
+          updater.download_now(checked.value()["rid"].get<Rid>(), {}, [&](const Json& e) {
+            if (e["event"] == "Progress" && seen.empty()) seen = downloads();
+          });
+      if (!downloaded.ok()) return downloaded.error().message();
+      if (seen.empty()) return "no download folder in the temporary folder";
+      for (const auto& folder : seen) {
+        if (mode_of(folder) != 0700 || mode_of(folder / "update.tar.gz") != 0600) {
+          return "not private: " + folder.string();
+        }
+      }
+    }
+    for (const auto& folder : seen) {
+      if (fs::exists(folder)) return "left behind: " + folder.string();
+    }
+    return "ok";
+  });
+  fs::permissions(dir_.path() / "Applications", fs::perms(0755));
+  EXPECT_EQ(outcome, "ok");
   EXPECT_TRUE(beside_bundle().empty());
   expect_bundle_unchanged();
 }
