@@ -3,15 +3,18 @@
 // For a 50 MB archive (random bytes: a compressed archive looks like that):
 //   blake2b         BLAKE2b-512 of the archive, the floor of a pre-hashed check;
 //   verify          decode key and signature, check key ids, Ed25519 over the
-//                   digest and the global signature: what the updater runs;
+//                   digest and the global signature, the archive in one piece;
+//   verify_streamed the same fed in 16 KiB pieces through StreamingVerifier,
+//                   as the updater checks a download while it arrives;
 //   verify_legacy   the same with a legacy signature (Ed25519 over the whole
 //                   archive, SHA-512 inside), for comparison.
 // Throughput is reported in bytes per second; scripts/bench may read the
-// medians and report verify / blake2b.
+// medians and report verify / blake2b and verify_streamed / blake2b.
 #include <benchmark/benchmark.h>
 #include <sodium.h>
 
 #include <string>
+#include <string_view>
 
 #include "testing/in_process_minisign.h"
 #include "updater/minisign.h"
@@ -54,6 +57,25 @@ void BM_Verify(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * data.size()));
 }
 
+void BM_VerifyStreamed(benchmark::State& state) {
+  const std::string_view data = archive();
+  const tavimek::updater::testing::InProcessMinisignKey key;
+  const std::string public_key = key.public_key();
+  const std::string signature = key.sign(data);
+  constexpr size_t kPiece = 16 * 1024;  // what libcurl hands over at a time
+  for (auto _ : state) {
+    const auto decoded_key = tavimek::updater::decode_public_key(public_key);
+    const auto decoded_signature = tavimek::updater::decode_signature(signature);
+    if (!decoded_key.ok() || !decoded_signature.ok()) state.SkipWithError("undecodable");
+    tavimek::updater::StreamingVerifier verifier(decoded_key.value(), decoded_signature.value());
+    for (size_t at = 0; at < data.size(); at += kPiece) verifier.update(data.substr(at, kPiece));
+    auto verified = verifier.finish();
+    if (!verified.ok()) state.SkipWithError(verified.error().message().c_str());
+    benchmark::DoNotOptimize(verified);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * data.size()));
+}
+
 void BM_VerifyLegacy(benchmark::State& state) {
   const std::string& data = archive();
   const tavimek::updater::testing::InProcessMinisignKey key;
@@ -71,6 +93,7 @@ void BM_VerifyLegacy(benchmark::State& state) {
 
 BENCHMARK(BM_Blake2b512)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_Verify)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_VerifyStreamed)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_VerifyLegacy)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace

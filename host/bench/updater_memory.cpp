@@ -6,7 +6,8 @@
 // process, started fresh, runs the updater's check and download_and_install
 // against it (as its two halves, download then install) and prints its
 // resident memory before, at its peak after the download and at its peak
-// overall (VmHWM), so the server's own copies do not count.
+// overall (VmHWM), so the server's own copies do not count, and how far the
+// peak rose above the memory before (peak_growth_kib): the budget is 16 MB.
 //
 // usage: updater_memory [size in MB, default 50]
 #include <sodium.h>
@@ -86,9 +87,11 @@ int client(const char* endpoint, const char* public_key, const char* ca_file,
     std::fprintf(stderr, "install failed: %s\n", installed.error().message().c_str());
     return 1;
   }
+  const long peak = max_rss_kib();
   std::printf(
-      "rss_before_kib=%ld peak_after_download_kib=%ld peak_rss_kib=%ld events=%zu seconds=%.2f\n",
-      before, after_download, max_rss_kib(), events, seconds);
+      "rss_before_kib=%ld peak_after_download_kib=%ld peak_rss_kib=%ld peak_growth_kib=%ld "
+      "events=%zu seconds=%.2f\n",
+      before, after_download, peak, peak - before, events, seconds);
   return 0;
 }
 

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
-#include <string_view>
 
 #include "updater/archive_unpack.h"
 
@@ -19,12 +19,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string pattern = (fs::temp_directory_path() / "fuzz-update-archive-XXXXXX").string();
     return fs::path(::mkdtemp(pattern.data()));
   }();
+  // The updater unpacks from the downloaded file; the input is that file.
+  const fs::path archive = root / "update.tar.gz";
+  std::ofstream(archive, std::ios::binary | std::ios::trunc)
+      .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
   const fs::path destination = root / "new";
   fs::create_directory(destination);
-  (void)tavimek::updater::unpack_bundle_archive(
-      std::string_view(reinterpret_cast<const char*>(data), size), destination);
+  (void)tavimek::updater::unpack_bundle_archive(archive, destination);
   fs::permissions(destination, fs::perms::owner_all);
   fs::remove_all(destination);
+  fs::remove(archive);
   // Anything left in `root` was written outside the destination.
   if (!fs::is_empty(root)) std::abort();
   return 0;

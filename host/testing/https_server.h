@@ -14,11 +14,13 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -95,6 +97,13 @@ struct Route {
   // goes away (or kEndlessBound bytes have gone, so that a client that
   // never stops still lets the test end).
   bool endless = false;
+  // With the body's full Content-Length, sends only its first `cut_after`
+  // bytes and closes the connection: a download cut off midway.
+  std::optional<size_t> cut_after;
+  // With the body's full Content-Length, sends its first `hold_after` bytes
+  // and then waits until release_held() or the server stops before sending
+  // the rest: a response held in the middle, for ordering a race.
+  std::optional<size_t> hold_after;
 };
 
 inline constexpr std::uint64_t kEndlessBound = std::uint64_t{64} << 20;
@@ -114,7 +123,11 @@ class HttpsServer {
     while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   ~HttpsServer() {
-    stopping_ = true;
+    {
+      std::lock_guard lock(mutex_);
+      stopping_ = true;
+      release_.notify_all();
+    }
     server_.stop();
     thread_.join();
   }
@@ -129,6 +142,13 @@ class HttpsServer {
     return "https://127.0.0.1:" + std::to_string(port_) + path;
   }
   [[nodiscard]] int port() const { return port_; }
+
+  // Lets held responses (Route::hold_after) send the rest of their body.
+  void release_held() {
+    std::lock_guard lock(mutex_);
+    released_ = true;
+    release_.notify_all();
+  }
 
   // The bytes that endless routes have sent so far.
   [[nodiscard]] std::uint64_t streamed() const { return streamed_; }
@@ -173,6 +193,23 @@ class HttpsServer {
         return true;
       };
       response.set_chunked_content_provider(route.content_type, provide);
+    } else if (route.cut_after || route.hold_after) {
+      auto body = std::make_shared<std::string>(route.body);
+      const size_t cut = route.cut_after.value_or(body->size());
+      const size_t hold = route.hold_after.value_or(body->size());
+      response.set_content_provider(
+          body->size(), route.content_type,
+          [this, body, cut, hold](size_t offset, size_t length, httplib::DataSink& sink) {
+            if (offset >= cut) return false;  // closes the connection
+            if (offset >= hold) {
+              std::unique_lock lock(mutex_);
+              release_.wait(lock, [this] { return released_ || stopping_; });
+              if (stopping_) return false;
+            }
+            const size_t limit = offset < hold ? std::min(cut, hold) : cut;
+            const size_t n = std::min(length, limit - offset);
+            return sink.write(body->data() + offset, n);
+          });
     } else if (route.chunked) {
       auto body = std::make_shared<std::string>(route.body);
       response.set_chunked_content_provider(
@@ -197,6 +234,8 @@ class HttpsServer {
   std::atomic<bool> stopping_{false};
   std::atomic<std::uint64_t> streamed_{0};
   std::mutex mutex_;
+  std::condition_variable release_;
+  bool released_ = false;
   std::map<std::string, Route> routes_;
   std::map<std::string, std::vector<httplib::Headers>> seen_;
 };

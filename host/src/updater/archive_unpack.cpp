@@ -2,8 +2,11 @@
 
 #include <archive.h>
 #include <archive_entry.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <deque>
 #include <memory>
 #include <optional>
@@ -22,6 +25,25 @@ struct ReadCleanup {
 struct WriteCleanup {
   void operator()(archive* a) const { archive_write_free(a); }
 };
+
+// Closes the archive file's descriptor; declared before the reader, so the
+// reader is gone first.
+class FileDescriptor {
+ public:
+  explicit FileDescriptor(int fd) : fd_(fd) {}
+  ~FileDescriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  FileDescriptor(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(const FileDescriptor&) = delete;
+  [[nodiscard]] int get() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+// How much of the archive file libarchive reads at a time.
+constexpr size_t kReadBlock = 64 * 1024;
 
 Error unreadable(archive* a) {
   const char* reason = archive_error_string(a);
@@ -154,7 +176,32 @@ bool link_stays_inside(const fs::path& root, const fs::path& link) {
   return true;
 }
 
-Result<void> unpack_bundle_archive(std::string_view data, const fs::path& destination) {
+Error unreadable_file(int number) {
+  return Error{"archive_unreadable",
+               "the update archive could not be read: " + std::generic_category().message(number)};
+}
+
+// Whether the file starts with the gzip magic; nullopt and errno when it
+// cannot be read.
+std::optional<bool> starts_with_gzip_magic(int fd, int& number) {
+  char head[2];
+  size_t have = 0;
+  while (have < sizeof head) {
+    const ssize_t n = ::pread(fd, head + have, sizeof head - have, static_cast<off_t>(have));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      number = errno;
+      return std::nullopt;
+    }
+    if (n == 0) break;
+    have += static_cast<size_t>(n);
+  }
+  return std::string_view(head, have) == kGzipMagic;
+}
+
+Result<void> unpack_bundle_archive(const fs::path& archive_file, const fs::path& destination) {
+  const FileDescriptor file(::open(archive_file.c_str(), O_RDONLY | O_CLOEXEC));
+  if (file.get() < 0) return unreadable_file(errno);
   std::unique_ptr<archive, ReadCleanup> reader(archive_read_new());
   std::unique_ptr<archive, WriteCleanup> writer(archive_write_disk_new());
   if (!reader || !writer) {
@@ -164,7 +211,10 @@ Result<void> unpack_bundle_archive(std::string_view data, const fs::path& destin
   // tar would pass the tar reader alone, so the compression is checked
   // too, up front by its magic for a clear refusal of other formats, and
   // after libarchive has stacked its filters (gzip exactly once).
-  if (!data.starts_with(kGzipMagic)) return not_a_gzip_tar();
+  int number = 0;
+  const auto gzip = starts_with_gzip_magic(file.get(), number);
+  if (!gzip) return unreadable_file(number);
+  if (!*gzip) return not_a_gzip_tar();
   archive_read_support_filter_gzip(reader.get());
   archive_read_support_format_tar(reader.get());
   // Never through a link, never up a "..": libarchive enforces both again
@@ -173,7 +223,7 @@ Result<void> unpack_bundle_archive(std::string_view data, const fs::path& destin
   archive_write_disk_set_options(writer.get(), ARCHIVE_EXTRACT_TIME | ARCHIVE_EXTRACT_PERM |
                                                    ARCHIVE_EXTRACT_SECURE_SYMLINKS |
                                                    ARCHIVE_EXTRACT_SECURE_NODOTDOT);
-  if (archive_read_open_memory(reader.get(), data.data(), data.size()) != ARCHIVE_OK) {
+  if (archive_read_open_fd(reader.get(), file.get(), kReadBlock) != ARCHIVE_OK) {
     return unreadable(reader.get());
   }
   // Two filters: gzip over libarchive's pass-through of the raw bytes.

@@ -2,7 +2,8 @@
 // libarchive).
 //
 // The archive is a gzip-compressed tar whose single top-level directory is
-// the application bundle. unpack_bundle_archive reads it from memory and
+// the application bundle. unpack_bundle_archive reads it from the file at
+// `archive` (a block at a time, so its size does not count in memory) and
 // writes every entry under `destination` (an existing directory) with the
 // entry path's first component dropped, creating missing parent
 // directories; the top-level directory's own permissions go to
@@ -28,6 +29,8 @@
 //   archive_not_gzip_tar   "the update archive could not be read: it is not a
 //                          gzip-compressed tar"
 //   archive_unreadable     "the update archive could not be read: <reason>"
+//                          (libarchive's words, or the system's message when
+//                          the file itself cannot be opened or read)
 //   archive_unsafe_entry   "the update archive holds an unsafe entry: <path>"
 //   archive_empty          "the update archive holds no files"
 //   archive_unpack_failed  "the update archive could not be unpacked:
@@ -39,13 +42,12 @@
 #pragma once
 
 #include <filesystem>
-#include <string_view>
 
 #include "common/result.h"
 
 namespace tavimek::updater {
 
-[[nodiscard]] Result<void> unpack_bundle_archive(std::string_view archive,
+[[nodiscard]] Result<void> unpack_bundle_archive(const std::filesystem::path& archive,
                                                  const std::filesystem::path& destination);
 
 // Whether the symbolic link at `link` (relative to `root`) resolves, link

@@ -120,7 +120,7 @@ Result<fs::path> find_bundle(const fs::path& executable) {
   return Error{"bundle_not_found", kBundleNotFound};
 }
 
-Result<void> install_archive(std::string_view archive, const fs::path& bundle,
+Result<void> install_archive(const fs::path& archive, const fs::path& bundle,
                              const InstallSeams& seams) {
   const auto rename = [&](const fs::path& from, const fs::path& to) {
     if (seams.rename) return seams.rename(from, to);

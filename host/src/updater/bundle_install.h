@@ -10,8 +10,9 @@
 //     made in the system's temporary folder and the administrator route of
 //     step 3 is taken; a folder that cannot be made fails with
 //     "install_folder_failed";
-//  2. unpacks the archive into the new folder (see archive_unpack.h); on
-//     failure removes it and fails: the installed bundle is untouched;
+//  2. unpacks the archive file into the new folder (see archive_unpack.h),
+//     reading it in blocks and leaving the file where it is; on failure
+//     removes the new folder and fails: the installed bundle is untouched;
 //  3. moves the running bundle into the old folder as "current_app". When
 //     that is refused for lack of permission, the replacement runs through
 //     the platform's elevation (see elevation.h); refusal or cancellation
@@ -40,7 +41,6 @@
 
 #include <filesystem>
 #include <functional>
-#include <string_view>
 #include <system_error>
 
 #include "common/result.h"
@@ -61,7 +61,7 @@ struct InstallSeams {
 
 [[nodiscard]] Result<std::filesystem::path> find_bundle(const std::filesystem::path& executable);
 
-[[nodiscard]] Result<void> install_archive(std::string_view archive,
+[[nodiscard]] Result<void> install_archive(const std::filesystem::path& archive,
                                            const std::filesystem::path& bundle,
                                            const InstallSeams& seams = {});
 

@@ -130,8 +130,13 @@ Result<MinisignSignature> decode_signature(std::string_view base64) {
   return parse_signature(*text);
 }
 
-Result<void> verify(const MinisignPublicKey& key, const MinisignSignature& signature,
-                    std::string_view data) {
+namespace {
+
+// The checks after the data's own: key ids first (minisign's order), then
+// the signature over `message` (the data, or its digest when pre-hashed),
+// then the global signature over signature + trusted comment.
+Result<void> check_signed(const MinisignPublicKey& key, const MinisignSignature& signature,
+                          const unsigned char* message, size_t length) {
   if (!sodium_ready()) {
     return Error{"signature_library_unavailable", "the signature library could not be initialised"};
   }
@@ -140,19 +145,8 @@ Result<void> verify(const MinisignPublicKey& key, const MinisignSignature& signa
                  "the update was signed with key " + key_id_text(signature.key_id) +
                      " but the updater trusts key " + key_id_text(key.key_id)};
   }
-  int valid;
-  if (signature.prehashed) {
-    unsigned char digest[crypto_generichash_BYTES_MAX];
-    crypto_generichash(digest, sizeof digest, reinterpret_cast<const unsigned char*>(data.data()),
-                       data.size(), nullptr, 0);
-    valid = crypto_sign_verify_detached(signature.signature.data(), digest, sizeof digest,
-                                        key.key.data());
-  } else {
-    valid = crypto_sign_verify_detached(signature.signature.data(),
-                                        reinterpret_cast<const unsigned char*>(data.data()),
-                                        data.size(), key.key.data());
-  }
-  if (valid != 0) {
+  if (crypto_sign_verify_detached(signature.signature.data(), message, length, key.key.data()) !=
+      0) {
     return Error{"signature_mismatch", "the update archive does not match its signature"};
   }
 
@@ -165,6 +159,47 @@ Result<void> verify(const MinisignPublicKey& key, const MinisignSignature& signa
                  "the trusted comment of the update signature does not match its signature"};
   }
   return {};
+}
+
+const unsigned char* bytes_of(std::string_view data) {
+  return reinterpret_cast<const unsigned char*>(data.data());
+}
+
+}  // namespace
+
+Result<void> verify(const MinisignPublicKey& key, const MinisignSignature& signature,
+                    std::string_view data) {
+  StreamingVerifier verifier(key, signature);
+  verifier.update(data);
+  return verifier.finish(data);
+}
+
+struct StreamingVerifier::Digest {
+  crypto_generichash_state state;
+};
+
+StreamingVerifier::StreamingVerifier(const MinisignPublicKey& key,
+                                     const MinisignSignature& signature)
+    : key_(key), signature_(signature) {
+  if (signature_.prehashed && sodium_ready()) {
+    digest_ = std::make_unique<Digest>();
+    crypto_generichash_init(&digest_->state, nullptr, 0, crypto_generichash_BYTES_MAX);
+  }
+}
+
+StreamingVerifier::~StreamingVerifier() = default;
+
+void StreamingVerifier::update(std::string_view piece) {
+  if (digest_) crypto_generichash_update(&digest_->state, bytes_of(piece), piece.size());
+}
+
+Result<void> StreamingVerifier::finish(std::string_view whole) {
+  if (!signature_.prehashed) return check_signed(key_, signature_, bytes_of(whole), whole.size());
+  // Without the library there is no digest; check_signed says why.
+  unsigned char digest[crypto_generichash_BYTES_MAX] = {};
+  if (digest_) crypto_generichash_final(&digest_->state, digest, sizeof digest);
+  digest_.reset();
+  return check_signed(key_, signature_, digest, sizeof digest);
 }
 
 Result<void> verify_archive(std::string_view public_key_base64, std::string_view signature_base64,

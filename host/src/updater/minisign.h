@@ -17,6 +17,13 @@
 // signature holds for the data (over its digest when pre-hashed) and that
 // the global signature holds for signature + trusted comment.
 //
+// StreamingVerifier gives verify's answer for data that arrives in pieces,
+// so that a download need not be held in memory to be checked: a
+// pre-hashed signature signs the BLAKE2b-512 digest, which is computed
+// piece by piece as the data comes. A legacy signature signs the data
+// itself, which Ed25519 reads whole: finish then needs all of it at once
+// (a mapped file, say) and the pieces are not hashed.
+//
 // Errors, by code; the detail is the sentence the page shows:
 //   public_key_undecodable, signature_undecodable  not Base64 of UTF-8 text
 //                                   ("The updater public key could not be
@@ -40,6 +47,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -70,6 +78,31 @@ struct MinisignSignature {
 
 [[nodiscard]] Result<void> verify(const MinisignPublicKey& key, const MinisignSignature& signature,
                                   std::string_view data);
+
+class StreamingVerifier {
+ public:
+  StreamingVerifier(const MinisignPublicKey& key, const MinisignSignature& signature);
+  ~StreamingVerifier();
+  StreamingVerifier(const StreamingVerifier&) = delete;
+  StreamingVerifier& operator=(const StreamingVerifier&) = delete;
+
+  // Whether finish needs the whole data (a legacy signature).
+  [[nodiscard]] bool needs_whole_data() const { return !signature_.prehashed; }
+
+  // The next piece of the data; ignored for a legacy signature.
+  void update(std::string_view piece);
+
+  // verify's answer for the pieces given so far, once. `whole` is the
+  // same data in one piece, read only when needs_whole_data().
+  [[nodiscard]] Result<void> finish(std::string_view whole = {});
+
+ private:
+  struct Digest;
+
+  MinisignPublicKey key_;
+  MinisignSignature signature_;
+  std::unique_ptr<Digest> digest_;  // the running BLAKE2b-512, when pre-hashed
+};
 
 // decode_public_key, decode_signature and verify in one step.
 [[nodiscard]] Result<void> verify_archive(std::string_view public_key_base64,

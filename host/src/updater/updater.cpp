@@ -4,6 +4,7 @@
 
 #include <glib.h>
 
+#include "platform/mapped_file.h"
 #include "updater/endpoint.h"
 #include "updater/minisign.h"
 #include "updater/platform_identity.h"
@@ -11,6 +12,8 @@
 
 namespace tavimek::updater {
 namespace {
+
+namespace fs = std::filesystem;
 
 bool successful(long status) { return status >= 200 && status <= 299; }
 
@@ -145,22 +148,47 @@ void Updater::put_back(Rid rid, Pending pending) {
   pending_.emplace(rid, std::move(pending));
 }
 
-Result<std::string> Updater::fetch_verified(const Pending& pending, const DownloadOptions& options,
-                                            const EventSink& on_event) {
+namespace {
+
+// The folder the bundle is in, where the download is kept; none when the
+// executable is not in a bundle (the installation then fails by itself).
+std::optional<fs::path> bundle_folder(const fs::path& executable, std::string& name) {
+  auto bundle = find_bundle(executable);
+  if (!bundle.ok()) return std::nullopt;
+  name = bundle.value().filename().string();
+  return bundle.value().parent_path();
+}
+
+}  // namespace
+
+Result<std::unique_ptr<StagedDownload>> Updater::fetch_verified(const Pending& pending,
+                                                                const DownloadOptions& options,
+                                                                const EventSink& on_event) {
   HttpRequest request{pending.artifact.url, options.headers, "application/octet-stream",
                       settings_.user_agent, options.timeout, options.proxy,
                       settings_.ca_file};
-  std::string archive;
+  // Decoded up front so that the digest can be computed as the bytes come;
+  // a fault of either is still reported after the download, as always.
+  auto key = decode_public_key(settings_.public_key);
+  auto signature = decode_signature(pending.artifact.signature);
+  std::optional<StreamingVerifier> verifier;
+  if (key.ok() && signature.ok()) verifier.emplace(key.value(), signature.value());
+
+  std::string bundle_name;
+  const auto beside = bundle_folder(settings_.executable, bundle_name);
+  std::unique_ptr<StagedDownload> archive;
+  std::optional<Error> save_error;
   ResponseHead head;
   bool started = false;
   BodySink sink{[&](const ResponseHead& h) {
                   head = h;
                   if (!successful(h.status)) return false;
-                  // Room for the announced body up front, so a large archive is not
-                  // copied while it grows; an absurd length is not trusted for that.
-                  if (h.content_length && *h.content_length <= (std::uint64_t{1} << 31)) {
-                    archive.reserve(*h.content_length);
+                  auto staged = StagedDownload::create(beside, bundle_name);
+                  if (!staged.ok()) {
+                    save_error = staged.error();
+                    return false;
                   }
+                  archive = std::move(staged).value();
                   return true;
                 },
                 [&](std::string_view chunk) {
@@ -171,7 +199,11 @@ Result<std::string> Updater::fetch_verified(const Pending& pending, const Downlo
                                                                      : Json(nullptr)}}));
                   }
                   on_event(event("Progress", {{"chunkLength", chunk.size()}}));
-                  archive.append(chunk);
+                  if (auto written = archive->write(chunk); !written.ok()) {
+                    save_error = written.error();
+                    return false;
+                  }
+                  if (verifier) verifier->update(chunk);
                   return true;
                 }};
   auto result = http_get(request, sink, &stopping_);
@@ -180,18 +212,32 @@ Result<std::string> Updater::fetch_verified(const Pending& pending, const Downlo
     if (!head.reason.empty()) status += " " + head.reason;
     return Error{"download_status", kDownloadStatus + status};
   }
+  if (save_error) return *save_error;
   TAVIMEK_RETURN_IF_ERROR(result);
+  if (!archive) return Error{"download_save_failed", std::string(kSaveFailed) + "no response body"};
+  TAVIMEK_RETURN_IF_ERROR(archive->close());
   on_event(Json{{"event", "Finished"}});
 
-  // Nothing reaches the disk before the signature holds.
-  TAVIMEK_RETURN_IF_ERROR(
-      verify_archive(settings_.public_key, pending.artifact.signature, archive));
+  // Nothing is unpacked before the signature holds.
+  TAVIMEK_RETURN_IF_ERROR(key);
+  TAVIMEK_RETURN_IF_ERROR(signature);
+  if (verifier->needs_whole_data()) {
+    // A legacy signature covers the archive itself, read whole: mapped
+    // from the file rather than copied onto the heap.
+    auto mapped = platform::map_read_only(archive->path());
+    if (!mapped.ok()) {
+      return Error{"download_save_failed", kSaveFailed + mapped.error().detail};
+    }
+    TAVIMEK_RETURN_IF_ERROR(verifier->finish(mapped.value().bytes()));
+  } else {
+    TAVIMEK_RETURN_IF_ERROR(verifier->finish());
+  }
   return archive;
 }
 
-Result<Json> Updater::install_bytes(std::string_view archive) {
+Result<Json> Updater::install_file(const StagedDownload& archive) {
   TAVIMEK_ASSIGN_OR_RETURN(const auto bundle, find_bundle(settings_.executable));
-  TAVIMEK_RETURN_IF_ERROR(install_archive(archive, bundle, seams_));
+  TAVIMEK_RETURN_IF_ERROR(install_archive(archive.path(), bundle, seams_));
   return Json(nullptr);
 }
 
@@ -208,8 +254,8 @@ Result<Json> Updater::download_now(Rid rid, const DownloadOptions& options,
   auto pending = take(rid);
   if (!pending) return unknown_rid(rid);
   auto archive = fetch_verified(*pending, options, on_event);
-  if (archive.ok())
-    pending->archive = std::make_shared<const std::string>(std::move(archive).value());
+  // A new download replaces (and so removes) the one kept before.
+  if (archive.ok()) pending->archive = std::move(archive).value();
   put_back(rid, std::move(*pending));
   if (!archive.ok()) return archive.error();
   return Json(nullptr);
@@ -224,7 +270,7 @@ Result<Json> Updater::install_now(Rid rid) {
     return Error{"update_not_downloaded",
                  "the update with resource id " + std::to_string(rid) + " has not been downloaded"};
   }
-  auto installed = install_bytes(*pending->archive);
+  auto installed = install_file(*pending->archive);
   if (!installed.ok()) put_back(rid, std::move(*pending));
   return installed;
 }
@@ -239,7 +285,7 @@ Result<Json> Updater::download_and_install_now(Rid rid, const DownloadOptions& o
     put_back(rid, std::move(*pending));
     return archive.error();
   }
-  auto installed = install_bytes(archive.value());
+  auto installed = install_file(*archive.value());
   if (!installed.ok()) put_back(rid, std::move(*pending));
   return installed;
 }

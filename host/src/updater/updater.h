@@ -7,14 +7,20 @@
 // transfer stops and that endpoint fails with kManifestTooLarge. The
 // update it offers is kept under `rid` until the process ends or an
 // installation consumes it. download_and_install fetches that update's
-// archive (the whole body in memory), sends the download events
+// archive, writing it to a private file beside the bundle as it arrives
+// (see staged_download.h) and computing the signature's digest on the way,
+// so that the archive's size never counts in memory; it sends the download
+// events
 //   {"event":"Started","data":{"contentLength":N or null}}  before the first chunk,
 //   {"event":"Progress","data":{"chunkLength":N}}           for each chunk,
 //   {"event":"Finished"}                                    when the body is complete,
 // verifies its minisign signature against the configured public key and
-// only then installs it over the running bundle (see bundle_install.h);
-// it answers null. download and install are the two halves: download keeps
-// the verified archive under the update's rid, install installs it.
+// only then unpacks and installs it over the running bundle (see
+// bundle_install.h); it answers null. download and install are the two
+// halves: download keeps the verified archive file under the update's rid,
+// install installs it. The archive file is removed when the download fails
+// or is cancelled, when its update is installed or downloaded again, and
+// when the updater goes away.
 //
 // Each operation runs on a worker thread of its own. Its events and its
 // result go through `post`, which the owner supplies to carry them to its
@@ -34,12 +40,17 @@
 //                            successful status
 //   download_status          kDownloadStatus + "404 Not Found": the archive's
 //                            server answered with a failing status
+//   download_save_failed     kSaveFailed + the system's reason: the archive
+//                            could not be written to its file (see
+//                            staged_download.h) or, for a legacy signature,
+//                            mapped back to be checked
 //   update_unknown_rid       "no pending update has the resource id N: check
 //                            for updates first"
 //   update_not_downloaded    "the update with resource id N has not been
 //                            downloaded"
-// and the HTTP client's, the manifest's, the verifier's and the installer's
-// (see http_client.h, manifest.h, minisign.h, bundle_install.h).
+// and the HTTP client's, the manifest's, the verifier's, the download
+// file's and the installer's (see http_client.h, manifest.h, minisign.h,
+// staged_download.h, bundle_install.h).
 #pragma once
 
 #include <atomic>
@@ -61,6 +72,7 @@
 #include "updater/http_client.h"
 #include "updater/manifest.h"
 #include "updater/settings.h"
+#include "updater/staged_download.h"
 
 namespace tavimek::updater {
 
@@ -122,17 +134,18 @@ class Updater {
  private:
   struct Pending {
     Artifact artifact;
-    std::shared_ptr<const std::string> archive;  // verified, after download
+    std::shared_ptr<const StagedDownload> archive;  // verified, after download
   };
   struct Worker {
     std::thread thread;
     std::shared_ptr<std::atomic<bool>> finished;
   };
 
-  // Fetches and verifies the archive of `pending`.
-  Result<std::string> fetch_verified(const Pending& pending, const DownloadOptions& options,
-                                     const EventSink& on_event);
-  Result<Json> install_bytes(std::string_view archive);
+  // Fetches the archive of `pending` into a file and verifies it.
+  Result<std::unique_ptr<StagedDownload>> fetch_verified(const Pending& pending,
+                                                         const DownloadOptions& options,
+                                                         const EventSink& on_event);
+  Result<Json> install_file(const StagedDownload& archive);
   std::optional<Pending> take(Rid rid);
   void put_back(Rid rid, Pending pending);
   void start(std::function<void(const EventSink&, const Done&)> work, EventSink on_event,

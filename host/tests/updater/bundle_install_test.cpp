@@ -36,6 +36,32 @@ using testing::TarEntry;
 using testing::TempDir;
 using T = TarEntry::Type;
 
+// The archive's bytes in a file of their own, where the updater keeps a
+// verified download, readable by any user (some tests install as one).
+class ArchiveFile {
+ public:
+  explicit ArchiveFile(std::string_view bytes) : path_(holder_.path() / "update.tar.gz") {
+    fs::permissions(holder_.path(), fs::perms(0755));
+    testing::write_file(path_, bytes);
+    fs::permissions(path_, fs::perms(0644));
+  }
+  [[nodiscard]] const fs::path& path() const { return path_; }
+
+ private:
+  TempDir holder_;
+  fs::path path_;
+};
+
+// install_archive for an archive given as bytes.
+Result<void> install_bytes(std::string_view archive, const fs::path& bundle,
+                           const InstallSeams& seams = {}) {
+  const ArchiveFile file(archive);
+  auto installed = install_archive(file.path(), bundle, seams);
+  // Installing reads the archive and leaves it to its owner.
+  EXPECT_TRUE(fs::exists(file.path()));
+  return installed;
+}
+
 class BundleInstallTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -74,7 +100,7 @@ TEST_F(BundleInstallTest, FindsTheBundleAroundTheExecutable) {
 }
 
 TEST_F(BundleInstallTest, ReplacesTheBundleWithTheArchivesTree) {
-  auto installed = install_archive(make_tar_gz(release_entries("0.2.0")), bundle_);
+  auto installed = install_bytes(make_tar_gz(release_entries("0.2.0")), bundle_);
   ASSERT_THAT(installed, IsOk());
   EXPECT_EQ(read_file(bundle_ / "Contents/MacOS/tavimek-desktop-shell"), "#!/bin/sh\necho 0.2.0\n");
   EXPECT_EQ(
@@ -128,7 +154,7 @@ TEST_F(BundleInstallTest, RefusesHostileArchivesBeforeMovingAnything) {
   for (const auto& c : cases) {
     std::vector<TarEntry> entries = release_entries("0.2.0");
     entries.insert(entries.end(), c.entries.begin(), c.entries.end());
-    EXPECT_THAT(install_archive(make_tar_gz(entries), bundle_), HasCode("archive_unsafe_entry"))
+    EXPECT_THAT(install_bytes(make_tar_gz(entries), bundle_), HasCode("archive_unsafe_entry"))
         << c.why;
     expect_nothing_changed();
   }
@@ -142,7 +168,7 @@ TEST_F(BundleInstallTest, AFileOverALinkNeverWritesThroughIt) {
     std::vector<TarEntry> entries = release_entries("0.2.0");
     entries.push_back({"Test.app/x", T::kSymlink, target});
     entries.push_back({"Test.app/x", T::kFile, "overwritten"});
-    (void)install_archive(make_tar_gz(entries), bundle_);
+    (void)install_bytes(make_tar_gz(entries), bundle_);
     EXPECT_EQ(read_file(dir_.path() / "outside/keep.txt"), "untouched") << target;
   }
 }
@@ -152,13 +178,30 @@ TEST_F(BundleInstallTest, RefusesWhatIsNotAGzipTar) {
   const std::pair<std::string, const char*> cases[] = {
       {"", "archive_not_gzip_tar"},
       {"plain text", "archive_not_gzip_tar"},
+      {"\x1f", "archive_not_gzip_tar"},  // half the magic: the file ends first
       {release.substr(0, release.size() / 2), "archive_unreadable"},
       {make_tar_gz({}), "archive_empty"},
       {make_tar_gz({{"Test.app", T::kDir, "", 0755}}), "archive_empty"},
   };
   for (const auto& [data, code] : cases) {
-    EXPECT_THAT(install_archive(data, bundle_), HasCode(code)) << data.size() << " bytes";
+    EXPECT_THAT(install_bytes(data, bundle_), HasCode(code)) << data.size() << " bytes";
     expect_nothing_changed();
+  }
+}
+
+TEST_F(BundleInstallTest, AnArchiveFileThatCannotBeReadChangesNothing) {
+  TempDir elsewhere;
+  const std::pair<fs::path, std::errc> cases[] = {
+      {elsewhere.path() / "missing.tar.gz", std::errc::no_such_file_or_directory},
+      {elsewhere.path(), std::errc::is_a_directory},
+  };
+  for (const auto& [archive, reason] : cases) {
+    EXPECT_THAT(install_archive(archive, bundle_),
+                HasCode("archive_unreadable", "the update archive could not be read: " +
+                                                  std::make_error_code(reason).message()))
+        << archive;
+    expect_nothing_changed();
+    expect_no_leftovers();
   }
 }
 
@@ -176,7 +219,7 @@ TEST_F(BundleInstallTest, RefusesArchivesInAnotherFormat) {
   };
   for (const auto& [name, data] : cases) {
     ASSERT_GT(data.size(), 100u) << name << ": libarchive could not write it";
-    EXPECT_THAT(install_archive(data, bundle_), HasCode("archive_not_gzip_tar")) << name;
+    EXPECT_THAT(install_bytes(data, bundle_), HasCode("archive_not_gzip_tar")) << name;
     expect_nothing_changed();
   }
 }
@@ -191,7 +234,7 @@ TEST_F(BundleInstallTest, PutsTheOldBundleBackWhenTheNewOneCannotTakeItsPlace) {
     fs::rename(from, to, ec);
     return ec;
   };
-  EXPECT_THAT(install_archive(make_tar_gz(release_entries("0.2.0")), bundle_, seams),
+  EXPECT_THAT(install_bytes(make_tar_gz(release_entries("0.2.0")), bundle_, seams),
               HasCode("install_move_failed",
                       std::make_error_code(std::errc::no_space_on_device).message()));
   expect_nothing_changed();
@@ -205,7 +248,7 @@ TEST_F(BundleInstallTest, KeepsTheOldBundleWhenEvenTheWayBackFails) {
     fs::rename(from, to, ec);
     return ec;
   };
-  auto installed = install_archive(make_tar_gz(release_entries("0.2.0")), bundle_, seams);
+  auto installed = install_bytes(make_tar_gz(release_entries("0.2.0")), bundle_, seams);
   ASSERT_THAT(installed, HasCode("install_restore_failed"));
   const std::string message = installed.error().detail;
   const std::string marker = "the previous application is kept at ";
@@ -231,7 +274,7 @@ TEST_F(BundleInstallTest, ARefusedMoveGoesThroughTheAdministratorRoute) {
     elevated_with = n;
     return run({"/bin/sh", "-c", replace_command(b, n)});
   };
-  ASSERT_THAT(install_archive(make_tar_gz(release_entries("0.2.0")), bundle_, seams), IsOk());
+  ASSERT_THAT(install_bytes(make_tar_gz(release_entries("0.2.0")), bundle_, seams), IsOk());
   EXPECT_FALSE(elevated_with.empty());
   EXPECT_EQ(read_file(bundle_ / "Contents/Resources/notes.txt"), "release 0.2.0");
   expect_no_leftovers();
@@ -247,7 +290,7 @@ TEST_F(BundleInstallTest, ACancelledAdministratorPromptLeavesTheBundle) {
     elevated_with = n;
     return false;
   };
-  EXPECT_THAT(install_archive(make_tar_gz(release_entries("0.2.0")), bundle_, seams),
+  EXPECT_THAT(install_bytes(make_tar_gz(release_entries("0.2.0")), bundle_, seams),
               HasCode("install_move_refused", "Failed to move the new app into place"));
   EXPECT_FALSE(fs::exists(elevated_with));
   expect_nothing_changed();
@@ -277,7 +320,7 @@ TEST_F(BundleInstallTest, AFolderTheUserCannotWriteAsksForTheAdministrator) {
       elevated_with = n;
       return false;  // the user cancels the prompt
     };
-    auto installed = install_archive(release, bundle_, seams);
+    auto installed = install_bytes(release, bundle_, seams);
     if (!::testing::Matches(HasCode("install_move_refused"))(installed)) return 1;
     if (elevated_with.empty()) return 2;      // the prompt never came
     if (fs::exists(elevated_with)) return 3;  // the new bundle was left behind
@@ -309,11 +352,12 @@ ChildInstall install_in_child(const std::string& archive, const fs::path& bundle
   fs::permissions(scratch.path(), fs::perms(0777));
   const fs::path answer = scratch.path() / "answer";
   const fs::path errors = scratch.path() / "errors";
+  const ArchiveFile file(archive);
   const pid_t child = ::fork();
   if (child == 0) {
     const int fd = ::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
     if (fd < 0 || ::dup2(fd, STDERR_FILENO) < 0 || !prepare()) ::_exit(100);
-    auto installed = install_archive(archive, bundle);
+    auto installed = install_archive(file.path(), bundle);
     std::ofstream(answer) << (installed.ok() ? "ok" : installed.error().message());
     ::_exit(0);
   }

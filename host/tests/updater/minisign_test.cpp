@@ -117,6 +117,48 @@ TEST_F(MinisignTest, RejectsABrokenPublicKey) {
   }
 }
 
+// The streaming check gives verify's answer however the data is cut into
+// pieces: a digest that skipped, repeated or reordered a piece would not
+// match minisign's.
+TEST_F(MinisignTest, TheStreamingCheckAgreesWithMinisignForAnyCut) {
+  std::string data;
+  for (int i = 0; i < 5000; ++i) data += static_cast<char>(i * 7919 % 251);
+  std::string changed = data;
+  changed[4321] ^= 0x01;
+  const auto key = decode_public_key(key_.public_key()).value();
+  for (const bool legacy : {false, true}) {
+    const auto signature = decode_signature(key_.sign(data, legacy)).value();
+    for (const size_t piece : {size_t{1}, size_t{127}, size_t{4096}, data.size()}) {
+      for (const std::string* fed : {&data, &changed}) {
+        StreamingVerifier verifier(key, signature);
+        EXPECT_EQ(verifier.needs_whole_data(), legacy);
+        for (size_t at = 0; at < fed->size(); at += piece) {
+          verifier.update(std::string_view(*fed).substr(at, piece));
+        }
+        const auto result = verifier.finish(*fed);
+        if (fed == &data) {
+          EXPECT_THAT(result, IsOk()) << legacy << " " << piece;
+        } else {
+          EXPECT_THAT(result, HasCode("signature_mismatch")) << legacy << " " << piece;
+        }
+      }
+    }
+  }
+}
+
+TEST_F(MinisignTest, TheStreamingCheckReportsTheKeyAndCommentFaultsOfVerify) {
+  const auto key = decode_public_key(key_.public_key()).value();
+  StreamingVerifier stranger(key, decode_signature(other_.sign(archive_)).value());
+  stranger.update(archive_);
+  EXPECT_THAT(stranger.finish(), HasCode("signature_key_mismatch"));
+
+  std::string text = text_of(key_.sign(archive_, false, "timestamp:1 file:release.tar.gz"));
+  text.replace(text.find("release"), 7, "RELEASE");
+  StreamingVerifier comment(key, decode_signature(base64(text)).value());
+  comment.update(archive_);
+  EXPECT_THAT(comment.finish(), HasCode("signature_comment_mismatch"));
+}
+
 TEST_F(MinisignTest, ThePublicKeySettingIsTheBase64OfTheKeyFile) {
   // 152 characters, as the release key's setting has.
   EXPECT_EQ(key_.public_key().size(), 152u);

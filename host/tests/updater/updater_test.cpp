@@ -1,10 +1,19 @@
 #include "updater/updater.h"
 
 #include <gmock/gmock.h>
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <condition_variable>
+#include <csignal>
 #include <deque>
+#include <future>
+#include <random>
+#include <set>
 
 #include "testing/https_server.h"
 #include "testing/matchers.h"
@@ -61,9 +70,11 @@ class UpdaterTest : public ::testing::Test {
   // Serves a manifest offering `version`, whose archive is `archive`
   // signed by `signer` (the release key when null).
   void publish(const std::string& version, const std::string& archive, Route archive_route = {},
-               const MinisignKey* signer = nullptr, const std::string* signed_bytes = nullptr) {
-    const std::string signature = (signer != nullptr ? *signer : key_)
-                                      .sign(signed_bytes != nullptr ? *signed_bytes : archive);
+               const MinisignKey* signer = nullptr, const std::string* signed_bytes = nullptr,
+               bool legacy = false) {
+    const std::string signature =
+        (signer != nullptr ? *signer : key_)
+            .sign(signed_bytes != nullptr ? *signed_bytes : archive, legacy);
     server_.route("/latest.json",
                   {200,
                    Json{{"version", "v" + version},
@@ -87,6 +98,22 @@ class UpdaterTest : public ::testing::Test {
 
   void expect_bundle_unchanged() { EXPECT_EQ(snapshot(bundle_), installed_); }
 
+  // What is beside the bundle besides itself: a download's folder, while
+  // one is kept or in progress.
+  [[nodiscard]] std::vector<fs::path> beside_bundle() const {
+    std::vector<fs::path> found;
+    for (const auto& e : fs::directory_iterator(dir_.path() / "Applications")) {
+      if (e.path() != bundle_) found.push_back(e.path());
+    }
+    return found;
+  }
+
+  // The installed bundle again, after a test installed over it.
+  void reinstall_old_bundle() {
+    fs::remove_all(bundle_);
+    make_installed_bundle(dir_.path() / "Applications");
+  }
+
   TempDir dir_;
   Identity ca_ = make_identity("updater test CA", nullptr);
   HttpsServer server_{ca_};
@@ -94,7 +121,23 @@ class UpdaterTest : public ::testing::Test {
   fs::path executable_, bundle_;
   std::map<std::string, std::string> installed_;
   const std::string release_ = make_tar_gz(release_entries("0.2.0"));
+  // A release large enough to arrive in many pieces: its resource does not
+  // compress.
+  const std::string large_release_ = [] {
+    std::vector<TarEntry> entries = release_entries("0.2.0");
+    std::mt19937 source(7);
+    std::string noise(384 * 1024, '\0');
+    for (char& c : noise) c = static_cast<char>(source());
+    entries.push_back({"Test.app/Contents/Resources/noise.bin", TarEntry::Type::kFile, noise});
+    return make_tar_gz(entries);
+  }();
 };
+
+mode_t mode_of(const fs::path& path) {
+  struct stat info {};
+  ::lstat(path.c_str(), &info);
+  return info.st_mode & 07777;
+}
 
 TEST_F(UpdaterTest, CheckAnswersTheResultRecordAndSendsTheCallersHeaders) {
   publish("0.2.0", release_);
@@ -472,6 +515,245 @@ TEST_F(UpdaterTest, DownloadAndInstallWorkAsTwoHalves) {
   EXPECT_THAT(updater.install_now(rid),
               HasCode("update_unknown_rid", "no pending update has the resource id " +
                                                 std::to_string(rid) + ": check for updates first"));
+}
+
+TEST_F(UpdaterTest, TheDownloadIsWrittenToAPrivateFileBesideTheBundleAsItArrives) {
+  publish("0.2.0", large_release_);
+  Updater updater(settings());
+  const Rid rid = checked_rid(updater);
+  size_t written = 0;
+  size_t seen = 0;
+  const auto watch = [&](const Json& e) {
+    if (e["event"] != "Progress") return;
+    const auto folders = beside_bundle();
+    ASSERT_EQ(folders.size(), 1u);
+    EXPECT_TRUE(folders[0].filename().string().starts_with(".Test.app.download-")) << folders[0];
+    EXPECT_EQ(mode_of(folders[0]), 0700u);
+    const fs::path file = folders[0] / "update.tar.gz";
+    EXPECT_EQ(mode_of(file), 0600u);
+    // Each piece reaches the file after its event: the file holds the
+    // pieces before it, not the archive whole.
+    EXPECT_EQ(fs::file_size(file), written);
+    written += e["data"]["chunkLength"].get<size_t>();
+    ++seen;
+  };
+  ASSERT_THAT(updater.download_now(rid, {}, watch), IsOk());
+  EXPECT_GT(seen, 1u);
+
+  // Kept, verified, for install; a second download replaces it.
+  auto kept = beside_bundle();
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_EQ(read_file(kept[0] / "update.tar.gz"), large_release_);
+  ASSERT_THAT(updater.download_now(rid, {}, [](const Json&) {}), IsOk());
+  const auto replaced = beside_bundle();
+  ASSERT_EQ(replaced.size(), 1u);
+  EXPECT_NE(replaced[0], kept[0]);
+
+  ASSERT_THAT(updater.install_now(rid), IsOk());
+  EXPECT_EQ(read_file(bundle_ / "Contents/Resources/notes.txt"), "release 0.2.0");
+  EXPECT_TRUE(beside_bundle().empty());
+}
+
+TEST_F(UpdaterTest, AKeptDownloadGoesAwayWithTheUpdater) {
+  publish("0.2.0", large_release_);
+  {
+    Updater updater(settings());
+    ASSERT_THAT(updater.download_now(checked_rid(updater), {}, [](const Json&) {}), IsOk());
+    ASSERT_EQ(beside_bundle().size(), 1u);
+  }
+  EXPECT_TRUE(beside_bundle().empty());
+  expect_bundle_unchanged();
+}
+
+TEST_F(UpdaterTest, BothSignatureKindsAreCheckedOnTheStreamedFile) {
+  std::string tampered = large_release_;
+  tampered[tampered.size() / 2] ^= 0x20;
+  struct Case {
+    const char* name;
+    bool legacy;
+    const std::string* served;
+    const char* code;  // nullptr: installed
+  };
+  const Case cases[] = {
+      {"pre-hashed", false, &large_release_, nullptr},
+      {"legacy", true, &large_release_, nullptr},
+      {"pre-hashed, tampered", false, &tampered, "signature_mismatch"},
+      {"legacy, tampered", true, &tampered, "signature_mismatch"},
+  };
+  for (const auto& c : cases) {
+    reinstall_old_bundle();
+    publish("0.2.0", *c.served, {}, nullptr, &large_release_, c.legacy);
+    Updater updater(settings());
+    Events events;
+    auto result = updater.download_and_install_now(checked_rid(updater), {}, std::ref(events));
+    expect_event_sequence(events, c.served->size(), c.served->size());
+    if (c.code == nullptr) {
+      EXPECT_THAT(result, IsOk()) << c.name;
+      EXPECT_EQ(read_file(bundle_ / "Contents/Resources/notes.txt"), "release 0.2.0") << c.name;
+    } else {
+      EXPECT_THAT(result, HasCode(c.code, "the update archive does not match its signature"))
+          << c.name;
+      expect_bundle_unchanged();
+    }
+    EXPECT_TRUE(beside_bundle().empty()) << c.name;
+  }
+}
+
+TEST_F(UpdaterTest, ADownloadCutOffMidwayLeavesNothingBehind) {
+  Route cut;
+  cut.cut_after = large_release_.size() / 2;
+  publish("0.2.0", large_release_, cut);
+  Updater updater(settings());
+  const Rid rid = checked_rid(updater);
+  Events events;
+  EXPECT_THAT(updater.download_and_install_now(rid, {}, std::ref(events)),
+              HasCode("download_failed"));
+  ASSERT_FALSE(events.all.empty());
+  EXPECT_NE(events.names().back(), "Finished");
+  EXPECT_TRUE(beside_bundle().empty());
+  expect_bundle_unchanged();
+
+  // Kept for later, it is not kept at all.
+  EXPECT_THAT(updater.download_now(rid, {}, [](const Json&) {}), HasCode("download_failed"));
+  EXPECT_THAT(updater.install_now(rid), HasCode("update_not_downloaded"));
+  EXPECT_TRUE(beside_bundle().empty());
+}
+
+TEST_F(UpdaterTest, ADiskThatRefusesTheWriteFailsTheDownloadAndLeavesNothing) {
+  publish("0.2.0", large_release_);
+  // In a child whose files may not grow past 64 KiB; its answer comes back
+  // through a pipe, which the limit does not touch.
+  int answer[2];
+  ASSERT_EQ(::pipe(answer), 0);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(answer[0]);
+    std::signal(SIGXFSZ, SIG_IGN);  // a write past the limit then fails with EFBIG
+    const rlimit limit{64 * 1024, 64 * 1024};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    Updater updater(settings());
+    auto checked = updater.check_now({});
+    std::string text = "check failed";
+    if (checked.ok() && checked.value().is_object()) {
+      auto result = updater.download_and_install_now(checked.value()["rid"].get<Rid>(), {},
+                                                     [](const Json&) {});
+      text = result.ok() ? "ok" : result.error().message();
+    }
+    (void)!::write(answer[1], text.data(), text.size());
+    ::_exit(0);
+  }
+  ::close(answer[1]);
+  std::string text;
+  char buffer[256];
+  for (ssize_t n; (n = ::read(answer[0], buffer, sizeof buffer)) > 0;) text.append(buffer, n);
+  ::close(answer[0]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  EXPECT_EQ(text, "download_save_failed: the update could not be saved: " +
+                      std::make_error_code(std::errc::file_too_large).message());
+  EXPECT_TRUE(beside_bundle().empty());
+  expect_bundle_unchanged();
+}
+
+// What `body` answers in a child process that runs as an ordinary user
+// (nobody, when the tests run as root, since root may write every folder),
+// sent back through a pipe.
+std::string as_ordinary_user(const std::function<std::string()>& body) {
+  int answer[2];
+  if (::pipe(answer) != 0) return "no pipe";
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(answer[0]);
+    std::string text = "could not become an ordinary user";
+    if (::geteuid() != 0 ||
+        (::setgroups(0, nullptr) == 0 && ::setgid(65534) == 0 && ::setuid(65534) == 0)) {
+      text = body();
+    }
+    (void)!::write(answer[1], text.data(), text.size());
+    ::_exit(0);
+  }
+  ::close(answer[1]);
+  std::string text;
+  char buffer[256];
+  for (ssize_t n; (n = ::read(answer[0], buffer, sizeof buffer)) > 0;) text.append(buffer, n);
+  ::close(answer[0]);
+  ::waitpid(child, nullptr, 0);
+  return text;
+}
+
+TEST_F(UpdaterTest, AFolderThatRefusesTheDownloadSendsItToTheTemporaryFolder) {
+  publish("0.2.0", large_release_);
+  fs::permissions(dir_.path(), fs::perms(0755));
+  fs::permissions(dir_.path() / "Applications", fs::perms(0555));
+  const std::string outcome = as_ordinary_user([&]() -> std::string {
+    // This user's download folders in the temporary folder that hold a file.
+    const auto downloads = [] {
+      std::set<fs::path> found;
+      for (const auto& e : fs::directory_iterator(fs::temp_directory_path())) {
+        struct stat info {};
+        if (e.path().filename().string().starts_with("tavimek-download-") &&
+            ::lstat(e.path().c_str(), &info) == 0 && info.st_uid == ::getuid() &&
+            fs::exists(e.path() / "update.tar.gz")) {
+          found.insert(e.path());
+        }
+      }
+      return found;
+    };
+    std::set<fs::path> seen;
+    {
+      Updater updater(settings());
+      auto checked = updater.check_now({});
+      if (!checked.ok() || !checked.value().is_object()) return "check failed";
+      auto downloaded =
+          updater.download_now(checked.value()["rid"].get<Rid>(), {}, [&](const Json& e) {
+            if (e["event"] == "Progress" && seen.empty()) seen = downloads();
+          });
+      if (!downloaded.ok()) return downloaded.error().message();
+      if (seen.empty()) return "no download folder in the temporary folder";
+      for (const auto& folder : seen) {
+        if (mode_of(folder) != 0700 || mode_of(folder / "update.tar.gz") != 0600) {
+          return "not private: " + folder.string();
+        }
+      }
+    }
+    for (const auto& folder : seen) {
+      if (fs::exists(folder)) return "left behind: " + folder.string();
+    }
+    return "ok";
+  });
+  fs::permissions(dir_.path() / "Applications", fs::perms(0755));
+  EXPECT_EQ(outcome, "ok");
+  EXPECT_TRUE(beside_bundle().empty());
+  expect_bundle_unchanged();
+}
+
+TEST_F(UpdaterTest, CancellingADownloadInFlightRemovesItsFile) {
+  // The server holds the body halfway, so the cancel comes first for sure.
+  Route held;
+  held.hold_after = large_release_.size() / 2;
+  publish("0.2.0", large_release_, held);
+  std::promise<void> first_piece;
+  auto arrived = first_piece.get_future();
+  bool told = false;
+  bool finished = false;
+  {
+    Updater updater(settings());
+    updater.download(
+        checked_rid(updater), {},
+        [&](const Json& e) {
+          if (e["event"] == "Progress" && !told) {
+            told = true;
+            first_piece.set_value();
+          }
+        },
+        [&](Result<Json>) { finished = true; });
+    arrived.wait();
+    EXPECT_EQ(beside_bundle().size(), 1u);  // the partial file
+  }                                         // destroying the updater cancels the download
+  EXPECT_FALSE(finished);
+  EXPECT_TRUE(beside_bundle().empty());
+  server_.release_held();
+  expect_bundle_unchanged();
 }
 
 // The owner's thread, as a queue of posted functions it runs in turn.
