@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <gmock/gmock.h>
-#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
@@ -14,6 +13,7 @@
 #include <fstream>
 #include <functional>
 
+#include "testing/in_child.h"
 #include "testing/matchers.h"
 #include "testing/update_fixtures.h"
 #include "updater/archive_unpack.h"
@@ -23,6 +23,8 @@ namespace tavimek::updater {
 namespace {
 
 namespace fs = std::filesystem;
+using tavimek::testing::as_ordinary_user;
+using tavimek::testing::become_ordinary_user;
 using tavimek::testing::HasCode;
 using tavimek::testing::IsOk;
 using testing::kInstalledVersion;
@@ -296,24 +298,11 @@ TEST_F(BundleInstallTest, ACancelledAdministratorPromptLeavesTheBundle) {
   expect_nothing_changed();
 }
 
-// Runs `body` in a child process as an ordinary user (nobody, when the
-// tests run as root, since root may write every folder); its exit status.
-int as_ordinary_user(const std::function<int()>& body) {
-  const pid_t child = ::fork();
-  if (child == 0) {
-    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(100);
-    ::_exit(body());
-  }
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 101;
-}
-
 TEST_F(BundleInstallTest, AFolderTheUserCannotWriteAsksForTheAdministrator) {
   fs::permissions(dir_.path(), fs::perms(0755));
   fs::permissions(folder_, fs::perms(0555));
   const std::string release = make_tar_gz(release_entries("0.2.0"));
-  const int outcome = as_ordinary_user([&] {
+  const std::string outcome = as_ordinary_user([&]() -> std::string {
     fs::path elevated_with;
     InstallSeams seams;
     seams.elevate = [&](const fs::path&, const fs::path& n) {
@@ -321,21 +310,16 @@ TEST_F(BundleInstallTest, AFolderTheUserCannotWriteAsksForTheAdministrator) {
       return false;  // the user cancels the prompt
     };
     auto installed = install_bytes(release, bundle_, seams);
-    if (!::testing::Matches(HasCode("install_move_refused"))(installed)) return 1;
-    if (elevated_with.empty()) return 2;      // the prompt never came
-    if (fs::exists(elevated_with)) return 3;  // the new bundle was left behind
-    return 0;
+    if (!::testing::Matches(HasCode("install_move_refused"))(installed)) {
+      return installed.ok() ? "installed" : installed.error().message();
+    }
+    if (elevated_with.empty()) return "the prompt never came";
+    if (fs::exists(elevated_with)) return "the new bundle was left behind";
+    return "refused";
   });
   fs::permissions(folder_, fs::perms(0755));
-  EXPECT_EQ(outcome, 0);
+  EXPECT_EQ(outcome, "refused");
   expect_nothing_changed();
-}
-
-// Drops root's rights in the calling process (tests run as root in CI),
-// so that folder permissions apply; true on success.
-bool become_ordinary_user() {
-  if (::geteuid() != 0) return true;
-  return ::setgroups(0, nullptr) == 0 && ::setgid(65534) == 0 && ::setuid(65534) == 0;
 }
 
 // What install_archive answered in a child process that `prepare` set up

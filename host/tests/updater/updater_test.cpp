@@ -1,11 +1,9 @@
 #include "updater/updater.h"
 
 #include <gmock/gmock.h>
-#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <condition_variable>
@@ -16,6 +14,7 @@
 #include <set>
 
 #include "testing/https_server.h"
+#include "testing/in_child.h"
 #include "testing/matchers.h"
 #include "testing/update_fixtures.h"
 
@@ -23,6 +22,8 @@ namespace tavimek::updater {
 namespace {
 
 namespace fs = std::filesystem;
+using tavimek::testing::answer_from_child;
+using tavimek::testing::as_ordinary_user;
 using tavimek::testing::HasCode;
 using tavimek::testing::IsOk;
 using ::testing::AnyOf;
@@ -621,64 +622,22 @@ TEST_F(UpdaterTest, ADownloadCutOffMidwayLeavesNothingBehind) {
 
 TEST_F(UpdaterTest, ADiskThatRefusesTheWriteFailsTheDownloadAndLeavesNothing) {
   publish("0.2.0", large_release_);
-  // In a child whose files may not grow past 64 KiB; its answer comes back
-  // through a pipe, which the limit does not touch.
-  int answer[2];
-  ASSERT_EQ(::pipe(answer), 0);
-  const pid_t child = ::fork();
-  if (child == 0) {
-    ::close(answer[0]);
+  // In a child whose files may not grow past 64 KiB.
+  const std::string text = answer_from_child([&]() -> std::string {
     std::signal(SIGXFSZ, SIG_IGN);  // a write past the limit then fails with EFBIG
     const rlimit limit{64 * 1024, 64 * 1024};
     ::setrlimit(RLIMIT_FSIZE, &limit);
     Updater updater(settings());
     auto checked = updater.check_now({});
-    std::string text = "check failed";
-    if (checked.ok() && checked.value().is_object()) {
-      auto result = updater.download_and_install_now(checked.value()["rid"].get<Rid>(), {},
-                                                     [](const Json&) {});
-      text = result.ok() ? "ok" : result.error().message();
-    }
-    (void)!::write(answer[1], text.data(), text.size());
-    ::_exit(0);
-  }
-  ::close(answer[1]);
-  std::string text;
-  char buffer[256];
-  for (ssize_t n; (n = ::read(answer[0], buffer, sizeof buffer)) > 0;) text.append(buffer, n);
-  ::close(answer[0]);
-  int status = 0;
-  ::waitpid(child, &status, 0);
+    if (!checked.ok() || !checked.value().is_object()) return "check failed";
+    auto result =
+        updater.download_and_install_now(checked.value()["rid"].get<Rid>(), {}, [](const Json&) {});
+    return result.ok() ? "ok" : result.error().message();
+  });
   EXPECT_EQ(text, "download_save_failed: the update could not be saved: " +
                       std::make_error_code(std::errc::file_too_large).message());
   EXPECT_TRUE(beside_bundle().empty());
   expect_bundle_unchanged();
-}
-
-// What `body` answers in a child process that runs as an ordinary user
-// (nobody, when the tests run as root, since root may write every folder),
-// sent back through a pipe.
-std::string as_ordinary_user(const std::function<std::string()>& body) {
-  int answer[2];
-  if (::pipe(answer) != 0) return "no pipe";
-  const pid_t child = ::fork();
-  if (child == 0) {
-    ::close(answer[0]);
-    std::string text = "could not become an ordinary user";
-    if (::geteuid() != 0 ||
-        (::setgroups(0, nullptr) == 0 && ::setgid(65534) == 0 && ::setuid(65534) == 0)) {
-      text = body();
-    }
-    (void)!::write(answer[1], text.data(), text.size());
-    ::_exit(0);
-  }
-  ::close(answer[1]);
-  std::string text;
-  char buffer[256];
-  for (ssize_t n; (n = ::read(answer[0], buffer, sizeof buffer)) > 0;) text.append(buffer, n);
-  ::close(answer[0]);
-  ::waitpid(child, nullptr, 0);
-  return text;
 }
 
 TEST_F(UpdaterTest, AFolderThatRefusesTheDownloadSendsItToTheTemporaryFolder) {
