@@ -13,7 +13,9 @@ async function problems(file: string, code: string): Promise<string[]> {
     .map((message) => message.message);
 }
 
-describe('feature boundaries', () => {
+// The first lint loads the whole ESLint configuration (typescript-eslint
+// included), which takes seconds on a busy machine.
+describe('feature boundaries', { timeout: 30_000 }, () => {
   it.each([
     [
       'a screen importing another screen',
