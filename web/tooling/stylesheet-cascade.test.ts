@@ -68,13 +68,6 @@ const STILL_SHARED = [
   '.command-chat',
   '.canvas-dark-shell',
   '.canvas-dark-toolbar',
-  '.dark-alerts',
-  '.alert-summary',
-  '.settings-block input',
-  '.settings-block select',
-  '.settings-note',
-  '.goal-modal',
-  '.goal-modal-form',
 ];
 
 const sheets = (...pairs: [string, string][]) => pairs.map(([file, css]) => ({ file, css }));
