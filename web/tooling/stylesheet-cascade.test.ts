@@ -59,8 +59,6 @@ const STILL_SHARED = [
   '.tile',
   '.hr-case-card',
   '.scenario-option-card',
-  '.canvas-dark-shell',
-  '.canvas-dark-toolbar',
 ];
 
 const sheets = (...pairs: [string, string][]) => pairs.map(([file, css]) => ({ file, css }));
