@@ -8,8 +8,6 @@ import './styles/mark.css';
 import './styles/components.css';
 import './styles/cards.css';
 import './styles/surfaces.css';
-import './styles/overlays.css';
-import './styles/chat.css';
 import './styles/screens.css';
 import './styles/screens-modules.css';
 import './styles/breakpoints.css';

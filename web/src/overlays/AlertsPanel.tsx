@@ -5,6 +5,7 @@
 // close it (it holds nothing typed); a click on the backdrop does nothing.
 // Focus stays inside while it is open, starting at the close button, and
 // returns to the opener when it closes.
+import './alerts-panel.css';
 import { CheckCheck, ExternalLink, X } from 'lucide-preact';
 import { useRef, useState } from 'preact/hooks';
 import { ActionButton } from '../components/ActionButton';

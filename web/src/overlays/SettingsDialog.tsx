@@ -5,6 +5,7 @@
 // at the provider, and returns to the opener when it closes. Keys and tokens
 // are typed here and never shown again: their fields start empty at every
 // opening and are emptied once saved.
+import './settings-dialog.css';
 import { X } from 'lucide-preact';
 import { useRef } from 'preact/hooks';
 import { useFocusTrap } from '../components/useFocusTrap';
