@@ -3,7 +3,9 @@
 // request as it arrived (method, path, headers) and answers `latest.json`
 // with the manifest the journey sets; anything else is 404. A journey that
 // needs two checks to overlap holds the next answer back until it releases
-// it with the manifest of its choice.
+// it with the manifest of its choice. It can also serve an update archive
+// that stops partway until the journey lets the rest go, so that a download
+// can be looked at while it runs.
 
 import type { IncomingHttpHeaders, ServerResponse } from 'node:http';
 import { createServer } from 'node:https';
@@ -32,6 +34,15 @@ export interface HeldAnswer {
   release(manifest: UpdateManifest): void;
 }
 
+/** An archive whose body stops after `sentBytes` until `release`. */
+export interface HeldArchive {
+  /** The archive's address on this server. */
+  url: string;
+  /** Settles when the first part has been written to the app's request. */
+  reachedHold: Promise<void>;
+  release(): void;
+}
+
 export interface ManifestServer {
   /** The manifest's address, https://127.0.0.1:PORT/latest.json */
   endpoint: string;
@@ -42,6 +53,8 @@ export interface ManifestServer {
   manifest: UpdateManifest | null;
   /** Holds the answer to the next request to `latest.json`. */
   holdNext(): HeldAnswer;
+  /** Serves `body` at `path` (with its length), pausing after `sentBytes`. */
+  holdArchive(path: string, body: Buffer, sentBytes: number): HeldArchive;
   close(): Promise<void>;
 }
 
@@ -61,10 +74,28 @@ export async function startManifestServer(
   const held: { arrive: () => void; answer: Promise<UpdateManifest> }[] = [];
   const open = new Set<ServerResponse>();
   const state = { manifest: null as UpdateManifest | null };
+  const archives = new Map<
+    string,
+    { body: Buffer; sentBytes: number; reached: () => void; rest: Promise<void> }
+  >();
 
   const server = createServer({ cert: certificates.cert, key: certificates.key }, (req, res) => {
     const path = req.url ?? '';
     requests.push({ method: req.method ?? '', path, headers: req.headers });
+    const archive = archives.get(path);
+    if (archive) {
+      open.add(res);
+      res.writeHead(200, {
+        'content-type': 'application/octet-stream',
+        'content-length': String(archive.body.length),
+      });
+      res.write(archive.body.subarray(0, archive.sentBytes), () => archive.reached());
+      void archive.rest.then(() => {
+        open.delete(res);
+        if (!res.destroyed) res.end(archive.body.subarray(archive.sentBytes));
+      });
+      return;
+    }
     if (path !== MANIFEST_PATH) {
       res.writeHead(404).end();
       return;
@@ -105,6 +136,14 @@ export async function startManifestServer(
       const answer = new Promise<UpdateManifest>((done) => (release = done));
       held.push({ arrive, answer });
       return { arrived, release };
+    },
+    holdArchive(path, body, sentBytes) {
+      let reached!: () => void;
+      let release!: () => void;
+      const reachedHold = new Promise<void>((done) => (reached = done));
+      const rest = new Promise<void>((done) => (release = done));
+      archives.set(path, { body, sentBytes, reached, rest });
+      return { url: `https://127.0.0.1:${port}${path}`, reachedHold, release };
     },
     close: () =>
       new Promise<void>((closed) => {

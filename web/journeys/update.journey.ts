@@ -12,13 +12,14 @@
 // limit: should the host's check fail, the journey shows the fallback's
 // answer instead of stopping at "Buscando...".
 
+import { randomBytes } from 'node:crypto';
 import { expect, test } from '@playwright/test';
 import type { WebElement } from 'selenium-webdriver';
 import { appVersion } from '../tooling/app-version';
 import { BRIDGE_EVENTS, HOST_COMMANDS } from '../src/bridge/contract';
 import { AppWindow } from './app-window';
 import { startManifestServer, type ManifestServer, type UpdateManifest } from './manifest-server';
-import { byRole, eventually, localStorageOf, waitForText } from './read';
+import { allByRole, byRole, eventually, localStorageOf, waitForText } from './read';
 import { makeTestCertificates, type TestCertificates } from './test-certificates';
 
 const RUNNING_VERSION = appVersion();
@@ -236,4 +237,47 @@ test('a slow first check that answers last does not replace the newer check on t
   // And what the next start shows first says the same as the card.
   const stored = JSON.parse((await localStorageOf(window))['tavimek:updateRuntime'] ?? 'null');
   expect(stored).toMatchObject({ installState: 'available', latestVersion: '0.2.0' });
+});
+
+test('installing shows the download as it arrives and installs nothing its key did not sign', async () => {
+  // Two megabytes, the first half sent at once and the rest held back, so
+  // that the card can be read while the host's download runs. The archive's
+  // name is the one `release` puts in the manifest.
+  const size = 2_000_000;
+  const archive = manifests.holdArchive(
+    '/tavimek-desktop-0.2.0.tar.gz',
+    randomBytes(size),
+    size / 2,
+  );
+  manifests.manifest = release('0.2.0', NOTES);
+  const window = await openWithManifest();
+  const updates = await card(window);
+  await window.click(await button(window, 'Buscar', updates));
+  await waitForText(updates, cardText('v0.2.0', NOTES), ANSWER_TIMEOUT_MS);
+
+  await window.click(await button(window, 'Instalar', updates));
+  await archive.reachedHold;
+  const bar = await byRole(window, 'progressbar', 'Progreso de la actualizacion', updates);
+  await eventually(
+    async () => ((await bar.getAttribute('aria-valuenow')) === '50' ? true : undefined),
+    ANSWER_TIMEOUT_MS,
+    'half of the archive on the progress bar',
+  );
+  const shown = await updates.getText();
+  expect(shown).toContain('Descargando 50 %');
+  expect(shown).toContain('1.0 de 2.0 MB');
+
+  // The rest arrives; the archive carries no signature of this build's key,
+  // so the host refuses it and the card says why, with the bar gone.
+  archive.release();
+  const failed = await waitForText(updates, /update_install_failed:/, ANSWER_TIMEOUT_MS);
+  expect(failed).not.toContain('Descargando');
+  expect(await allByRole(window, 'progressbar', undefined, updates)).toEqual([]);
+  expect(manifests.requests.map(({ path }) => path)).toEqual([
+    '/latest.json',
+    '/latest.json',
+    '/tavimek-desktop-0.2.0.tar.gz',
+  ]);
+  const stored = JSON.parse((await localStorageOf(window))['tavimek:updateRuntime'] ?? 'null');
+  expect(stored).toMatchObject({ installState: 'error', latestVersion: '0.2.0' });
 });

@@ -413,6 +413,7 @@ describe('update card', () => {
     await flush();
     expect(installUpdate).toHaveBeenCalledWith(
       expect.objectContaining({ installState: 'available' }),
+      expect.any(Function),
     );
     expect(card.textContent).toContain('Update instalado; relanzando Tavimek.');
     expect(install.disabled).toBe(true);

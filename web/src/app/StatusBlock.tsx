@@ -11,7 +11,7 @@ export function StatusBlock({ fixedRows }: { readonly fixedRows: readonly Status
   const pilot = usePilotControls();
   const { llmRuntime } = useSettings();
   const { paused } = useChrome();
-  const { update, check, install } = useUpdateCard();
+  const { update, progress, check, install } = useUpdateCard();
   const tenant = pilot.selection.tenant;
   return (
     <section class="side-status" aria-label="Estado operativo">
@@ -40,7 +40,7 @@ export function StatusBlock({ fixedRows }: { readonly fixedRows: readonly Status
       <StatusRow tone={llmRuntime.hasApiKey ? 'green' : 'amber'}>
         {llmRuntime.hasApiKey ? `LLM ${llmRuntime.provider} cargado` : 'LLM pendiente de API key'}
       </StatusRow>
-      <UpdateCard update={update} onCheck={check} onInstall={install} />
+      <UpdateCard update={update} progress={progress} onCheck={check} onInstall={install} />
       <StatusRow tone={paused ? 'red' : 'green'}>
         {paused ? 'Runtime pausado por owner' : 'Runtime operativo'}
       </StatusRow>

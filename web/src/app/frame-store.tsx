@@ -10,6 +10,7 @@ import { createContext } from 'preact';
 import type { ComponentChildren, RefObject } from 'preact';
 import { useCallback, useContext, useMemo, useReducer, useRef } from 'preact/hooks';
 import type { LlmRuntime } from '../chat/llm-runtime';
+import type { InstallProgress } from '../update/install-progress';
 import type { ReleaseAccess } from '../update/release-access';
 import type { UpdateState } from '../update/update-state';
 import type { FrameServices } from './frame-services';
@@ -31,6 +32,8 @@ export interface FrameStore {
   readonly services: FrameServices;
   readonly pilot: PilotControls;
   readonly updateSteps: { readonly check: () => void; readonly install: () => void };
+  /** How far a running installation has got; never stored. */
+  readonly updateProgress: InstallProgress | null;
 }
 
 // The context carries a box that never changes, holding the newest store:
@@ -54,12 +57,12 @@ export function useFrameStore(
   const probe = useMemo(() => createSessionProbe(services.requestSession), [services]);
   const pilot = usePilot(probe);
   const setUpdate = useCallback((update: UpdateState) => dispatch({ type: 'update', update }), []);
-  const { check, install } = useUpdate(services, state.update, setUpdate);
+  const { check, install, progress: updateProgress } = useUpdate(services, state.update, setUpdate);
   const updateSteps = useMemo(() => ({ check, install }), [check, install]);
 
   return useMemo(
-    () => ({ state, dispatch, current, services, pilot, updateSteps }),
-    [state, current, services, pilot, updateSteps],
+    () => ({ state, dispatch, current, services, pilot, updateSteps, updateProgress }),
+    [state, current, services, pilot, updateSteps, updateProgress],
   );
 }
 
@@ -167,8 +170,8 @@ export function useWorkspaceTab() {
 }
 
 export function useUpdateCard() {
-  const { state, updateSteps } = useStore();
-  return { update: state.update, ...updateSteps };
+  const { state, updateSteps, updateProgress } = useStore();
+  return { update: state.update, progress: updateProgress, ...updateSteps };
 }
 
 export function usePilotControls(): PilotControls {

@@ -2,6 +2,9 @@ import { act, cleanup, fireEvent, render, screen, within } from '@testing-librar
 import { useState } from 'preact/hooks';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { LOCAL_KEYS } from '../storage';
+import type { InstallProgress } from '../update/install-progress';
+import { DOWNLOAD_STARTING, STALL_AFTER_MS, STALLED_MESSAGE } from '../update/install-progress';
+import type { ReportProgress } from '../update/update-flow';
 import type { UpdateState } from '../update/update-state';
 import {
   loadUpdateState,
@@ -21,8 +24,8 @@ function held<T>() {
 
 function Card({ services }: { services: UpdateServices }) {
   const [update, setUpdate] = useState<UpdateState>(loadUpdateState);
-  const { check, install } = useUpdate(services, update, setUpdate);
-  return <UpdateCard update={update} onCheck={check} onInstall={install} />;
+  const { check, install, progress } = useUpdate(services, update, setUpdate);
+  return <UpdateCard update={update} progress={progress} onCheck={check} onInstall={install} />;
 }
 
 const card = () => within(screen.getByRole('region', { name: 'Actualizacion' }));
@@ -171,5 +174,141 @@ describe('two checks that overlap', () => {
     }
     expect(installButton().disabled).toBe(false);
     expect(loadUpdateState()).toMatchObject({ installState: 'available', latestVersion: '0.3.0' });
+  });
+});
+
+describe('the progress of an installation on the card', () => {
+  // An installation the test drives: it reports what the test says and ends
+  // when the test settles it.
+  function heldInstall() {
+    const end = held<UpdateState>();
+    let report: ReportProgress = () => {};
+    const installUpdate = vi.fn((_state: UpdateState, given?: ReportProgress) => {
+      report = given ?? report;
+      return end.promise;
+    });
+    return {
+      installUpdate,
+      report: (progress: InstallProgress) => act(() => report(progress)),
+      /** Outside act(): for news to a card that is no longer there. */
+      reportLate: (progress: InstallProgress) => report(progress),
+      end,
+    };
+  }
+  const MB = 1e6;
+  const downloading = (received: number, total: number | null): InstallProgress => ({
+    ...DOWNLOAD_STARTING,
+    received,
+    total,
+  });
+  const bar = () => card().queryByRole('progressbar', { name: 'Progreso de la actualizacion' });
+
+  async function startInstall(services_: UpdateServices) {
+    store({ ...OFFER, latestVersion: '0.3.0' });
+    render(<Card services={services_} />);
+    await flush();
+    fireEvent.click(installButton());
+  }
+
+  it('shows each phase, the percentage and the size, then the outcome alone', async () => {
+    const install = heldInstall();
+    await startInstall(services({ installUpdate: install.installUpdate }));
+
+    await install.report(downloading(0, null));
+    expect(card().getByText('Descargando')).toBeTruthy();
+    expect(bar()?.getAttribute('aria-valuenow')).toBeNull();
+
+    await install.report(downloading(21 * MB, 50 * MB));
+    expect(card().getByText('Descargando 42 %')).toBeTruthy();
+    expect(card().getByText('21.0 de 50.0 MB')).toBeTruthy();
+    expect(bar()?.getAttribute('aria-valuenow')).toBe('42');
+
+    for (const [phase, text] of [
+      ['verifying', 'Verificando firma'],
+      ['installing', 'Instalando'],
+      ['restarting', 'Reiniciando'],
+    ] as const) {
+      await install.report({ ...downloading(50 * MB, 50 * MB), phase });
+      expect(card().getByText(text)).toBeTruthy();
+      expect(bar()?.getAttribute('aria-valuenow')).toBeNull();
+    }
+
+    await act(async () =>
+      install.end.resolve({ ...OFFER, installState: 'error', message: 'update_install_failed:x' }),
+    );
+    await flush();
+    expect(card().getByText('update_install_failed:x')).toBeTruthy();
+    expect(bar()).toBeNull();
+    // A piece the host sent before it answered, delivered after: dropped.
+    await install.report(downloading(49 * MB, 50 * MB));
+    expect(bar()).toBeNull();
+  });
+
+  it('ignores news that arrives after its installation ended or after a newer check', async () => {
+    const install = heldInstall();
+    const check = held<UpdateState>();
+    await startInstall(
+      services({ installUpdate: install.installUpdate, checkForUpdates: () => check.promise }),
+    );
+    await install.report(downloading(5 * MB, 50 * MB));
+    expect(bar()).not.toBeNull();
+
+    // A newer check starts while the download runs: the card is the check's now.
+    fireEvent.click(card().getByRole('button', { name: 'Buscar' }));
+    expect(bar()).toBeNull();
+    await install.report(downloading(30 * MB, 50 * MB));
+    expect(bar()).toBeNull();
+
+    // The old installation ends, then its host sends one more piece.
+    await act(async () => install.end.resolve({ ...OFFER, installState: 'error', message: 'x' }));
+    await install.report(downloading(40 * MB, 50 * MB));
+    expect(bar()).toBeNull();
+    expect(card().getByText('Buscando release publicado...')).toBeTruthy();
+  });
+
+  it('drops news that arrives after the card is gone, leaving no clock behind', async () => {
+    const install = heldInstall();
+    await startInstall(services({ installUpdate: install.installUpdate }));
+    vi.useFakeTimers();
+    try {
+      cleanup();
+      const timers = vi.getTimerCount();
+      install.reportLate(downloading(30 * MB, 50 * MB));
+      expect(vi.getTimerCount()).toBe(timers);
+    } finally {
+      vi.useRealTimers();
+    }
+  });
+
+  it('says a download is stalled after a while without news, until news comes', async () => {
+    const install = heldInstall();
+    await startInstall(services({ installUpdate: install.installUpdate }));
+    // The stall clock starts with the news below.
+    vi.useFakeTimers();
+    try {
+      await install.report(downloading(10 * MB, 50 * MB));
+      await act(() => {
+        vi.advanceTimersByTime(STALL_AFTER_MS - 1);
+      });
+      expect(card().queryByRole('status')).toBeNull();
+      await act(() => {
+        vi.advanceTimersByTime(1);
+      });
+      expect(card().getByRole('status').textContent).toBe(STALLED_MESSAGE);
+      expect(card().getByText('Descargando 20 %')).toBeTruthy();
+
+      await install.report(downloading(11 * MB, 50 * MB));
+      expect(card().queryByRole('status')).toBeNull();
+      expect(card().getByText('Descargando 22 %')).toBeTruthy();
+
+      // Checking the signature is the host's work, not a stalled download.
+      await install.report({ ...downloading(50 * MB, 50 * MB), phase: 'verifying' });
+      await act(() => {
+        vi.advanceTimersByTime(STALL_AFTER_MS * 2);
+      });
+      expect(card().queryByRole('status')).toBeNull();
+    } finally {
+      vi.useRealTimers();
+    }
   });
 });

@@ -7,9 +7,16 @@
 // offered again. Only the newest check or installation may set the card's
 // final state, on the card and in storage; a result that arrives after the
 // running version is known is reconciled the same way before it is shown.
-import { useCallback, useEffect, useRef } from 'preact/hooks';
+//
+// While an installation runs, the card also shows how far it has got
+// (`progress`): only the newest step's news, only while it runs and while
+// the card is there; a download with no news for STALL_AFTER_MS says so.
+import { useCallback, useEffect, useRef, useState } from 'preact/hooks';
+import type { IsLatest } from '../components/latest-run';
 import { useLatestRun } from '../components/latest-run';
-import type { CheckForUpdates, InstallUpdate } from '../update/update-flow';
+import type { InstallProgress } from '../update/install-progress';
+import { looksSame, STALL_AFTER_MS } from '../update/install-progress';
+import type { CheckForUpdates, InstallUpdate, ReportProgress } from '../update/update-flow';
 import type { UpdateState } from '../update/update-state';
 import { reconcileUpdateState, saveUpdateState } from '../update/update-state';
 
@@ -33,6 +40,7 @@ export function useUpdate(
   const running = useRef<string | null>(null);
   const steps = useLatestRun();
   const stepPending = useRef(false);
+  const { progress, show: showProgress, reportFor } = useInstallProgress();
 
   // Stores the reconciled state only when reconciling changed something.
   const reconciled = useCallback((state: UpdateState) => {
@@ -56,11 +64,14 @@ export function useUpdate(
   }, [services, reconciled, setUpdate]);
 
   const runStep = useCallback(
-    async (shown: UpdateState, step: () => Promise<UpdateState>) => {
+    async (shown: UpdateState, step: (report: ReportProgress) => Promise<UpdateState>) => {
       const isLatest = steps.start();
       stepPending.current = true;
+      showProgress(null);
       setUpdate(shown);
-      const next = await step();
+      const run = reportFor(isLatest);
+      const next = await step(run.report);
+      run.end();
       if (!isLatest()) {
         // A step stores its own result when it ends; one that ends after a
         // newer step has landed would leave storage (and so the next start)
@@ -69,9 +80,10 @@ export function useUpdate(
         return;
       }
       stepPending.current = false;
+      showProgress(null);
       setUpdate(reconciled(next));
     },
-    [reconciled, steps, setUpdate],
+    [reconciled, steps, setUpdate, showProgress, reportFor],
   );
 
   const check = useCallback(() => {
@@ -87,9 +99,45 @@ export function useUpdate(
     if (current.installState !== 'available') return;
     void runStep(
       { ...current, installState: 'installing', message: 'Iniciando instalacion...' },
-      () => services.installUpdate(current),
+      (report) => services.installUpdate(current, report),
     );
   }, [services, runStep]);
 
-  return { check, install };
+  return { check, install, progress };
+}
+
+// The installation's progress as the card shows it. A download reports every
+// piece of a few kilobytes; only a change the user can see renders.
+function useInstallProgress() {
+  const [current, setCurrent] = useState<InstallProgress | null>(null);
+  const shown = useRef<InstallProgress | null>(null);
+  const stallTimer = useRef<ReturnType<typeof setTimeout> | undefined>(undefined);
+
+  const show = useCallback((next: InstallProgress | null) => {
+    clearTimeout(stallTimer.current);
+    if (next?.phase === 'downloading' && !next.stalled) {
+      stallTimer.current = setTimeout(() => show({ ...next, stalled: true }), STALL_AFTER_MS);
+    }
+    if (looksSame(shown.current, next)) return;
+    shown.current = next;
+    setCurrent(next);
+  }, []);
+
+  useEffect(() => () => clearTimeout(stallTimer.current), []);
+
+  // News of a step counts while that step is the newest (no newer step, the
+  // card still there) and until it ends: what the host sends after that is
+  // dropped.
+  const reportFor = useCallback(
+    (isLatest: IsLatest) => {
+      let ended = false;
+      const report: ReportProgress = (next) => {
+        if (!ended && isLatest()) show(next);
+      };
+      return { report, end: () => (ended = true) };
+    },
+    [show],
+  );
+
+  return { progress: current, show, reportFor };
 }

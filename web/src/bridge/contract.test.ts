@@ -5,7 +5,7 @@
 // command added on one side only fails one of the two.
 import { afterEach, describe, expect, it } from 'vitest';
 import contract from '../../../contract/bridge.json' with { type: 'json' };
-import { installFakeHost, type FakeHost } from '../testing/fake-host';
+import { installFakeHost, type FakeHost, type HostOutcome } from '../testing/fake-host';
 import { runningVersion } from '../update/running-version';
 import { forgetSessionSecret, sessionSecretClient } from '../storage';
 import { HOST_COMMANDS, OWN_COMMANDS } from './contract';
@@ -50,23 +50,28 @@ describe('the page and the bridge contract', () => {
 
   it('invokes, through its clients, only commands of the contract, each one it names', async () => {
     // Every command answers null; the keychain's answer from the fake's map.
-    const answers = Object.fromEntries(
+    const answers: Record<string, HostOutcome> = Object.fromEntries(
       Object.values(HOST_COMMANDS).map((cmd) => [cmd, { value: null }]),
     );
+    answers[HOST_COMMANDS.updaterCheck] = {
+      value: { rid: 1, currentVersion: '0.1.0', version: '0.2.0' },
+    };
     host = installFakeHost({ answers });
     await sessionSecretClient.get('authToken');
     await sessionSecretClient.set('authToken', 't');
     await sessionSecretClient.delete('authToken');
     await forgetSessionSecret('authToken');
     await runningVersion();
-    await check();
+    const update = await check();
+    await update!.download();
+    await update!.install();
+    await update!.downloadAndInstall();
     await relaunch();
     await exit(0);
     const invoked = new Set(host.calls.map((call) => call.cmd));
     for (const cmd of invoked) expect(contractCommands, cmd).toContain(cmd);
 
-    // Every contract command the page's sources name is one a client sent
-    // here, except the download, which needs a checked update first.
+    // Every contract command the page's sources name is one a client sent here.
     const named = new Set<string>();
     const all: Record<string, string> = { ...OWN_COMMANDS, ...HOST_COMMANDS };
     for (const [, text] of sources) {
@@ -74,7 +79,6 @@ describe('the page and the bridge contract', () => {
         if (name && all[name]) named.add(all[name]);
       }
     }
-    named.delete(HOST_COMMANDS.updaterDownloadAndInstall);
     expect([...invoked].sort()).toEqual([...named].sort());
   });
 });

@@ -1,7 +1,7 @@
 import { HOST_COMMANDS } from './contract';
 import { afterEach, describe, expect, it } from 'vitest';
 import { installFakeHost, type FakeHost } from '../testing/fake-host';
-import { check, type DownloadEvent } from './updater';
+import { check, type DownloadEvent, type Update } from './updater';
 
 let host: FakeHost | undefined;
 afterEach(() => {
@@ -88,6 +88,50 @@ describe('check', () => {
     await expect(settle(check())).resolves.toEqual({
       error: 'Could not fetch a valid release JSON from the remote',
     });
+  });
+});
+
+describe('download, then install: the two halves', () => {
+  it('downloads with a channel for the events, then installs the same update', async () => {
+    const events: unknown[] = [
+      { event: 'Started', data: { contentLength: null } },
+      { event: 'Finished' },
+    ];
+    host = installFakeHost({
+      answers: {
+        [HOST_COMMANDS.updaterCheck]: { value: hostUpdate },
+        [HOST_COMMANDS.updaterDownload]: { value: null },
+        [HOST_COMMANDS.updaterInstall]: { value: null },
+      },
+      events: (call) => (call.cmd === HOST_COMMANDS.updaterDownload ? events : []),
+    });
+    const update = await check();
+    const seen: DownloadEvent[] = [];
+    await update!.download((event) => seen.push(event), { timeout: 5000 });
+    await update!.install();
+    expect(host.calls.slice(1)).toEqual([
+      {
+        cmd: HOST_COMMANDS.updaterDownload,
+        args: { rid: 4, onEvent: expect.any(Number), headers: [], timeout: 5000 },
+      },
+      { cmd: HOST_COMMANDS.updaterInstall, args: { rid: 4 } },
+    ]);
+    expect(seen).toEqual(events);
+  });
+
+  it.each([
+    ['download', (update: Update) => update.download()],
+    ['install', (update: Update) => update.install()],
+  ])('%s rejects with the host error', async (command, run) => {
+    host = installFakeHost({
+      answers: {
+        [HOST_COMMANDS.updaterCheck]: { value: hostUpdate },
+        [HOST_COMMANDS.updaterDownload]: { error: `${command} refused` },
+        [HOST_COMMANDS.updaterInstall]: { error: `${command} refused` },
+      },
+    });
+    const update = await check();
+    await expect(settle(run(update!))).resolves.toEqual({ error: `${command} refused` });
   });
 });
 

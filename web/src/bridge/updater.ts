@@ -33,6 +33,13 @@ export interface Update {
     onEvent?: (event: DownloadEvent) => void,
     options?: CheckOptions,
   ): Promise<void>;
+  /**
+   * The first half: downloads this update and verifies its signature; the
+   * host keeps the verified archive for `install`. `onEvent` sees the progress.
+   */
+  download(onEvent?: (event: DownloadEvent) => void, options?: CheckOptions): Promise<void>;
+  /** The second half: installs the archive `download` verified. */
+  install(): Promise<void>;
 }
 
 /** The host answered with something that is not an update description. */
@@ -54,6 +61,24 @@ function isDownloadEvent(message: unknown): message is DownloadEvent {
   return event === 'Started' || event === 'Progress' || event === 'Finished';
 }
 
+// Runs a download command with a channel for its events: the host always
+// reports progress to one; without a listener the messages are simply not
+// looked at.
+async function withDownloadEvents(
+  command: string,
+  args: Record<string, unknown>,
+  onEvent: ((event: DownloadEvent) => void) | undefined,
+): Promise<void> {
+  const channel = openChannel((message) => {
+    if (onEvent && isDownloadEvent(message)) onEvent(message);
+  });
+  try {
+    await invoke(command, { ...args, onEvent: channel.id });
+  } finally {
+    channel.close();
+  }
+}
+
 function toUpdate(value: unknown): Update | null {
   if (value === null || value === undefined) return null;
   if (typeof value !== 'object') throw INVALID_RESPONSE;
@@ -72,24 +97,25 @@ function toUpdate(value: unknown): Update | null {
     date: typeof date === 'string' ? date : null,
     body: typeof body === 'string' ? body : null,
     rawJson: rawJson ?? null,
-    async downloadAndInstall(
+    downloadAndInstall(
       onEvent?: (event: DownloadEvent) => void,
       options: CheckOptions = {},
     ): Promise<void> {
-      // The host always reports progress to a channel; without a listener
-      // the messages are simply not looked at.
-      const channel = openChannel((message) => {
-        if (onEvent && isDownloadEvent(message)) onEvent(message);
-      });
-      try {
-        await invoke(HOST_COMMANDS.updaterDownloadAndInstall, {
-          rid,
-          onEvent: channel.id,
-          ...optionArgs(options),
-        });
-      } finally {
-        channel.close();
-      }
+      return withDownloadEvents(
+        HOST_COMMANDS.updaterDownloadAndInstall,
+        { rid, ...optionArgs(options) },
+        onEvent,
+      );
+    },
+    download(onEvent?: (event: DownloadEvent) => void, options: CheckOptions = {}): Promise<void> {
+      return withDownloadEvents(
+        HOST_COMMANDS.updaterDownload,
+        { rid, ...optionArgs(options) },
+        onEvent,
+      );
+    },
+    async install(): Promise<void> {
+      await invoke(HOST_COMMANDS.updaterInstall, { rid });
     },
   });
 }

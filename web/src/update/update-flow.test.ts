@@ -8,6 +8,7 @@ import {
   type HostOutcome,
 } from '../testing/fake-host';
 import { latestReleaseUrl, releaseHeaders, versionOfTag } from './release-listing';
+import { phaseText, sizeText } from './install-progress';
 import { checkForUpdates, installUpdate, MESSAGES } from './update-flow';
 import { loadUpdateState, UPDATE_STATE_DEFAULTS } from './update-state';
 
@@ -18,8 +19,13 @@ function installHost(answers: Record<string, HostOutcome>): HostCall[] {
   host = installFakeHost({
     answers,
     events: (call) =>
-      call.cmd === HOST_COMMANDS.updaterDownloadAndInstall
-        ? [{ event: 'Started', data: { contentLength: null } }, { event: 'Finished' }]
+      call.cmd === HOST_COMMANDS.updaterDownload
+        ? [
+            { event: 'Started', data: { contentLength: 2_000_000 } },
+            { event: 'Progress', data: { chunkLength: 500_000 } },
+            { event: 'Progress', data: { chunkLength: 1_500_000 } },
+            { event: 'Finished' },
+          ]
         : [],
   });
   return host.calls;
@@ -97,14 +103,22 @@ describe('installUpdate', () => {
     lastCheckedAt: '2026-12-15T10:00:00.000Z',
   };
 
-  it('installs, stores "installed" and asks the host to restart', async () => {
+  const INSTALLS: Record<string, HostOutcome> = {
+    [HOST_COMMANDS.updaterCheck]: update(null),
+    [HOST_COMMANDS.updaterDownload]: { value: null },
+    [HOST_COMMANDS.updaterInstall]: { value: null },
+  };
+
+  it('downloads, installs, stores "installed" and asks the host to restart', async () => {
     const requests = installHost({
-      [HOST_COMMANDS.updaterCheck]: update(null),
-      [HOST_COMMANDS.updaterDownloadAndInstall]: { value: null },
+      ...INSTALLS,
       [HOST_COMMANDS.processRestart]: { value: null },
       [OWN_COMMANDS.getSessionSecret]: { value: null },
     });
-    const state = await installUpdate(available);
+    const seen: string[] = [];
+    const state = await installUpdate(available, (progress) =>
+      seen.push(`${phaseText(progress)} ${sizeText(progress) ?? ''}`.trim()),
+    );
     expect(state).toEqual({
       ...available,
       installState: 'installed',
@@ -117,16 +131,39 @@ describe('installUpdate', () => {
       .filter((cmd) => cmd.startsWith('plugin:'));
     expect(commands).toEqual([
       HOST_COMMANDS.updaterCheck,
-      HOST_COMMANDS.updaterDownloadAndInstall,
+      HOST_COMMANDS.updaterDownload,
+      HOST_COMMANDS.updaterInstall,
       HOST_COMMANDS.processRestart,
     ]);
-    expect(
-      requests.find((r) => r.cmd === HOST_COMMANDS.updaterDownloadAndInstall)?.args,
-    ).toMatchObject({
+    expect(requests.find((r) => r.cmd === HOST_COMMANDS.updaterDownload)?.args).toMatchObject({
       rid: 1,
       headers: [['accept', 'application/octet-stream']],
       timeout: 120000,
     });
+    expect(requests.find((r) => r.cmd === HOST_COMMANDS.updaterInstall)?.args).toEqual({ rid: 1 });
+    expect(seen).toEqual([
+      'Descargando',
+      'Descargando 0 % 0.0 de 2.0 MB',
+      'Descargando 25 % 0.5 de 2.0 MB',
+      'Descargando 100 % 2.0 de 2.0 MB',
+      'Verificando firma',
+      'Instalando',
+      'Reiniciando',
+    ]);
+  });
+
+  it('installs nothing when the download fails, and says so after the phase it reached', async () => {
+    const requests = installHost({
+      ...INSTALLS,
+      [HOST_COMMANDS.updaterDownload]: { error: 'the update archive does not match its signature' },
+    });
+    const phases: string[] = [];
+    const state = await installUpdate(available, (progress) => phases.push(progress.phase));
+    expect(state.message).toBe(
+      'update_install_failed:the update archive does not match its signature',
+    );
+    expect(phases.at(-1)).toBe('verifying');
+    expect(requests.map((request) => request.cmd)).not.toContain(HOST_COMMANDS.updaterInstall);
   });
 
   it.each<[string, Record<string, HostOutcome> | null, object]>([
@@ -140,7 +177,7 @@ describe('installUpdate', () => {
       'a refused signature',
       {
         [HOST_COMMANDS.updaterCheck]: update(null),
-        [HOST_COMMANDS.updaterDownloadAndInstall]: {
+        [HOST_COMMANDS.updaterDownload]: {
           error: 'the update archive does not match its signature',
         },
       },
@@ -153,9 +190,20 @@ describe('installUpdate', () => {
       'a download the window may not start',
       {
         [HOST_COMMANDS.updaterCheck]: update(null),
-        [HOST_COMMANDS.updaterDownloadAndInstall]: { error: 'command_not_allowed' },
+        [HOST_COMMANDS.updaterDownload]: { error: 'command_not_allowed' },
       },
       { installState: 'error', message: 'update_install_failed:command_not_allowed' },
+    ],
+    [
+      'an installation that fails after a verified download',
+      {
+        ...INSTALLS,
+        [HOST_COMMANDS.updaterInstall]: { error: 'the application folder is not writable' },
+      },
+      {
+        installState: 'error',
+        message: 'update_install_failed:the application folder is not writable',
+      },
     ],
     [
       'a check answered with something that is no update',
@@ -176,8 +224,7 @@ describe('installUpdate', () => {
 
   it('keeps "installed" when the restart itself fails', async () => {
     installHost({
-      [HOST_COMMANDS.updaterCheck]: update(null),
-      [HOST_COMMANDS.updaterDownloadAndInstall]: { value: null },
+      ...INSTALLS,
       [HOST_COMMANDS.processRestart]: { error: 'command_not_allowed' },
     });
     expect((await installUpdate(available)).installState).toBe('installed');

@@ -15,16 +15,20 @@
 //   why an installation failed; an Error's own message as it is.
 import { loadProcess, loadUpdater } from '../bridge/loader';
 import type { Update } from '../bridge/updater';
+import type { InstallProgress } from './install-progress';
+import { afterDownloadEvent, DOWNLOAD_STARTING } from './install-progress';
 import { latestReleaseUrl, releaseHeaders, releaseListing, versionOfTag } from './release-listing';
 import type { UpdateState } from './update-state';
 import { CURRENT_VERSION, saveUpdateState } from './update-state';
 
 export type CheckForUpdates = (currentVersion: string) => Promise<UpdateState>;
-export type InstallUpdate = (state: UpdateState) => Promise<UpdateState>;
+/** Hears how far an installation has got; see install-progress.ts. */
+export type ReportProgress = (progress: InstallProgress) => void;
+export type InstallUpdate = (state: UpdateState, report?: ReportProgress) => Promise<UpdateState>;
 
 /** Time limit of the host's check, in milliseconds. */
 export const HOST_CHECK_TIMEOUT_MS = 20000;
-/** Time limit of the host's download and installation, in milliseconds. */
+/** Time limit of the host's download, in milliseconds. */
 export const HOST_INSTALL_TIMEOUT_MS = 120000;
 /** Time limit of the release listing's answer, body included, in milliseconds. */
 export const RELEASE_LISTING_TIMEOUT_MS = 20000;
@@ -159,12 +163,17 @@ export async function checkForUpdates(
   }
 }
 
-export const installUpdate: InstallUpdate = async (state) => {
+export const installUpdate: InstallUpdate = async (state, report = () => {}) => {
   const installing = saveUpdateState({
     ...state,
     installState: 'installing',
     message: MESSAGES.installing,
   });
+  let progress = DOWNLOAD_STARTING;
+  const show = (next: InstallProgress) => {
+    progress = next;
+    report(next);
+  };
   try {
     // One set of headers serves the check and the download.
     const headers = await releaseHeaders(OCTET_STREAM);
@@ -176,10 +185,15 @@ export const installUpdate: InstallUpdate = async (state) => {
         message: MESSAGES.nothingToInstall,
       });
     }
-    await update.downloadAndInstall(undefined, {
+    // The download answers once the archive's signature has been checked;
+    // only then is anything installed.
+    show(DOWNLOAD_STARTING);
+    await update.download((event) => show(afterDownloadEvent(progress, event)), {
       headers,
       timeout: HOST_INSTALL_TIMEOUT_MS,
     });
+    show({ ...progress, phase: 'installing', stalled: false });
+    await update.install();
     const installed = saveUpdateState({
       ...installing,
       installState: 'installed',
@@ -189,6 +203,7 @@ export const installUpdate: InstallUpdate = async (state) => {
     // Ends this page when the host restarts; the stored state is what the
     // new start shows first. A restart that fails leaves the update
     // installed all the same: it runs from the next start.
+    show({ ...progress, phase: 'restarting' });
     try {
       const { relaunch } = await loadProcess();
       await relaunch();
