@@ -251,6 +251,42 @@ TEST(AppSignalTest, EndsCleanlyOnTermAndInterrupt) {
   }
 }
 
+// Xvfb has no GPU: left to decide, the app draws in software, because GL
+// would run on Mesa's llvmpipe there; asked for either path, it takes it and
+// paints the page. The decision is logged at debug level.
+TEST(AppRenderingTest, DecidesFromTheDisplaysGlAndFollowsTheUsersRequest) {
+  Display display;
+  ASSERT_NE(display.get(), nullptr) << "needs an X server (run under xvfb-run)";
+  struct Case {
+    const char* request;  // TAVIMEK_RENDERING, or null for unset
+    const char* logged;
+  };
+  for (const auto& c : {
+           Case{nullptr, "rendering on the CPU: GL renders on the CPU here (llvmpipe"},
+           Case{"software", "rendering on the CPU: asked for with TAVIMEK_RENDERING"},
+           Case{"gpu", "rendering on the GPU: asked for with TAVIMEK_RENDERING"},
+       }) {
+    std::vector<std::string> set{"G_MESSAGES_DEBUG=tavimek-shell"};
+    if (c.request != nullptr) set.push_back(std::string("TAVIMEK_RENDERING=") + c.request);
+    ChildProcess app(TAVIMEK_APP_PATH, {"TAVIMEK_RENDERING", "GSK_RENDERER"}, set);
+    const Window window = find_window(display.get(), app.pid(), 30s);
+    ASSERT_NE(window, None) << app.errors();
+    // GL on llvmpipe is slow to the first frame on a loaded machine.
+    const auto deadline = std::chrono::steady_clock::now() + 90s;
+    while (distinct_colours(display.get(), window) < 3 &&
+           std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(100ms);
+    }
+    EXPECT_GE(distinct_colours(display.get(), window), 3u) << "the page did not paint";
+    // GLib writes debug messages to standard output.
+    EXPECT_NE(app.output().find(c.logged), std::string::npos) << app.output();
+    ASSERT_EQ(kill(app.pid(), SIGTERM), 0);
+    const auto status = app.wait_for_exit(20s);
+    ASSERT_TRUE(status.has_value()) << "still running";
+    EXPECT_EQ(WIFEXITED(*status) ? WEXITSTATUS(*status) : -1, 0) << app.errors();
+  }
+}
+
 TEST(AppStartFailureTest, WithoutADisplayItWritesOneLineAndExits101) {
   ChildProcess app(TAVIMEK_APP_PATH, {"DISPLAY", "WAYLAND_DISPLAY"});
   const auto status = app.wait_for_exit(20s);

@@ -49,11 +49,6 @@ struct ShellConfig {
   const assets::AssetTable* assets = nullptr;
   PermissionTable permissions;
   bool developer_tools = false;
-  // Draw the window and composite the page in software (GTK's cairo
-  // renderer, WebKit's acceleration policy "never") rather than through GL.
-  // Without a GPU, GL runs on Mesa's llvmpipe: measured here, the app's
-  // processes use about 240 MB instead of 365 MB after the first paint.
-  bool software_rendering = true;
   // The address the window loads first; empty for the asset origin's root.
   // Only test shells set it (to show that a document of another origin
   // never reaches the bridge); the main frame may show it and otherwise

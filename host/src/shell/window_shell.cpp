@@ -14,6 +14,7 @@
 #include "shell/automation.h"
 #include "shell/bridge_host.h"
 #include "shell/navigation_guard.h"
+#include "shell/rendering.h"
 
 namespace tavimek::shell {
 namespace {
@@ -23,6 +24,7 @@ struct RunState {
   const Dispatcher* dispatcher;
   const LinkOpener* open_link;
   AutomationTarget automation;
+  Rendering rendering;
 };
 
 std::string start_uri(const ShellConfig& config) {
@@ -43,8 +45,9 @@ WebKitNetworkSession* create_network_session(const ShellConfig& config) {
   return webkit_network_session_new(data_dir, cache_dir);
 }
 
-WebKitWebView* create_web_view(const ShellConfig& config, const Dispatcher& dispatcher,
-                               const LinkOpener& open_link, AutomationTarget& automation) {
+WebKitWebView* create_web_view(const ShellConfig& config, Rendering rendering,
+                               const Dispatcher& dispatcher, const LinkOpener& open_link,
+                               AutomationTarget& automation) {
   g_autoptr(WebKitNetworkSession) session = create_network_session(config);
   g_autoptr(WebKitWebContext) context = webkit_web_context_new();
   register_asset_scheme(context, *config.assets);
@@ -53,7 +56,7 @@ WebKitWebView* create_web_view(const ShellConfig& config, const Dispatcher& disp
   g_autoptr(WebKitSettings) settings = webkit_settings_new();
   webkit_settings_set_enable_developer_extras(settings, config.developer_tools);
   webkit_settings_set_javascript_can_access_clipboard(settings, FALSE);
-  if (config.software_rendering) {
+  if (rendering == Rendering::software) {
     webkit_settings_set_hardware_acceleration_policy(settings,
                                                      WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
   }
@@ -102,7 +105,8 @@ void on_activate(GtkApplication* app, gpointer user_data) {
   g_signal_connect(window, "realize", G_CALLBACK(set_window_icon), const_cast<WindowConfig*>(&w));
 
   WebKitWebView* view =
-      create_web_view(config, *state->dispatcher, *state->open_link, state->automation);
+      create_web_view(config, state->rendering, *state->dispatcher, *state->open_link,
+                      state->automation);
   // The minimum applies to the content, so decorations never eat into it.
   gtk_widget_set_size_request(GTK_WIDGET(view), w.min_width, w.min_height);
   gtk_window_set_child(GTK_WINDOW(window), GTK_WIDGET(view));
@@ -154,13 +158,9 @@ Result<int> run_window_shell(const ShellConfig& config, const Dispatcher& dispat
   g_set_prgname(config.program_name.c_str());
   g_set_application_name(config.product_name.c_str());
   if (config.assets == nullptr) return Error{"no_assets", "the asset table is missing"};
-  if (config.software_rendering) {
-    // Without a GPU, GTK's GL renderer runs on Mesa's llvmpipe: about 120 MB
-    // more resident memory and a slower first frame than cairo for a window
-    // that only shows one web view (measured with make bench, WebKitGTK 2.50).
-    platform::set_own_environment("GSK_RENDERER", "cairo");
-  }
   if (!gtk_init_check()) return Error{"display_unavailable", "cannot open the display"};
+  // Before the first window: GTK picks its renderer when it makes one.
+  const Rendering rendering = choose_rendering();
   assets::tune_allocator_for_serving();
 
   // Not unique: a relaunch must not hand its start over to the instance that
@@ -171,7 +171,8 @@ Result<int> run_window_shell(const ShellConfig& config, const Dispatcher& dispat
   RunState state{&config,
                  &dispatcher,
                  &open_link,
-                 {.view = nullptr, .name = config.product_name, .version = config.version}};
+                 {.view = nullptr, .name = config.product_name, .version = config.version},
+                 rendering};
   g_signal_connect(app, "activate", G_CALLBACK(on_activate), &state);
   const int status = [&] {
     const QuitSignals quit_signals(app);

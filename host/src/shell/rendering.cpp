@@ -1,0 +1,95 @@
+#define G_LOG_DOMAIN "tavimek-shell"
+
+#include "shell/rendering.h"
+
+#include <epoxy/gl.h>
+#include <gtk/gtk.h>
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+
+#include "platform/process.h"
+
+namespace tavimek::shell {
+namespace {
+
+std::string lower(std::string_view text) {
+  std::string out(text);
+  std::ranges::transform(out, out.begin(),
+                         [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return out;
+}
+
+}  // namespace
+
+RenderingRequest rendering_request_from(const char* value, bool* unknown) {
+  if (unknown != nullptr) *unknown = false;
+  if (value == nullptr) return RenderingRequest::automatic;
+  const std::string request = lower(value);
+  if (request == "gpu") return RenderingRequest::gpu;
+  if (request == "software") return RenderingRequest::software;
+  if (!request.empty() && request != "auto" && unknown != nullptr) *unknown = true;
+  return RenderingRequest::automatic;
+}
+
+bool is_software_rasteriser(std::string_view gl_renderer) {
+  static constexpr std::array kSoftware{"llvmpipe", "softpipe", "swrast", "software rasterizer",
+                                        "basic render driver", "swiftshader"};
+  const std::string renderer = lower(gl_renderer);
+  return std::ranges::any_of(
+      kSoftware, [&](const char* name) { return renderer.find(name) != std::string::npos; });
+}
+
+RenderingDecision decide_rendering(RenderingRequest request,
+                                   const std::function<std::optional<std::string>()>& gl_renderer) {
+  switch (request) {
+    case RenderingRequest::gpu:
+      return {Rendering::gpu, "asked for with TAVIMEK_RENDERING"};
+    case RenderingRequest::software:
+      return {Rendering::software, "asked for with TAVIMEK_RENDERING"};
+    case RenderingRequest::automatic:
+      break;
+  }
+  const auto renderer = gl_renderer ? gl_renderer() : std::nullopt;
+  if (!renderer) return {Rendering::software, "no GL on this display"};
+  if (is_software_rasteriser(*renderer)) {
+    return {Rendering::software, "GL renders on the CPU here (" + *renderer + ")"};
+  }
+  return {Rendering::gpu, "GL renderer " + *renderer};
+}
+
+std::optional<std::string> display_gl_renderer() {
+  GdkDisplay* display = gdk_display_get_default();
+  if (display == nullptr) return std::nullopt;
+  g_autoptr(GError) error = nullptr;
+  g_autoptr(GdkGLContext) context = gdk_display_create_gl_context(display, &error);
+  if (context == nullptr || !gdk_gl_context_realize(context, &error)) {
+    g_debug("no GL context: %s", error != nullptr ? error->message : "unknown reason");
+    return std::nullopt;
+  }
+  gdk_gl_context_make_current(context);
+  const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  std::optional<std::string> renderer;
+  if (name != nullptr) renderer = name;
+  gdk_gl_context_clear_current();
+  return renderer;
+}
+
+Rendering choose_rendering() {
+  bool unknown = false;
+  const char* asked = g_getenv(kRenderingVariable);
+  const auto request = rendering_request_from(asked, &unknown);
+  if (unknown) g_warning("%s=%s is not gpu, software or auto: deciding as auto", kRenderingVariable, asked);
+  const auto decision = decide_rendering(request, display_gl_renderer);
+  g_debug("rendering on the %s: %s", decision.rendering == Rendering::gpu ? "GPU" : "CPU",
+          decision.reason.c_str());
+  // GTK reads its renderer's name when it makes the first window's renderer;
+  // a renderer the user named for GTK stays theirs.
+  if (decision.rendering == Rendering::software && g_getenv("GSK_RENDERER") == nullptr) {
+    platform::set_own_environment("GSK_RENDERER", "cairo");
+  }
+  return decision.rendering;
+}
+
+}  // namespace tavimek::shell

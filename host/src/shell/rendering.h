@@ -1,0 +1,54 @@
+// How the window and its page are drawn: on the GPU (GTK's GL renderer and
+// WebKit's own acceleration policy) or in software (GTK's cairo renderer and
+// WebKit's policy "never").
+//
+// Software is right only where GL itself would run on the CPU: on Mesa's
+// llvmpipe, GL compositing costs a slower first frame and about 120 MB more
+// resident memory than cairo for a window that shows one web view, while a
+// real GPU makes scrolling, transitions and large repaints cheaper. So the
+// choice is made at start-up from the GL renderer the display offers, unless
+// the user says otherwise with TAVIMEK_RENDERING ("gpu", "software" or
+// "auto"). The decision and its reason are logged at debug level
+// (G_MESSAGES_DEBUG=tavimek-shell).
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tavimek::shell {
+
+enum class Rendering { gpu, software };
+enum class RenderingRequest { automatic, gpu, software };
+
+inline constexpr const char* kRenderingVariable = "TAVIMEK_RENDERING";
+
+// The user's request in TAVIMEK_RENDERING (case-insensitive); unset, empty,
+// "auto" or anything unknown is automatic (`unknown` is set for the last).
+[[nodiscard]] RenderingRequest rendering_request_from(const char* value, bool* unknown = nullptr);
+
+// True for a GL renderer that rasterises on the CPU: Mesa's llvmpipe,
+// softpipe and swrast, Microsoft's WARP ("Basic Render Driver") and
+// SwiftShader.
+[[nodiscard]] bool is_software_rasteriser(std::string_view gl_renderer);
+
+struct RenderingDecision {
+  Rendering rendering = Rendering::software;
+  std::string reason;
+};
+
+// The choice for `request`; an automatic one asks `gl_renderer` for the
+// display's GL renderer string (nullopt: no GL at all).
+[[nodiscard]] RenderingDecision decide_rendering(
+    RenderingRequest request, const std::function<std::optional<std::string>()>& gl_renderer);
+
+// The GL renderer string of the default display's GL, or nullopt when GL
+// cannot be used there. GTK must be initialised.
+[[nodiscard]] std::optional<std::string> display_gl_renderer();
+
+// Reads TAVIMEK_RENDERING, decides, and sets GTK's renderer for this process
+// (before its first window). GTK must be initialised.
+[[nodiscard]] Rendering choose_rendering();
+
+}  // namespace tavimek::shell
