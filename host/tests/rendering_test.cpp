@@ -27,7 +27,8 @@ TEST(RenderingRequestTest, ReadsTheVariableAndTreatsAnythingElseAsAutomatic) {
            Case{"gpu ", RenderingRequest::automatic, true},
        }) {
     bool unknown = !c.unknown;
-    EXPECT_EQ(rendering_request_from(c.value, &unknown), c.request) << (c.value ? c.value : "unset");
+    EXPECT_EQ(rendering_request_from(c.value, &unknown), c.request)
+        << (c.value ? c.value : "unset");
     EXPECT_EQ(unknown, c.unknown) << (c.value ? c.value : "unset");
   }
 }
@@ -46,7 +47,8 @@ TEST(RenderingDecisionTest, SoftwareOnlyWhereGlWouldRunOnTheProcessor) {
            Case{"Microsoft Basic Render Driver", Rendering::software},
            Case{std::nullopt, Rendering::software},
            Case{"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", Rendering::gpu},
-           Case{"AMD Radeon RX 6600 (navi23, LLVM 15.0.6, DRM 3.49, 6.1.0-18-amd64)", Rendering::gpu},
+           Case{"AMD Radeon RX 6600 (navi23, LLVM 15.0.6, DRM 3.49, 6.1.0-18-amd64)",
+                Rendering::gpu},
            Case{"NVIDIA GeForce RTX 3060/PCIe/SSE2", Rendering::gpu},
            Case{"Apple M2", Rendering::gpu},
        }) {

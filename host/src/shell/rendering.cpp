@@ -34,8 +34,9 @@ RenderingRequest rendering_request_from(const char* value, bool* unknown) {
 }
 
 bool is_software_rasteriser(std::string_view gl_renderer) {
-  static constexpr std::array kSoftware{"llvmpipe", "softpipe", "swrast", "software rasterizer",
-                                        "basic render driver", "swiftshader"};
+  static constexpr std::array kSoftware{
+      "llvmpipe",   "softpipe", "swrast", "software rasterizer", "basic render driver",
+      "swiftshader"};
   const std::string renderer = lower(gl_renderer);
   return std::ranges::any_of(
       kSoftware, [&](const char* name) { return renderer.find(name) != std::string::npos; });
@@ -80,7 +81,8 @@ Rendering choose_rendering() {
   bool unknown = false;
   const char* asked = g_getenv(kRenderingVariable);
   const auto request = rendering_request_from(asked, &unknown);
-  if (unknown) g_warning("%s=%s is not gpu, software or auto: deciding as auto", kRenderingVariable, asked);
+  if (unknown)
+    g_warning("%s=%s is not gpu, software or auto: deciding as auto", kRenderingVariable, asked);
   const auto decision = decide_rendering(request, display_gl_renderer);
   g_debug("rendering on the %s: %s", decision.rendering == Rendering::gpu ? "GPU" : "CPU",
           decision.reason.c_str());
