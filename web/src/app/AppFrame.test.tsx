@@ -3,6 +3,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import type { BackendResult } from '../backend';
 import { makeSourceHealth } from '../backend';
 import { loadSampleDay } from '../sample-day';
+import { UNCONFIGURED_BACKEND } from '../testing/backend-answers';
 import { LOCAL_KEYS } from '../storage';
 import { fixedAdapterStatus } from '../status';
 import { CURRENT_VERSION, UPDATE_STATE_DEFAULTS } from '../update/update-state';
@@ -11,20 +12,10 @@ import { AppFrame } from './AppFrame';
 import type { FrameServices } from './frame-services';
 import { DEFAULT_SERVICES } from './frame-services';
 
-const unconfigured: BackendResult = {
-  ok: false,
-  error: 'backend_url_not_configured',
-  mode: 'fixture',
-  readState: 'pending',
-  responseMode: 'fixture',
-  sourceHealth: makeSourceHealth('disconnected'),
-  status: null,
-};
-
 function renderFrame(services: Partial<FrameServices> = {}) {
   const all: FrameServices = {
     ...DEFAULT_SERVICES,
-    requestSession: async () => unconfigured,
+    requestSession: async () => UNCONFIGURED_BACKEND,
     ...services,
   };
   const view = render(<AppFrame day={loadSampleDay()} services={all} />);
@@ -313,7 +304,7 @@ describe('pilot tenant', () => {
     await flush();
     expect(within(statusBlock()).getByText(/Sesion snapshot: ostrel/)).toBeTruthy();
     fireEvent.change(select, { target: { value: 'dunmara' } });
-    await act(async () => releases[1]!(unconfigured));
+    await act(async () => releases[1]!(UNCONFIGURED_BACKEND));
     fireEvent.change(select, { target: { value: 'ostrel' } });
     await flush();
     expect(requestSession).toHaveBeenCalledTimes(3);
@@ -322,7 +313,7 @@ describe('pilot tenant', () => {
   });
 
   it('switches tenant, stores the choice and probes again', async () => {
-    const requestSession = vi.fn(async () => unconfigured);
+    const requestSession = vi.fn(async () => UNCONFIGURED_BACKEND);
     const { frame } = renderFrame({ requestSession });
     await flush();
     const select = screen.getByRole('combobox', { name: 'Tenant piloto' }) as HTMLSelectElement;

@@ -1,9 +1,8 @@
 import { act, cleanup, fireEvent, render, screen, within } from '@testing-library/preact';
 import { useEffect } from 'preact/hooks';
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
-import type { BackendResult } from '../backend';
-import { makeSourceHealth } from '../backend';
 import { loadSampleDay } from '../sample-day';
+import { UNCONFIGURED_BACKEND } from '../testing/backend-answers';
 import { AppFrame } from './AppFrame';
 import { DEFAULT_SERVICES } from './frame-services';
 import { MODULES } from './modules';
@@ -13,17 +12,7 @@ import { SCREEN_ERROR_TITLE } from './ScreenBoundary';
 import type { ScreenTable } from './screens';
 import { SCREENS } from './screens';
 
-const unconfigured: BackendResult = {
-  ok: false,
-  error: 'backend_url_not_configured',
-  mode: 'fixture',
-  readState: 'pending',
-  responseMode: 'fixture',
-  sourceHealth: makeSourceHealth('disconnected'),
-  status: null,
-};
-
-const services = { ...DEFAULT_SERVICES, requestSession: async () => unconfigured };
+const services = { ...DEFAULT_SERVICES, requestSession: async () => UNCONFIGURED_BACKEND };
 
 function renderFrameAt(route: ModuleKey, screens: ScreenTable) {
   history.replaceState(null, '', hashOf(route));
