@@ -7,10 +7,6 @@ import './styles/frame.css';
 import './styles/mark.css';
 import './styles/components.css';
 import './styles/cards.css';
-import './styles/surfaces.css';
-import './styles/screens.css';
-import './styles/screens-modules.css';
-import './styles/breakpoints.css';
 import { startApp } from './app/start';
 
 // The sample day is built and validated before the first render; if it

@@ -19,48 +19,6 @@ function pageStylesheets(): Stylesheet[] {
   return ordered.map((file) => ({ file, css: readFileSync(join(srcDir, file), 'utf8') }));
 }
 
-// Selectors still declared in two stylesheets, mostly a feature's narrow
-// rules kept apart from it in styles/breakpoints.css. The list only shrinks:
-// a selector that moves into one file must leave it.
-const STILL_SHARED = [
-  '.app-frame',
-  'body',
-  '.rail-title',
-  '.overline',
-  '.module-context',
-  '.source-health-metric-name',
-  '.tenant-caption',
-  '.tenant-state',
-  '.shell-window',
-  '.topbar',
-  '.tenant-control',
-  '.topbar-actions',
-  '.main-grid',
-  '.sidebar',
-  '.nav-list',
-  '.nav-item',
-  '.side-status',
-  '.update-actions',
-  '.canvas-wrap',
-  '.page-surface',
-  '.state-pill',
-  '.source-chip',
-  '.module-actions',
-  '.source-health-strip',
-  '.source-health-primary',
-  '.source-health-label',
-  '.source-health-detail',
-  '.source-health-metrics',
-  '.module-bar',
-  '.log-mode-tabs',
-  '.field-family-tabs',
-  '.source-progress-row',
-  '.source-collapsed-row',
-  '.tile',
-  '.hr-case-card',
-  '.scenario-option-card',
-];
-
 const sheets = (...pairs: [string, string][]) => pairs.map(([file, css]) => ({ file, css }));
 
 describe('the cascade between stylesheets', () => {
@@ -119,9 +77,9 @@ describe('the cascade between stylesheets', () => {
     expect(laterOverrides(pageStylesheets())).toEqual([]);
   });
 
-  it('no selector of the page is declared in two stylesheets beyond those still listed', () => {
-    const shared = [...sharedSelectors(pageStylesheets()).keys()];
-    expect(shared.filter((selector) => !STILL_SHARED.includes(selector))).toEqual([]);
-    expect(STILL_SHARED.filter((selector) => !shared.includes(selector))).toEqual([]);
+  // Each selector lives in one stylesheet: a feature's narrow rules sit in
+  // its own file, beside the rules they narrow.
+  it('no selector of the page is declared in two stylesheets', () => {
+    expect(sharedSelectors(pageStylesheets())).toEqual(new Map());
   });
 });

@@ -30,7 +30,7 @@ export function SettingsDialog(props: SettingsDialogProps) {
   const panel = useRef<HTMLElement>(null);
   useFocusTrap(panel, { initial: '#settings-provider' });
   return (
-    <div class="settings-overlay" role="presentation">
+    <div class="overlay-backdrop" role="presentation">
       <aside class="settings-panel" aria-label="Ajustes Tavimek" ref={panel}>
         <header class="overlay-head">
           <div>
