@@ -7,7 +7,7 @@ HOST_BUILD := $(BUILD)/host
 APP := $(HOST_BUILD)/Tavimek Desktop Shell P0.app/Contents/MacOS/tavimek-desktop-shell
 WEB_SOURCES := $(shell find web/src web/index.html web/vite.config.ts web/tsconfig.json web/package-lock.json -type f 2>/dev/null)
 
-.PHONY: run test bench fuzz clean setup web host
+.PHONY: run test bench fuzz package clean setup web host
 
 run: setup host
 	scripts/run-app
@@ -20,6 +20,10 @@ bench: setup host
 
 fuzz: setup
 	scripts/fuzz
+
+# The Debian package, in build/host/package.
+package: setup host
+	ninja -C $(HOST_BUILD) package_deb
 
 setup:
 	@scripts/bootstrap

@@ -2,6 +2,7 @@
 // and its end. Window facts are read from the X server, as a window manager
 // or a user would see them.
 // gtest first: Xlib's macros (None, Bool, Status) would otherwise clash with it.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 // clang-format off
 #include <X11/Xlib.h>
@@ -10,15 +11,20 @@
 // clang-format on
 
 #include <gdk-pixbuf/gdk-pixbuf.h>
+#include <gio/gio.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <set>
 #include <thread>
 #include <vector>
 
+#include "app_identity.h"
 #include "testing/child_process.h"
 
 namespace tavimek {
@@ -232,6 +238,183 @@ TEST_F(AppWindowTest, ShowsTheCompiledInIconToTheWindowManager) {
     }
   }
   EXPECT_EQ(differing, 0) << "pixels that differ from " << TAVIMEK_ICON_PNG;
+}
+
+// --- one instance per session --------------------------------------------
+// Every start below shares the test's D-Bus session with the running app,
+// as two starts from a user's launcher do.
+
+// Top-level windows in stacking order, bottom first (no window manager runs
+// on the test display, so this is the X server's own order).
+std::vector<Window> stacking(::Display* d) {
+  Window root_return, parent;
+  Window* children = nullptr;
+  unsigned int count = 0;
+  std::vector<Window> order;
+  XSync(d, False);
+  if (XQueryTree(d, DefaultRootWindow(d), &root_return, &parent, &children, &count)) {
+    order.assign(children, children + count);
+  }
+  if (children != nullptr) XFree(children);
+  return order;
+}
+
+// The mapped top-level windows that `pid` owns.
+std::vector<Window> windows_of(::Display* d, pid_t pid) {
+  std::vector<Window> found;
+  for (const Window w : stacking(d)) {
+    XWindowAttributes attrs;
+    if (window_pid(d, w) == pid && XGetWindowAttributes(d, w, &attrs) &&
+        attrs.map_state == IsViewable) {
+      found.push_back(w);
+    }
+  }
+  return found;
+}
+
+bool above(::Display* d, Window upper, Window lower) {
+  const std::vector<Window> order = stacking(d);
+  const auto u = std::find(order.begin(), order.end(), upper);
+  const auto l = std::find(order.begin(), order.end(), lower);
+  return u != order.end() && l != order.end() && u > l;
+}
+
+// A window of the test's own over the whole screen, on top: what another
+// application's window in front of the app is.
+class CoveringWindow {
+ public:
+  explicit CoveringWindow(::Display* d) : display_(d) {
+    window_ = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 1920, 1080, 0, 0, 0);
+    XMapRaised(d, window_);
+    XSync(d, False);
+  }
+  ~CoveringWindow() {
+    XDestroyWindow(display_, window_);
+    XSync(display_, False);
+  }
+  CoveringWindow(const CoveringWindow&) = delete;
+  CoveringWindow& operator=(const CoveringWindow&) = delete;
+  [[nodiscard]] Window get() const { return window_; }
+
+ private:
+  ::Display* display_;
+  Window window_;
+};
+
+// Polls `ready` until it holds or `limit` passes; whether it held.
+template <typename Predicate>
+bool within(std::chrono::milliseconds limit, Predicate ready) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  while (!ready()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(50ms);
+  }
+  return true;
+}
+
+constexpr const char* kHandingOver = "is already running: asking it to show its window";
+
+void expect_clean_exit(ChildProcess& process, const char* what) {
+  const auto status = process.wait_for_exit(30s);
+  ASSERT_TRUE(status.has_value()) << what << " is still running: " << process.errors();
+  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << what << ": " << process.errors();
+}
+
+TEST_F(AppWindowTest, ASecondStartBringsTheRunningWindowForwardAndEnds) {
+  ::Display* d = display_.get();
+  const CoveringWindow cover(d);
+  ASSERT_TRUE(above(d, cover.get(), window_));
+
+  ChildProcess second(TAVIMEK_APP_PATH);
+  expect_clean_exit(second, "the second start");
+  EXPECT_THAT(second.errors(), ::testing::HasSubstr(kHandingOver));
+
+  EXPECT_TRUE(within(10s, [&] { return above(d, window_, cover.get()); }))
+      << "the running window was not brought forward";
+  EXPECT_EQ(windows_of(d, app_.pid()), std::vector<Window>{window_}) << "one window, the same";
+  EXPECT_EQ(app_.wait_for_exit(0ms), std::nullopt) << "the running app ended";
+}
+
+// The losing order: the running instance dies (killed, never giving its name
+// up) while a second start waits for its answer. The second start then
+// becomes the app, with a window, instead of ending with none anywhere.
+TEST_F(AppWindowTest, ASecondStartWhoseRunningInstanceDiesOpensTheWindowItself) {
+  ::Display* d = display_.get();
+  ASSERT_EQ(kill(app_.pid(), SIGSTOP), 0);  // holds the name, answers nothing
+  ChildProcess second(TAVIMEK_APP_PATH);
+  ASSERT_TRUE(within(30s, [&] { return second.errors().find(kHandingOver) != std::string::npos; }))
+      << second.errors();
+  ASSERT_EQ(kill(app_.pid(), SIGKILL), 0);
+  ASSERT_TRUE(app_.wait_for_exit(10s).has_value());
+
+  EXPECT_NE(find_window(d, second.pid(), 30s), None) << second.errors();
+  EXPECT_EQ(second.wait_for_exit(0ms), std::nullopt) << second.errors();
+}
+
+// The process that owns the app's name on the session bus, if any.
+std::optional<pid_t> app_name_owner() {
+  g_autoptr(GDBusConnection) bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+  if (bus == nullptr) return std::nullopt;
+  const auto ask = [&](const char* method, GVariant* arguments,
+                       const GVariantType* type) -> GVariant* {
+    return g_dbus_connection_call_sync(bus, "org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                       "org.freedesktop.DBus", method, arguments, type,
+                                       G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr);
+  };
+  g_autoptr(GVariant) owner =
+      ask("GetNameOwner", g_variant_new("(s)", std::string(identity::kBundleIdentifier).c_str()),
+          G_VARIANT_TYPE("(s)"));
+  if (owner == nullptr) return std::nullopt;
+  const char* unique = nullptr;
+  g_variant_get(owner, "(&s)", &unique);
+  g_autoptr(GVariant) pid =
+      ask("GetConnectionUnixProcessID", g_variant_new("(s)", unique), G_VARIANT_TYPE("(u)"));
+  if (pid == nullptr) return std::nullopt;
+  guint32 value = 0;
+  g_variant_get(pid, "(u)", &value);
+  return static_cast<pid_t>(value);
+}
+
+// Restart from the page inside a bundle whose Info.plist names the app: the
+// new program runs in the restarted process as the one instance, so a
+// later start hands over to it.
+TEST(AppRelaunchTest, TheRelaunchedProgramIsTheRunningInstance) {
+  namespace fs = std::filesystem;
+  Display display;
+  ASSERT_NE(display.get(), nullptr) << "needs an X server (run under xvfb-run)";
+  char pattern[] = "/tmp/tavimek-relaunch-XXXXXX";
+  const fs::path root = mkdtemp(pattern);
+  const fs::path macos = root / "Probe.app/Contents/MacOS";
+  fs::create_directories(macos);
+  fs::copy_file(TAVIMEK_PROBE_SHELL_PATH, macos / "probe_shell");
+  fs::copy_file(TAVIMEK_APP_PATH, macos / "next-app");
+  std::ofstream(root / "Probe.app/Contents/Info.plist")
+      << "<?xml version=\"1.0\"?>\n<plist version=\"1.0\"><dict>\n"
+      << "  <key>CFBundleExecutable</key><string>next-app</string>\n</dict></plist>\n";
+  {
+    ChildProcess restarting((macos / "probe_shell").string(), {},
+                            {"XDG_DATA_HOME=" + (root / "data").string()}, {"--restart"});
+    const fs::path exe = "/proc/" + std::to_string(restarting.pid()) + "/exe";
+    ASSERT_TRUE(within(60s,
+                       [&] {
+                         std::error_code ec;
+                         return fs::read_symlink(exe, ec) == macos / "next-app";
+                       }))
+        << "the restart did not exec the bundle's program: " << restarting.errors();
+    // The new program has registered as the app: the name is its. (A
+    // window of the pid alone could still be the old program's, which the
+    // X server has not yet dropped.)
+    ASSERT_TRUE(within(60s, [&] { return app_name_owner() == restarting.pid(); }))
+        << "the relaunched program did not become the app: " << restarting.errors();
+    const Window window = find_window(display.get(), restarting.pid(), 30s);
+    ASSERT_NE(window, None) << restarting.errors();
+
+    ChildProcess later(TAVIMEK_APP_PATH);
+    expect_clean_exit(later, "a start after the relaunch");
+    EXPECT_THAT(later.errors(), ::testing::HasSubstr(kHandingOver));
+    EXPECT_EQ(windows_of(display.get(), restarting.pid()), std::vector<Window>{window});
+  }
+  fs::remove_all(root);
 }
 
 // What a session logout (SIGTERM) or Ctrl+C in a terminal (SIGINT) sends:

@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <webkit/webkit.h>
 
+#include <cstdio>
 #include <string>
 
 #include "assets/asset_server.h"
@@ -97,6 +98,13 @@ void on_activate(GtkApplication* app, gpointer user_data) {
   const ShellConfig& config = *state->config;
   const WindowConfig& w = config.window;
 
+  // Activated again: another start of the app handed itself over (see
+  // start_instance). The one window comes to the front instead of a second.
+  if (GList* open = gtk_application_get_windows(app); open != nullptr) {
+    gtk_window_present(GTK_WINDOW(open->data));
+    return;
+  }
+
   GtkWidget* window = gtk_application_window_new(app);
   gtk_window_set_title(GTK_WINDOW(window), w.title.c_str());
   gtk_window_set_default_size(GTK_WINDOW(window), w.width, w.height);
@@ -151,6 +159,141 @@ class QuitSignals {
   guint interrupt_;
 };
 
+// --- one instance per session -------------------------------------------------
+//
+// The app is unique on the session bus under its application id: a second
+// start finds the name taken and asks the running instance to activate,
+// which presents its window, and ends. GApplication's own hand-over sends
+// that request without waiting for an answer, and its registration fails
+// outright when the owner vanishes under it, so a start that meets an
+// instance that has just died (killed, or crashed, before the bus noticed)
+// would end with no window anywhere. Here a start first asks the bus
+// whether the name has an owner and, if so, asks that owner to activate
+// and waits for the answer; when the owner went away instead (or vanished
+// while the start registered), it tries again, and finds the name free and
+// becomes the running instance itself.
+//
+// The other side: the running instance gives its name up as soon as its
+// loop ends (release_bus_name), before it waits for own commands or execs
+// a relaunch. A relaunch after an update (the same process exec'ing the new
+// program) therefore always finds the name free, whatever order the bus
+// handles the old connection's end and the new one's request in, and a
+// start during the last seconds of an ending instance opens a window
+// rather than asking one that no longer answers.
+//
+// Automation runs are never unique: the WebDriver that started one drives
+// that process's own window, and it must neither hand over to nor be
+// reached by the user's instance.
+
+constexpr int kStartAttempts = 5;
+// How long a second start waits for the running instance to answer; a
+// running instance answers at once unless it is hung.
+constexpr int kActivateTimeoutMs = 25000;
+
+// GApplication's object path for an id: "/" and the id with "." as "/" and
+// "-" as "_".
+std::string object_path_for(const std::string& id) {
+  std::string path = "/" + id;
+  for (char& c : path) {
+    if (c == '.') c = '/';
+    if (c == '-') c = '_';
+  }
+  return path;
+}
+
+// The startup notification a launcher gave this start, passed on so the
+// running instance's window may take the focus.
+GVariant* activation_platform_data() {
+  GVariantBuilder builder;
+  g_variant_builder_init(&builder, G_VARIANT_TYPE_VARDICT);
+  if (const char* token = g_getenv("XDG_ACTIVATION_TOKEN")) {
+    g_variant_builder_add(&builder, "{sv}", "activation-token", g_variant_new_string(token));
+  }
+  if (const char* id = g_getenv("DESKTOP_STARTUP_ID")) {
+    g_variant_builder_add(&builder, "{sv}", "desktop-startup-id", g_variant_new_string(id));
+  }
+  return g_variant_builder_end(&builder);
+}
+
+bool name_has_owner(GDBusConnection* bus, const std::string& id) {
+  g_autoptr(GVariant) reply = g_dbus_connection_call_sync(
+      bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "NameHasOwner",
+      g_variant_new("(s)", id.c_str()), G_VARIANT_TYPE("(b)"), G_DBUS_CALL_FLAGS_NONE, -1, nullptr,
+      nullptr);
+  gboolean owned = FALSE;
+  if (reply != nullptr) g_variant_get(reply, "(b)", &owned);
+  return owned != FALSE;
+}
+
+Error not_answering() {
+  return Error{"instance_not_answering", "the running instance did not answer"};
+}
+
+enum class Handover { kActivated, kOwnerGone };
+
+Result<Handover> ask_running_instance(GDBusConnection* bus, const std::string& id) {
+  std::fprintf(stderr, "%s is already running: asking it to show its window\n",
+               g_get_application_name());
+  g_autoptr(GError) error = nullptr;
+  g_autoptr(GVariant) reply = g_dbus_connection_call_sync(
+      bus, id.c_str(), object_path_for(id).c_str(), "org.freedesktop.Application", "Activate",
+      g_variant_new("(@a{sv})", activation_platform_data()), nullptr, G_DBUS_CALL_FLAGS_NONE,
+      kActivateTimeoutMs, nullptr, &error);
+  if (reply != nullptr) return Handover::kActivated;
+  if (g_error_matches(error, G_IO_ERROR, G_IO_ERROR_TIMED_OUT)) return not_answering();
+  return Handover::kOwnerGone;
+}
+
+// The registered application this process runs, or none when the running
+// instance took the start over.
+Result<GtkApplication*> start_instance(const ShellConfig& config) {
+  const std::string& id = config.application_id;
+  if (config.automation.enabled) {
+    g_autoptr(GtkApplication) app = gtk_application_new(id.c_str(), G_APPLICATION_NON_UNIQUE);
+    if (app == nullptr) return Error{"application_failed", "invalid application id"};
+    g_autoptr(GError) error = nullptr;
+    if (!g_application_register(G_APPLICATION(app), nullptr, &error)) {
+      return Error{"application_failed", error->message};
+    }
+    return g_steal_pointer(&app);
+  }
+  // The connection GApplication registers on (the process's shared one);
+  // none without a session bus, where the app simply runs.
+  g_autoptr(GDBusConnection) bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+  for (int attempt = 0; attempt < kStartAttempts; ++attempt) {
+    if (bus != nullptr && name_has_owner(bus, id)) {
+      TAVIMEK_ASSIGN_OR_RETURN(const Handover handover, ask_running_instance(bus, id));
+      if (handover == Handover::kActivated) return static_cast<GtkApplication*>(nullptr);
+      continue;
+    }
+    g_autoptr(GtkApplication) app = gtk_application_new(id.c_str(), G_APPLICATION_DEFAULT_FLAGS);
+    if (app == nullptr) return Error{"application_failed", "invalid application id"};
+    g_autoptr(GError) error = nullptr;
+    if (!g_application_register(G_APPLICATION(app), nullptr, &error)) {
+      // Another start took the name first and then hung, or went away.
+      if (g_error_matches(error, G_IO_ERROR, G_IO_ERROR_TIMED_OUT)) return not_answering();
+      continue;
+    }
+    if (!g_application_get_is_remote(G_APPLICATION(app))) return g_steal_pointer(&app);
+    // Another start took the name between the question and the
+    // registration: hand over to it like any running instance.
+    TAVIMEK_ASSIGN_OR_RETURN(const Handover handover, ask_running_instance(bus, id));
+    if (handover == Handover::kActivated) return static_cast<GtkApplication*>(nullptr);
+  }
+  return Error{"application_failed", "the running instance kept going away"};
+}
+
+// GApplication asks the bus to release the name when its loop ends, but
+// does not wait for the answer: an exec right after could come first. The
+// bus handles one connection's messages in order, so once this call on the
+// same connection is answered the name is free (or was already).
+void release_bus_name(GDBusConnection* bus, const std::string& id) {
+  if (bus == nullptr) return;
+  g_autoptr(GVariant) reply = g_dbus_connection_call_sync(
+      bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "ReleaseName",
+      g_variant_new("(s)", id.c_str()), nullptr, G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr);
+}
+
 }  // namespace
 
 Result<int> run_window_shell(const ShellConfig& config, const Dispatcher& dispatcher,
@@ -163,11 +306,16 @@ Result<int> run_window_shell(const ShellConfig& config, const Dispatcher& dispat
   const Rendering rendering = choose_rendering();
   assets::tune_allocator_for_serving();
 
-  // Not unique: a relaunch must not hand its start over to the instance that
-  // is about to end.
-  g_autoptr(GtkApplication) app =
-      gtk_application_new(config.application_id.c_str(), G_APPLICATION_NON_UNIQUE);
-  if (app == nullptr) return Error{"application_failed", "invalid application id"};
+  TAVIMEK_ASSIGN_OR_RETURN(GtkApplication* const started, start_instance(config));
+  // Handed over: the running instance shows its window; nothing to do here.
+  if (started == nullptr) return 0;
+  g_autoptr(GtkApplication) app = started;
+  g_application_set_default(G_APPLICATION(app));
+  // The connection that owns the name; no longer reachable through the
+  // application once its loop has ended.
+  GDBusConnection* const registered_bus = g_application_get_dbus_connection(G_APPLICATION(app));
+  g_autoptr(GDBusConnection) bus =
+      registered_bus != nullptr ? G_DBUS_CONNECTION(g_object_ref(registered_bus)) : nullptr;
   RunState state{&config,
                  &dispatcher,
                  &open_link,
@@ -178,6 +326,7 @@ Result<int> run_window_shell(const ShellConfig& config, const Dispatcher& dispat
     const QuitSignals quit_signals(app);
     return g_application_run(G_APPLICATION(app), 0, nullptr);
   }();
+  if (!config.automation.enabled) release_bus_name(bus, config.application_id);
   if (status != 0) return Error{"event_loop_failed", "exit status " + std::to_string(status)};
   return lifecycle.exit_code();
 }

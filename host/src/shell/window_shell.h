@@ -9,6 +9,10 @@
 // GTK main loop on the calling (main) thread until
 // the application quits. Returns the exit code, or an Error when the display,
 // the window or the loop cannot be brought up.
+// One instance per session (not in automation mode): when the application
+// already runs, the start asks that instance to bring its window forward
+// and returns 0 without a window of its own (window_shell.cpp says how a
+// start meeting a dying instance, and a relaunch, still end with one).
 // Not thread-safe: call once, from the main thread.
 #pragma once
 

@@ -26,4 +26,8 @@ std::vector<std::string> platform_keys(const PlatformIdentity& identity) {
   return {base + "-" + identity.bundle_type, base};
 }
 
+bool managed_by_package(const PlatformIdentity& identity) {
+  return identity.bundle_type == "deb" || identity.bundle_type == "rpm";
+}
+
 }  // namespace tavimek::updater

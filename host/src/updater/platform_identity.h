@@ -26,4 +26,8 @@ struct PlatformIdentity {
 
 [[nodiscard]] std::vector<std::string> platform_keys(const PlatformIdentity& identity);
 
+// Whether the bundle type is a system package's (deb, rpm): such a copy's
+// files belong to the package manager, which alone replaces them.
+[[nodiscard]] bool managed_by_package(const PlatformIdentity& identity);
+
 }  // namespace tavimek::updater

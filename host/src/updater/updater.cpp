@@ -248,9 +248,20 @@ Error unknown_rid(Rid rid) {
 }
 }  // namespace
 
+std::optional<Error> Updater::refusal() const {
+  if (settings_error_) return settings_error_;
+  // dpkg owns the files of a packaged copy: replacing them here would leave
+  // the package database describing files that are gone, and the next
+  // package upgrade would overwrite this update anyway.
+  if (managed_by_package(settings_.platform)) {
+    return Error{"update_managed_by_package", kManagedByPackage};
+  }
+  return std::nullopt;
+}
+
 Result<Json> Updater::download_now(Rid rid, const DownloadOptions& options,
                                    const EventSink& on_event) {
-  if (settings_error_) return *settings_error_;
+  if (auto refused = refusal()) return *refused;
   auto pending = take(rid);
   if (!pending) return unknown_rid(rid);
   auto archive = fetch_verified(*pending, options, on_event);
@@ -262,7 +273,7 @@ Result<Json> Updater::download_now(Rid rid, const DownloadOptions& options,
 }
 
 Result<Json> Updater::install_now(Rid rid) {
-  if (settings_error_) return *settings_error_;
+  if (auto refused = refusal()) return *refused;
   auto pending = take(rid);
   if (!pending) return unknown_rid(rid);
   if (!pending->archive) {
@@ -277,7 +288,7 @@ Result<Json> Updater::install_now(Rid rid) {
 
 Result<Json> Updater::download_and_install_now(Rid rid, const DownloadOptions& options,
                                                const EventSink& on_event) {
-  if (settings_error_) return *settings_error_;
+  if (auto refused = refusal()) return *refused;
   auto pending = take(rid);
   if (!pending) return unknown_rid(rid);
   auto archive = fetch_verified(*pending, options, on_event);

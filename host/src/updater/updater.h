@@ -48,6 +48,12 @@
 //                            for updates first"
 //   update_not_downloaded    "the update with resource id N has not been
 //                            downloaded"
+//   update_managed_by_package  kManagedByPackage, from download, install and
+//                            download_and_install: this copy belongs to the
+//                            system's package manager (its executable's
+//                            bundle type is a package's, platform_identity.h),
+//                            so nothing is fetched or replaced; the check
+//                            still tells of a newer version
 // and the HTTP client's, the manifest's, the verifier's, the download
 // file's and the installer's (see http_client.h, manifest.h, minisign.h,
 // staged_download.h, bundle_install.h).
@@ -81,6 +87,8 @@ using Rid = std::uint64_t;
 inline constexpr const char* kNoValidRelease =
     "Could not fetch a valid release JSON from the remote";
 inline constexpr const char* kDownloadStatus = "Download request failed with status: ";
+inline constexpr const char* kManagedByPackage =
+    "This copy was installed by the system's package manager: install the update with it.";
 
 // A manifest is a few hundred bytes; a body past this is not one, and a
 // server that streams without end must not grow the check's memory until
@@ -146,6 +154,9 @@ class Updater {
                                                          const DownloadOptions& options,
                                                          const EventSink& on_event);
   Result<Json> install_file(const StagedDownload& archive);
+  // Why download and install refuse to start: the settings' fault, or a
+  // copy the package manager owns.
+  [[nodiscard]] std::optional<Error> refusal() const;
   std::optional<Pending> take(Rid rid);
   void put_back(Rid rid, Pending pending);
   void start(std::function<void(const EventSink&, const Done&)> work, EventSink on_event,

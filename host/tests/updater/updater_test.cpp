@@ -9,6 +9,7 @@
 #include <condition_variable>
 #include <csignal>
 #include <deque>
+#include <functional>
 #include <future>
 #include <random>
 #include <set>
@@ -168,6 +169,41 @@ TEST_F(UpdaterTest, CheckAnswersTheResultRecordAndSendsTheCallersHeaders) {
   EXPECT_EQ(header("accept"), "application/json");
   EXPECT_EQ(header("user-agent"), kUserAgent);
   EXPECT_EQ(requests[0].count("accept"), 1u);
+}
+
+// The Debian package's copy (its executable marked "deb"): the check still
+// tells of the newer version, but nothing is fetched and nothing dpkg owns
+// is replaced, whichever operation the page asks for.
+TEST_F(UpdaterTest, ACopyThePackageManagerInstalledLeavesUpdatesToIt) {
+  UpdaterSettings packaged = settings();
+  packaged.platform.bundle_type = "deb";
+  // Offered under the generic key, which every bundle type falls back to.
+  server_.route(
+      "/latest.json",
+      {200,
+       Json{{"version", "v0.2.0"},
+            {"platforms",
+             {{platform_keys(packaged.platform).back(),
+               {{"url", server_.url("/release.tar.gz")}, {"signature", key_.sign(release_)}}}}}}
+           .dump(),
+       "application/json"});
+  server_.route("/release.tar.gz", {200, release_});
+  Updater updater(packaged);
+  const Rid rid = checked_rid(updater);
+  ASSERT_NE(rid, 0u) << "the check offers the newer version";
+
+  const std::vector<std::pair<const char*, std::function<Result<Json>()>>> operations = {
+      {"download", [&] { return updater.download_now(rid, {}, {}); }},
+      {"install", [&] { return updater.install_now(rid); }},
+      {"download_and_install", [&] { return updater.download_and_install_now(rid, {}, {}); }},
+  };
+  for (const auto& [name, operation] : operations) {
+    SCOPED_TRACE(name);
+    EXPECT_THAT(operation(), HasCode("update_managed_by_package", kManagedByPackage));
+  }
+  EXPECT_TRUE(server_.requests("/release.tar.gz").empty()) << "the archive was fetched";
+  EXPECT_TRUE(beside_bundle().empty());
+  expect_bundle_unchanged();
 }
 
 TEST_F(UpdaterTest, TheCallersAcceptHeaderReplacesTheDefault) {
