@@ -302,7 +302,9 @@ Result<int> run_window_shell(const ShellConfig& config, const Dispatcher& dispat
   g_set_application_name(config.product_name.c_str());
   if (config.assets == nullptr) return Error{"no_assets", "the asset table is missing"};
   if (!gtk_init_check()) return Error{"display_unavailable", "cannot open the display"};
-  // Before the first window: GTK picks its renderer when it makes one.
+  // Before the first window: GTK picks its renderer when it makes one. And
+  // before the instance registers on the bus: that starts GDBus's thread,
+  // and the choice may set a variable in this process's environment.
   const Rendering rendering = choose_rendering();
   assets::tune_allocator_for_serving();
 
