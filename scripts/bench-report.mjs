@@ -251,7 +251,7 @@ const cell = (name) =>
     : 'n/a';
 const renderingRows = [
   ['WebKit default (GL, llvmpipe)', cell('bare-gl'), cell('bare-gl-cairo')],
-  ['NEVER (the host's choice without a GPU)', cell('bare-never-gl'), cell('bare')],
+  ["NEVER (the host's choice without a GPU)", cell('bare-never-gl'), cell('bare')],
 ];
 
 const processRows = [];
