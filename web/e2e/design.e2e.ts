@@ -168,7 +168,7 @@ const VIEWS: readonly View[] = [
       },
       {
         what: 'alerts round control',
-        at: (page) => page.getByRole('button', { name: 'Alertas', exact: true }),
+        at: (page) => page.getByRole('button', { name: 'Alertas 5', exact: true }),
         style: {
           width: '40px',
           height: '40px',
@@ -178,7 +178,7 @@ const VIEWS: readonly View[] = [
       },
       {
         what: 'alerts badge',
-        at: (page) => page.getByRole('button', { name: 'Alertas', exact: true }).getByText('5'),
+        at: (page) => page.getByRole('button', { name: 'Alertas 5', exact: true }).getByText('5'),
         style: {
           height: '18px',
           'background-color': '#ec4c5f',
@@ -337,7 +337,9 @@ const VIEWS: readonly View[] = [
     rows: [
       {
         what: 'tab bar',
-        at: (page) => canvas(page).getByRole('tablist', { name: 'Vistas Workspace' }),
+        // The row around the tab list, which holds the create button too.
+        at: (page) =>
+          canvas(page).getByRole('tablist', { name: 'Vistas Workspace' }).locator('xpath=..'),
         style: { 'border-top-left-radius': '20px' },
       },
       {
@@ -361,7 +363,8 @@ const VIEWS: readonly View[] = [
         style: {
           display: { phone: 'none' },
           'font-size': { full: '12px', narrow: '12px' },
-          color: dn('#6c7c91', '#9ba8bb'),
+          // The day's secondary text, darkened from the mock-up's #6c7c91 to reach 4.5:1.
+          color: dn('#627184', '#9ba8bb'),
         },
       },
       eyebrow('DIRECCION OPERATIVA'),
@@ -496,7 +499,7 @@ const VIEWS: readonly View[] = [
   {
     name: 'alerts panel',
     open: async (page) => {
-      await page.getByRole('button', { name: 'Alertas', exact: true }).click();
+      await page.getByRole('button', { name: 'Alertas 5', exact: true }).click();
     },
     rows: [
       {
