@@ -168,7 +168,7 @@ const VIEWS: readonly View[] = [
       },
       {
         what: 'alerts round control',
-        at: (page) => page.getByRole('button', { name: 'Alertas', exact: true }),
+        at: (page) => page.getByRole('button', { name: 'Alertas 5', exact: true }),
         style: {
           width: '40px',
           height: '40px',
@@ -178,7 +178,7 @@ const VIEWS: readonly View[] = [
       },
       {
         what: 'alerts badge',
-        at: (page) => page.getByRole('button', { name: 'Alertas', exact: true }).getByText('5'),
+        at: (page) => page.getByRole('button', { name: 'Alertas 5', exact: true }).getByText('5'),
         style: {
           height: '18px',
           'background-color': '#ec4c5f',
@@ -337,7 +337,9 @@ const VIEWS: readonly View[] = [
     rows: [
       {
         what: 'tab bar',
-        at: (page) => canvas(page).getByRole('tablist', { name: 'Vistas Workspace' }),
+        // The row around the tab list, which holds the create button too.
+        at: (page) =>
+          canvas(page).getByRole('tablist', { name: 'Vistas Workspace' }).locator('xpath=..'),
         style: { 'border-top-left-radius': '20px' },
       },
       {
@@ -496,7 +498,7 @@ const VIEWS: readonly View[] = [
   {
     name: 'alerts panel',
     open: async (page) => {
-      await page.getByRole('button', { name: 'Alertas', exact: true }).click();
+      await page.getByRole('button', { name: 'Alertas 5', exact: true }).click();
     },
     rows: [
       {

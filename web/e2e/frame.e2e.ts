@@ -200,7 +200,7 @@ test.describe('top bar', () => {
   }) => {
     await page.goto('/');
     await expect(page.locator('.round-badge')).toHaveText('5');
-    await page.getByRole('button', { name: 'Alertas' }).click();
+    await page.getByRole('button', { name: 'Alertas 5', exact: true }).click();
     const panel = page.getByRole('complementary', { name: 'Alertas Tavimek' });
     await expect(panel.locator('.alert-card')).toHaveCount(5);
     await page.mouse.click(20, 400);

@@ -47,6 +47,26 @@ const cases: OverlayCase[] = [
     },
   },
   {
+    name: 'goal dialog closed by Escape while empty',
+    route: '/#workspace',
+    opener: (page) => canvas(page).getByRole('button', { name: 'Crear meta + actividad' }),
+    overlay: goalDialog,
+    first: (overlay) => overlay.getByRole('textbox', { name: 'Ámbito' }),
+    close: (page) => page.keyboard.press('Escape'),
+  },
+  {
+    name: 'settings sheet closed by Escape while no secret is typed',
+    route: '/#workspace',
+    opener: (page) => page.getByRole('button', { name: 'Ajustes', exact: true }),
+    overlay: settings,
+    first: (overlay) => overlay.getByRole('combobox', { name: 'Proveedor' }),
+    // The model is a plain setting, not a secret: it does not hold the sheet.
+    close: async (page, overlay) => {
+      await overlay.getByRole('textbox', { name: 'Modelo' }).fill('gpt-4.1');
+      await page.keyboard.press('Escape');
+    },
+  },
+  {
     name: 'settings sheet closed by "Cerrar ajustes"',
     route: '/#chat-principal',
     opener: (page) => page.getByRole('button', { name: 'Ajustes', exact: true }),
@@ -57,7 +77,7 @@ const cases: OverlayCase[] = [
   {
     name: 'alerts panel closed by Escape',
     route: '/#lienzo',
-    opener: (page) => page.getByRole('button', { name: 'Alertas', exact: true }),
+    opener: (page) => page.getByRole('button', { name: 'Alertas 5', exact: true }),
     overlay: alerts,
     first: (overlay) => overlay.getByRole('button', { name: 'Cerrar alertas' }),
     close: (page) => page.keyboard.press('Escape'),
@@ -65,7 +85,7 @@ const cases: OverlayCase[] = [
   {
     name: 'alerts panel closed by "Cerrar alertas"',
     route: '/#welcome',
-    opener: (page) => page.getByRole('button', { name: 'Alertas', exact: true }),
+    opener: (page) => page.getByRole('button', { name: 'Alertas 5', exact: true }),
     overlay: alerts,
     first: (overlay) => overlay.getByRole('button', { name: 'Cerrar alertas' }),
     close: (_, overlay) => overlay.getByRole('button', { name: 'Cerrar alertas' }).click(),
@@ -132,3 +152,21 @@ test('the goal dialog keeps what was typed until it is dismissed, then opens emp
   await opener.click();
   await expect(title).toHaveValue('');
 });
+
+// Escape never throws away a secret being typed: with a key or a token in its
+// field the sheet stays, focus stays where it was, and the text stays.
+for (const field of ['API Key', 'Token GitHub release'] as const) {
+  test(`Escape keeps the settings sheet while its ${field} field holds typed text`, async ({
+    page,
+  }) => {
+    await page.goto('/#chat-principal');
+    await page.getByRole('button', { name: 'Ajustes', exact: true }).click();
+    const sheet = settings(page);
+    const input = sheet.getByLabel(field, { exact: true });
+    await input.fill('sk-typed-not-applied');
+    await page.keyboard.press('Escape');
+    await expect(sheet).toBeVisible();
+    await expect(input).toBeFocused();
+    await expect(input).toHaveValue('sk-typed-not-applied');
+  });
+}

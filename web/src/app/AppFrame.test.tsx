@@ -54,17 +54,24 @@ describe('frame root', () => {
     renderFrame();
     const items = Array.from(nav().querySelectorAll<HTMLElement>('.nav-item'));
     // What the sidebar shows, in its order: the expectation itself.
-    expect(items.map((item) => [item.getAttribute('aria-label'), item.textContent])).toEqual([
-      ['Welcome', 'WelcomeActivación'],
-      ['Chat Principal', 'Chat PrincipalCommand Center'],
-      ['Escenarios', 'EscenariosLienzo IA'],
-      ['Field Core', 'Field CoreRealidad operativa'],
-      ['Workspace', 'WorkspacePlan de trabajo'],
-      ['Lienzo', 'LienzoPreviews y reportes'],
-      ['Bitácora', 'BitácoraAuditoría'],
-      ['Rezera', 'RezeraCapacidades'],
-      ['Evaluación', 'EvaluaciónCalidad'],
-    ]);
+    const shown = [
+      ['Welcome', 'Activación'],
+      ['Chat Principal', 'Command Center'],
+      ['Escenarios', 'Lienzo IA'],
+      ['Field Core', 'Realidad operativa'],
+      ['Workspace', 'Plan de trabajo'],
+      ['Lienzo', 'Previews y reportes'],
+      ['Bitácora', 'Auditoría'],
+      ['Rezera', 'Capacidades'],
+      ['Evaluación', 'Calidad'],
+    ];
+    expect(items.map((item) => item.textContent)).toEqual(shown.map(([l, d]) => `${l}${d}`));
+    // Named by the label it shows, the detail read as its description.
+    for (const [name, description] of shown) {
+      expect(within(nav()).getByRole('button', { name, description })).toBe(
+        items[shown.findIndex(([label]) => label === name)],
+      );
+    }
     expect(items.every((item) => item.querySelector('.nav-icon svg'))).toBe(true);
   });
 });
@@ -117,9 +124,7 @@ describe('routes', () => {
     history.replaceState(null, '', '#nada');
     renderFrame();
     expect(location.hash).toBe('#nada');
-    expect(within(nav()).getByRole('button', { current: 'page' }).getAttribute('aria-label')).toBe(
-      'Welcome',
-    );
+    expect(within(nav()).getByRole('button', { current: 'page', name: 'Welcome' })).toBeTruthy();
   });
 
   it('a click replaces the hash with the slug without adding a history entry', () => {
@@ -178,10 +183,12 @@ describe('routes', () => {
 describe('top bar', () => {
   it('toggles the theme between day and night', () => {
     const { frame } = renderFrame();
-    const toggle = screen.getByRole('button', { name: 'Cambiar tema' });
+    // Its name holds the word it shows, so voice control finds it by that word.
+    const toggle = screen.getByRole('button', { name: 'Cambiar tema: Day' });
     expect(toggle.textContent).toBe('Day');
     fireEvent.click(toggle);
     expect([frame.dataset.theme, toggle.textContent]).toEqual(['night', 'Night']);
+    expect(screen.getByRole('button', { name: 'Cambiar tema: Night' })).toBe(toggle);
     fireEvent.click(toggle);
     expect(frame.dataset.theme).toBe('day');
   });
@@ -201,7 +208,7 @@ describe('top bar', () => {
 
   it('opens the alerts panel with the five sample alerts and closes it with its button', () => {
     renderFrame();
-    const button = screen.getByRole('button', { name: 'Alertas' });
+    const button = screen.getByRole('button', { name: 'Alertas 5' });
     expect(button.querySelector('.round-badge')?.textContent).toBe('5');
     fireEvent.click(button);
     const panel = screen.getByRole('complementary', { name: 'Alertas Tavimek' });

@@ -1,4 +1,7 @@
 // The dark sidebar: title, the nine modules and the operating status block.
+// Each entry is named by its visible label alone ("Field Core"), so what a
+// user reads is what a screen reader or voice control calls it; the small
+// detail under it is read as the entry's description instead.
 import type { ComponentChildren } from 'preact';
 import { markNextPaint } from '../latency-marks';
 import { useNavigation } from './frame-store';
@@ -15,7 +18,7 @@ export function Sidebar({ children }: { readonly children?: ComponentChildren })
             <button
               type="button"
               class={key === route ? 'nav-item active' : 'nav-item'}
-              aria-label={label}
+              aria-describedby={`nav-detail-${key}`}
               aria-current={key === route ? 'page' : undefined}
               onClick={(event) => {
                 // A click on the entry shown already renders nothing to time.
@@ -28,7 +31,9 @@ export function Sidebar({ children }: { readonly children?: ComponentChildren })
               </span>
               <span class="nav-text">
                 <strong class="nav-label">{label}</strong>
-                <small class="nav-detail">{detail}</small>
+                <small class="nav-detail" id={`nav-detail-${key}`} aria-hidden="true">
+                  {detail}
+                </small>
               </span>
             </button>
           </li>

@@ -1,5 +1,7 @@
 // The dark top bar: brand lockup, pilot tenant control and the actions
-// (theme toggle, alerts, settings, stop).
+// (theme toggle, alerts, settings, stop). A button's accessible name holds
+// the text it shows (the theme word, the alert count), so voice control can
+// call it by what is on screen.
 import { SlidersHorizontal } from 'lucide-preact';
 import { TriangleAlert } from 'lucide-preact';
 import { LogoMark } from '../components/LogoMark';
@@ -10,8 +12,9 @@ export function TopBar({ alertCount }: { readonly alertCount: number }) {
   const { theme, paused, toggleTheme, togglePaused } = useChrome();
   const { setOpen } = useOverlays();
   const tenant = pilot.selection.tenant;
+  const themeWord = theme === 'day' ? 'Day' : 'Night';
   return (
-    <header class="topbar">
+    <header class="topbar" aria-label="Barra superior Tavimek">
       <div class="brand-lockup">
         <LogoMark class="brand-mark" />
         <div class="brand-text">
@@ -40,18 +43,18 @@ export function TopBar({ alertCount }: { readonly alertCount: number }) {
         <button
           type="button"
           class={`mode-toggle ${theme}`}
-          aria-label="Cambiar tema"
+          aria-label={`Cambiar tema: ${themeWord}`}
           onClick={toggleTheme}
         >
           <span class="mode-track" aria-hidden="true">
             <span class="mode-knob" />
           </span>
-          <span class="mode-word">{theme === 'day' ? 'Day' : 'Night'}</span>
+          <span class="mode-word">{themeWord}</span>
         </button>
         <button
           type="button"
           class="round-control"
-          aria-label="Alertas"
+          aria-label={`Alertas ${alertCount}`}
           onClick={() => setOpen('alerts', true)}
         >
           <TriangleAlert size={18} />

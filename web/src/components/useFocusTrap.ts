@@ -8,7 +8,8 @@
 //   first goes to the last; Tab while focus is outside (after a click on the
 //   backdrop, say) comes back in at the start or the end;
 // - Escape calls `onEscape` when one is given; overlays that hold typed text
-//   pass none, so a stray key never throws the text away.
+//   close from it only while nothing is typed, so a stray key never throws
+//   the text away.
 // When it unmounts, focus returns to the element that had it at mount if that
 // element is still in the document. Never throws.
 import type { RefObject } from 'preact';

@@ -1,8 +1,10 @@
 // The settings sheet opened from the top bar ("Ajustes Tavimek"): the model
 // provider with its key, the release access with its token, and the action
-// row. It closes only through its own button (not Escape: a key typed and
-// not yet saved would be lost). Focus stays inside while it is open, starting
-// at the provider, and returns to the opener when it closes. Keys and tokens
+// row. It closes through its own button, and through Escape while no key or
+// token is typed and not yet applied (a stray Escape must not lose a key
+// being pasted; the close button still closes). Focus stays inside while it
+// is open, starting at the provider, and returns to the opener when it
+// closes. Keys and tokens
 // are typed here and never shown again: their fields start empty at every
 // opening and are emptied once saved.
 import './settings-dialog.css';
@@ -28,7 +30,13 @@ export function SettingsDialog(props: SettingsDialogProps) {
   const dialog = useSettingsDialog(props);
   const { fields, set, busy } = dialog;
   const panel = useRef<HTMLElement>(null);
-  useFocusTrap(panel, { initial: '#settings-provider' });
+  const holdsTypedSecret = fields.apiKey !== '' || fields.token !== '';
+  useFocusTrap(panel, {
+    initial: '#settings-provider',
+    onEscape: () => {
+      if (!holdsTypedSecret) onClose();
+    },
+  });
   return (
     <div class="overlay-backdrop" role="presentation">
       <aside class="settings-panel" aria-label="Ajustes Tavimek" ref={panel}>

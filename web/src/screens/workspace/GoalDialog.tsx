@@ -1,7 +1,8 @@
 // "Crear meta y actividad asociada": a centred modal over a blurred overlay.
-// It closes through its close button or "Cancelar" only (not the overlay,
-// not Escape, which would throw away what was typed). Focus starts at the
-// first field, stays inside while it is open and returns to the opener.
+// It closes through its close button, "Cancelar", or Escape while every
+// field is empty (not the overlay, and not Escape once something is typed,
+// which would throw it away). Focus starts at the first field, stays inside
+// while it is open and returns to the opener.
 //
 // The sample day has no goal service to create anything in, so "Crear meta y
 // actividad" is disabled and says why beside it, rather than looking like it
@@ -30,7 +31,13 @@ const Area = ({ label, placeholder }: { label: string; placeholder: string }) =>
 
 export function GoalDialog({ onClose }: { onClose: () => void }) {
   const dialog = useRef<HTMLDivElement>(null);
-  useFocusTrap(dialog, { initial: 'input' });
+  useFocusTrap(dialog, {
+    initial: 'input',
+    onEscape: () => {
+      const fields = dialog.current?.querySelectorAll('input, textarea') ?? [];
+      if ([...fields].every((field) => (field as HTMLInputElement).value === '')) onClose();
+    },
+  });
   return (
     <div class="goal-modal-overlay" role="presentation">
       <div

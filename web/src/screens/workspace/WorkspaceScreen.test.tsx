@@ -27,15 +27,15 @@ const chipTones = (scope: Element) =>
   ]);
 
 describe('tabs', () => {
-  it('lists the six views and the create button; a tab selects its view', () => {
+  it('lists the six views, the create button beside them; a tab selects its view', () => {
     const { root, view } = workspace();
     const bar = within(root).getByRole('tablist', { name: 'Vistas Workspace' });
+    // A tab list holds tabs only: a screen reader counts "tab 1 of 6".
     expect(
-      within(bar)
-        .getAllByRole('tab')
-        .map((t) => t.textContent),
-    ).toEqual(WORKSPACE_TABS.map((t) => t.label));
-    expect(within(bar).getByRole('button', { name: 'Crear meta + actividad' })).toBeTruthy();
+      [...bar.children].map((child) => [child.getAttribute('role'), child.textContent]),
+    ).toEqual(WORKSPACE_TABS.map((t) => ['tab', t.label]));
+    const row = bar.parentElement as HTMLElement;
+    expect(within(row).getByRole('button', { name: 'Crear meta + actividad' })).toBeTruthy();
     fireEvent.click(within(bar).getByRole('tab', { name: 'Mis metas' }));
     expect(within(bar).getByRole('tab', { selected: true }).textContent).toBe('Mis metas');
     expect(within(view()).getByRole('heading', { level: 2, name: 'Metas y KPIs' })).toBeTruthy();

@@ -44,25 +44,37 @@ export function WorkspaceScreen({ activeTab, onTabChange }: WorkspaceScreenProps
   const openGoal = () => setGoalOpen(true);
   return (
     <section class="workspace-ostrel-surface" aria-label="Workspace">
-      <div class="workspace-source-tabs" role="tablist" aria-label="Vistas Workspace">
-        {WORKSPACE_TABS.map((entry) => (
-          <button
-            key={entry.key}
-            type="button"
-            role="tab"
-            class={entry.key === tab ? 'active' : undefined}
-            aria-selected={entry.key === tab}
-            onClick={() => onTabChange(entry.key)}
-          >
-            {entry.label}
-          </button>
-        ))}
+      {/* The screen's title for the heading outline; the tab bar shows it. */}
+      <h1 class="visually-hidden">Workspace</h1>
+      <div class="workspace-source-tabs">
+        {/* The tab list holds the tabs only; "Crear meta + actividad" sits
+            beside it in the same row, as a plain button. */}
+        <div class="workspace-tab-list" role="tablist" aria-label="Vistas Workspace">
+          {WORKSPACE_TABS.map((entry) => (
+            <button
+              key={entry.key}
+              type="button"
+              role="tab"
+              class={entry.key === tab ? 'active' : undefined}
+              aria-selected={entry.key === tab}
+              aria-controls="workspace-view"
+              onClick={() => onTabChange(entry.key)}
+            >
+              {entry.label}
+            </button>
+          ))}
+        </div>
         <button type="button" class="create-tab" onClick={openGoal}>
           Crear meta + actividad
         </button>
       </div>
       <SourceStatusStrip status={fixedAdapterStatus('workspace')} />
-      <div class="workspace-view" role="tabpanel" aria-label={VIEW_HEADS[tab].title}>
+      <div
+        id="workspace-view"
+        class="workspace-view"
+        role="tabpanel"
+        aria-label={VIEW_HEADS[tab].title}
+      >
         <ControlCard head={VIEW_HEADS[tab]} />
         {viewOf(tab, openGoal)}
       </div>
