@@ -33,9 +33,23 @@ namespace {
 using namespace std::chrono_literals;
 using testing::ChildProcess;
 
+// Windows come and go while a test looks: the app of the test before may
+// still be closing, its windows listed by XQueryTree and gone by the time
+// their properties are read. Xlib's own handler ends the whole test program
+// on such an error, leaving its apps running (one would then hold the app's
+// bus name and take every later start for a second one). A window that has
+// gone is simply not a match; any other error fails the test.
+int on_x_error(::Display* display, XErrorEvent* error) {
+  if (error->error_code == BadWindow || error->error_code == BadDrawable) return 0;
+  char text[256] = {};
+  XGetErrorText(display, error->error_code, text, sizeof text);
+  ADD_FAILURE() << "X error " << text << " (request " << int{error->request_code} << ")";
+  return 0;
+}
+
 class Display {
  public:
-  Display() : display_(XOpenDisplay(nullptr)) {}
+  Display() : display_(XOpenDisplay(nullptr)) { XSetErrorHandler(on_x_error); }
   ~Display() {
     if (display_ != nullptr) XCloseDisplay(display_);
   }
