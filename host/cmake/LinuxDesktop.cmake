@@ -54,7 +54,7 @@ add_custom_command(
   VERBATIM)
 add_custom_target(tavimek_theme_icons ALL DEPENDS ${theme_icon_files})
 
-# --- cmake --install: where the freedesktop specifications look -------------
+# --- cmake --install: where desktops look for each file ---------------------
 install(TARGETS tavimek-desktop-shell RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
 install(FILES "${TAVIMEK_DESKTOP_FILE}" DESTINATION "${CMAKE_INSTALL_DATADIR}/applications")
 install(FILES "${TAVIMEK_METAINFO_FILE}" DESTINATION "${CMAKE_INSTALL_DATADIR}/metainfo")

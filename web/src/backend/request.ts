@@ -58,6 +58,19 @@ export interface BackendFailure extends ResultBase {
 
 export type BackendResult = BackendSuccess | BackendFailure;
 
+/** The answer when no backend address is configured: no request is made. */
+export function notConfigured(): BackendFailure {
+  return {
+    ok: false,
+    error: BACKEND_URL_NOT_CONFIGURED,
+    mode: 'fixture',
+    readState: 'pending',
+    responseMode: 'fixture',
+    sourceHealth: makeSourceHealth('disconnected'),
+    status: null,
+  };
+}
+
 function unreached(error: string): BackendFailure {
   return {
     ok: false,
@@ -122,17 +135,7 @@ export async function backendRequest(
     return unreached(messageOf(error));
   }
   const baseUrl = normaliseBaseUrl(resolved.baseUrl);
-  if (baseUrl === null) {
-    return {
-      ok: false,
-      error: BACKEND_URL_NOT_CONFIGURED,
-      mode: 'fixture',
-      readState: 'pending',
-      responseMode: 'fixture',
-      sourceHealth: makeSourceHealth('disconnected'),
-      status: null,
-    };
-  }
+  if (baseUrl === null) return notConfigured();
 
   const controller = new AbortController();
   let timedOut = false;
