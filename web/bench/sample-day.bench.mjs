@@ -3,15 +3,16 @@
 //   - building and validating the whole sample day in Chromium: the first
 //     loadSampleDay() of a fresh page, timed inside the page with
 //     performance.now(), median over BENCH_RUNS (default 30) cold page loads,
-//     each in a new browser context; target under 5 ms. The page's first
-//     time formatting (the web view's one-off ICU set-up, paid by whichever
-//     code formats a time first) is timed on its own before it; a second
-//     series, interleaved with the first, leaves it inside loadSampleDay()
-//     as on the real page;
+//     each in a new browser context; target under 5 ms, as on the real page,
+//     where the page's first time formatting (the web view's one-off ICU
+//     set-up, paid by whichever code formats a time first) happens inside
+//     it. A second series, interleaved with the first, times that set-up on
+//     its own before the call, so that the two costs can be told apart;
 //   - the import of the sample-day chunk (fetch, parse, evaluate), for context;
-//   - the sample day's share (fixtures, contracts, Valibot) of the main
+//   - the sample day's share (its builders, contracts, Valibot) of the main
 //     bundle, Brotli quality 11: the shipped build against the same build
-//     with the sample day stubbed out, split by Rollup's module sizes;
+//     with the builder of the sample day stubbed out, split by Rollup's
+//     module sizes;
 //   - that the shipped build carries none of the bench code.
 //
 // The bench page (bench/sample-day.html) is built into a temporary folder and
@@ -19,8 +20,15 @@
 // Nothing in web/dist is touched. Exits non-zero only when something could
 // not be measured; a missed target is reported as MISS.
 //
+// With BENCH_SAMPLE_DAY_OUT=<file> the figures are also written there as
+// JSON, for the report of `make bench`:
+//   { "firstCall": { "medianMs", "p90Ms", "runs" },
+//     "firstCallAfterIcu": { "medianMs", "p90Ms" },
+//     "bundleShare": { "mainBytes", "stubbedBytes", "shareBytes",
+//                      "byGroupBytes": { "sample day", "contracts", "Valibot" } } }
+//
 //   npm run bench            (BENCH_RUNS=50 npm run bench for more loads)
-import { mkdtempSync, rmSync } from 'node:fs';
+import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { cpus, loadavg, tmpdir } from 'node:os';
 import { join, sep } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -30,8 +38,12 @@ import { brotli, filesUnder, kb, launchChromium, median, quantile, serve } from 
 const webDir = fileURLToPath(new URL('..', import.meta.url));
 const runs = Number(process.env.BENCH_RUNS ?? 30);
 const targetMs = 5;
-const fixturesIndex = join(webDir, 'src', 'fixtures', 'index.ts');
-const benchMarkers = /sampleDayBench|performance\.now/;
+// The builder of the whole sample day; index.ts re-exports the small helpers
+// the screens import on their own (times, texts, canvas blocks), which stay.
+const sampleDayBuilder = join(webDir, 'src', 'sample-day', 'sample-day.ts');
+// The bench page's own global; the shipped page has timing code of its own
+// (its latency marks), so performance.now() alone proves nothing.
+const benchMarkers = /sampleDayBench/;
 
 const scratch = mkdtempSync(join(tmpdir(), 'tavimek-sample-day-bench-'));
 const out = (line = '') => process.stdout.write(`${line}\n`);
@@ -102,10 +114,11 @@ async function timeLoads(port) {
 }
 
 // ------------------------------------------------------------ bundle share
-// Builds the page with the shipped configuration; with `stubbed`, the sample
-// day is replaced by a module that returns an empty badge and imports
-// nothing, so that neither the fixtures nor the contracts nor Valibot are
-// reached from it.
+// Builds the page with the shipped configuration; with `stubbed`, the
+// builder of the sample day is replaced by a module that returns an empty
+// day and imports nothing, so that neither the records nor their contracts
+// nor Valibot are reached from it (the helpers index.ts re-exports for the
+// screens stay, as the page needs them whatever the sample day holds).
 async function buildMain(stubbed) {
   const outDir = join(scratch, stubbed ? 'main-stubbed' : 'main');
   const modules = new Map();
@@ -127,8 +140,8 @@ async function buildMain(stubbed) {
       name: 'bench-stub-sample-day',
       enforce: 'pre',
       load: (id) =>
-        id === fixturesIndex
-          ? "export function loadSampleDay() { return { displayModel: { sourceBadge: '' } }; }"
+        id === sampleDayBuilder
+          ? "export function buildSampleDay() { return { records: {}, derived: {}, displayModel: { sourceBadge: '' } }; }"
           : null,
     });
   }
@@ -151,7 +164,7 @@ async function buildMain(stubbed) {
 }
 
 function groupOf(id) {
-  if (id.includes(`${sep}src${sep}fixtures${sep}`)) return 'fixtures';
+  if (id.includes(`${sep}src${sep}sample-day${sep}`)) return 'sample day';
   if (id.includes(`${sep}src${sep}contracts${sep}`)) return 'contracts';
   if (id.includes(`${sep}node_modules${sep}valibot${sep}`)) return 'Valibot';
   return 'rest';
@@ -172,15 +185,18 @@ try {
   const shipped = await buildMain(false);
   const stubbed = await buildMain(true);
 
-  const built = samples.warm.map((s) => s.loadMs);
-  const builtMedian = median(built);
+  const firstCall = samples.cold.map((s) => s.loadMs);
+  const afterIcu = samples.warm.map((s) => s.loadMs);
+  const firstCallMedian = median(firstCall);
   const share = shipped.compressed - stubbed.compressed;
-  const rendered = { fixtures: 0, contracts: 0, Valibot: 0, rest: 0 };
+  const rendered = { 'sample day': 0, contracts: 0, Valibot: 0, rest: 0 };
   for (const [id, length] of shipped.modules) rendered[groupOf(id)] += length;
-  const sampleDayRendered = rendered.fixtures + rendered.contracts + rendered.Valibot;
-  const split = ['fixtures', 'contracts', 'Valibot']
-    .map((g) => `${g} ${kb((share * rendered[g]) / sampleDayRendered)}`)
-    .join(', ');
+  const groups = ['sample day', 'contracts', 'Valibot'];
+  const sampleDayRendered = groups.reduce((sum, g) => sum + rendered[g], 0);
+  const byGroup = Object.fromEntries(
+    groups.map((g) => [g, Math.round((share * rendered[g]) / sampleDayRendered)]),
+  );
+  const split = groups.map((g) => `${g} ${kb(byGroup[g])}`).join(', ');
   const badge = samples.warm[0]?.sourceBadge ?? 'n/a';
   const ms = (value) => `${value.toFixed(2)} ms`;
   const spread = (values) =>
@@ -191,21 +207,19 @@ try {
   out('| measure | value | target | result |');
   out('|---|---|---|---|');
   out(
-    `| build + validate the sample day: first loadSampleDay() of a fresh page, median | ${spread(built)} | < ${targetMs} ms | ${builtMedian < targetMs ? 'PASS' : 'MISS'} |`,
+    `| build + validate the sample day: first loadSampleDay() of a fresh page, as on the real page, median | ${spread(firstCall)} | < ${targetMs} ms | ${firstCallMedian < targetMs ? 'PASS' : 'MISS'} |`,
   );
   out(
-    `| the page's first time formatting (Intl es-MX set-up), timed before it | ${spread(samples.warm.map((s) => s.intlMs))} | | |`,
+    `| the page's first time formatting (Intl es-MX set-up), timed on its own | ${spread(samples.warm.map((s) => s.intlMs))} | | |`,
   );
-  out(
-    `| first loadSampleDay() with that set-up inside, as on the real page | ${spread(samples.cold.map((s) => s.loadMs))} | | |`,
-  );
+  out(`| first loadSampleDay() after that set-up | ${spread(afterIcu)} | | |`);
   out(
     `| import of the sample-day chunk: fetch, parse, evaluate | ${spread(samples.warm.map((s) => s.importMs))} | | |`,
   );
   out(`| main bundle (assets/index-*.js), compressed | ${kb(shipped.compressed)} | | |`);
   out(`| the same with the sample day stubbed out | ${kb(stubbed.compressed)} | | |`);
   out(
-    `| share of the sample day (fixtures + contracts + Valibot) | ${kb(share)} (${((100 * share) / shipped.compressed).toFixed(0)} %) | | |`,
+    `| share of the sample day (its builders + contracts + Valibot) | ${kb(share)} (${((100 * share) / shipped.compressed).toFixed(0)} %) | | |`,
   );
   out(`| of which, by Rollup module size | ${split} | | |`);
   out(
@@ -217,6 +231,21 @@ try {
   );
   out();
   out(`Source badge read back from the bench page: "${badge}".`);
+
+  const jsonOut = process.env.BENCH_SAMPLE_DAY_OUT;
+  if (jsonOut) {
+    const figures = {
+      firstCall: { medianMs: firstCallMedian, p90Ms: quantile(firstCall, 0.9), runs },
+      firstCallAfterIcu: { medianMs: median(afterIcu), p90Ms: quantile(afterIcu, 0.9) },
+      bundleShare: {
+        mainBytes: shipped.compressed,
+        stubbedBytes: stubbed.compressed,
+        shareBytes: share,
+        byGroupBytes: byGroup,
+      },
+    };
+    writeFileSync(jsonOut, `${JSON.stringify(figures, null, 2)}\n`);
+  }
 } catch (error) {
   process.stderr.write(`bench: ${error instanceof Error ? error.message : String(error)}\n`);
   process.exitCode = 1;

@@ -2,14 +2,19 @@
 // the import of the sample-day chunk, the page's first time formatting (the
 // web view initialises its ICU date data on first use, whoever asks first)
 // and the first loadSampleDay(), which builds and validates everything, and
-// leaves the figures on window for the bench script. With ?intl=cold the
-// first time formatting happens inside loadSampleDay(), as on the real page.
+// leaves the figures on window for the bench script. With ?intl=cold no time
+// is formatted before loadSampleDay(), as on the real page, so any such
+// set-up the sample day needs is paid inside it.
+const clockOptions = { timeZone: 'UTC', hour: '2-digit', minute: '2-digit', hourCycle: 'h23' };
+
 async function measure() {
   const warmIntl = new URLSearchParams(location.search).get('intl') !== 'cold';
   const started = performance.now();
-  const { loadSampleDay, formatFixtureTime } = await import('../src/sample-day/index.ts');
+  const { loadSampleDay } = await import('../src/sample-day/index.ts');
   const imported = performance.now();
-  if (warmIntl) formatFixtureTime('2026-06-08T00:00:00.000Z');
+  if (warmIntl) {
+    new Intl.DateTimeFormat('es-MX', clockOptions).formatToParts(new Date(0));
+  }
   const formatted = performance.now();
   const day = loadSampleDay();
   const loaded = performance.now();
