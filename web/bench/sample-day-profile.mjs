@@ -3,7 +3,7 @@
 // CPU profile of BENCH_RUNS (default 10) cold page loads taken through CDP.
 // The bench page (bench/sample-day.html) is built unminified, with Valibot,
 // the contracts and the sample day in chunks of their own, so that each
-// sample can be put down to a builder (by its stack) and to a part of the
+// sample can be put down to a builder or reader (by its stack) and to a part of the
 // code (by its script). Samples overlap the call only when they fall under
 // loadSampleDay() on the stack; the profiler's own overhead inflates all
 // figures alike, so read the shares, not the milliseconds.
@@ -64,6 +64,8 @@ const BUILDERS = new Set([
   'buildConversation',
   'buildDerived',
   'buildDisplayModel',
+  'parseSampleDay',
+  'familiesByKey',
   'deepFreeze',
 ]);
 

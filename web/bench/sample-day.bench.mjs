@@ -9,10 +9,10 @@
 //     it. A second series, interleaved with the first, times that set-up on
 //     its own before the call, so that the two costs can be told apart;
 //   - the import of the sample-day chunk (fetch, parse, evaluate), for context;
-//   - the sample day's share (its builders, contracts, Valibot) of the main
-//     bundle, Brotli quality 11: the shipped build against the same build
-//     with the builder of the sample day stubbed out, split by Rollup's
-//     module sizes;
+//   - the sample day's share (its shipped data and reader, and whatever
+//     contracts and Valibot come with them) of the main bundle, Brotli
+//     quality 11: the shipped build against the same build with the reader
+//     of the sample day stubbed out, split by Rollup's module sizes;
 //   - that the shipped build carries none of the bench code.
 //
 // The bench page (bench/sample-day.html) is built into a temporary folder and
@@ -38,9 +38,10 @@ import { brotli, filesUnder, kb, launchChromium, median, quantile, serve } from 
 const webDir = fileURLToPath(new URL('..', import.meta.url));
 const runs = Number(process.env.BENCH_RUNS ?? 30);
 const targetMs = 5;
-// The builder of the whole sample day; index.ts re-exports the small helpers
-// the screens import on their own (times, texts, canvas blocks), which stay.
-const sampleDayBuilder = join(webDir, 'src', 'sample-day', 'sample-day.ts');
+// The reader of the shipped sample day (and, through it, the day's data);
+// index.ts re-exports the small helpers the screens import on their own
+// (times, texts, canvas blocks), which stay.
+const sampleDayReader = join(webDir, 'src', 'sample-day', 'shipped-day.ts');
 // The bench page's own global; the shipped page has timing code of its own
 // (its latency marks), so performance.now() alone proves nothing.
 const benchMarkers = /sampleDayBench/;
@@ -115,10 +116,10 @@ async function timeLoads(port) {
 
 // ------------------------------------------------------------ bundle share
 // Builds the page with the shipped configuration; with `stubbed`, the
-// builder of the sample day is replaced by a module that returns an empty
-// day and imports nothing, so that neither the records nor their contracts
-// nor Valibot are reached from it (the helpers index.ts re-exports for the
-// screens stay, as the page needs them whatever the sample day holds).
+// reader of the sample day is replaced by a module that returns an empty
+// day and imports nothing, so that neither the records nor anything they
+// need are reached from it (the helpers index.ts re-exports for the screens
+// stay, as the page needs them whatever the sample day holds).
 async function buildMain(stubbed) {
   const outDir = join(scratch, stubbed ? 'main-stubbed' : 'main');
   const modules = new Map();
@@ -140,8 +141,8 @@ async function buildMain(stubbed) {
       name: 'bench-stub-sample-day',
       enforce: 'pre',
       load: (id) =>
-        id === sampleDayBuilder
-          ? "export function buildSampleDay() { return { records: {}, derived: {}, displayModel: { sourceBadge: '' } }; }"
+        id === sampleDayReader
+          ? "export function parseSampleDay() { return { records: {}, derived: {}, displayModel: { sourceBadge: '' } }; }"
           : null,
     });
   }
@@ -219,7 +220,7 @@ try {
   out(`| main bundle (assets/index-*.js), compressed | ${kb(shipped.compressed)} | | |`);
   out(`| the same with the sample day stubbed out | ${kb(stubbed.compressed)} | | |`);
   out(
-    `| share of the sample day (its builders + contracts + Valibot) | ${kb(share)} (${((100 * share) / shipped.compressed).toFixed(0)} %) | | |`,
+    `| share of the sample day (its data and code + contracts + Valibot) | ${kb(share)} (${((100 * share) / shipped.compressed).toFixed(0)} %) | | |`,
   );
   out(`| of which, by Rollup module size | ${split} | | |`);
   out(

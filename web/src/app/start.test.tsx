@@ -1,7 +1,10 @@
 import { cleanup, screen } from '@testing-library/preact';
 import { render } from 'preact';
 import { afterEach, describe, expect, it } from 'vitest';
-import { ContractValidationError } from '../contracts';
+import { ContractValidationError, Goal, validate } from '../contracts';
+import { loadSampleDay } from '../sample-day';
+import type { SampleDay } from '../sample-day';
+import { parseSampleDay } from '../sample-day/shipped-day';
 import { startApp } from './start';
 
 let root: HTMLElement;
@@ -46,6 +49,36 @@ describe('startApp', () => {
     ]);
     expect(alert.querySelector('b')).toBeNull();
     expect(alert.textContent).toContain(failure.message);
+  });
+
+  // Real failures rather than thrown stand-ins: a sample day whose text
+  // cannot be read, and one whose goal breaks its contract.
+  it.each([
+    ['cut short', '{"records": {', /JSON/],
+    [
+      'without its display model',
+      '{"records": {}, "derived": {}}',
+      /sample_day_incomplete:displayModel/,
+    ],
+  ])('shows why when the shipped sample day is %s', (_, text, reason) => {
+    expect(mount(() => parseSampleDay(text) as SampleDay)).toBe(false);
+    const alert = screen.getByRole('alert');
+    expect(alert.textContent).toContain('el día de muestra no se pudo construir');
+    expect(alert.textContent).toMatch(reason);
+    expect(root.querySelector('[data-fixture-mode]')).toBeNull();
+  });
+
+  it('lists the problem of a sample record that really breaks its contract', () => {
+    const { goal } = loadSampleDay().records.work;
+    mount(() => {
+      validate(Goal, { ...goal, title: '' }, 'Goal');
+      return loadSampleDay();
+    });
+    expect(screen.getByRole('alert').textContent).toContain('no cumple su contrato');
+    const issues = screen.getByRole('list', { name: 'Problemas de validación' });
+    expect(Array.from(issues.children, (li) => li.textContent)).toEqual([
+      'title: expected at least 1 character',
+    ]);
   });
 
   it('shows the message of any other start-up failure', () => {
