@@ -29,8 +29,9 @@ for (const path of ['/', '/some/deep/path?x=1#frag', '/index.html']) {
     await expect(frame.getByRole('img', { name: 'Tavimek logo' })).toBeVisible();
     await expect(frame.getByRole('navigation', { name: 'Navegacion Tavimek' })).toBeVisible();
     await expect(frame.getByRole('main', { name: 'Lienzo de contenido Tavimek' })).toBeVisible();
-    // The sample day was built and validated in the browser before the first render:
-    // its fixed status rows reach the sidebar.
+    // The sample day (built and validated against its contracts at build
+    // time) was read before the first render: its fixed status rows reach
+    // the sidebar.
     await expect(frame.getByRole('region', { name: 'Estado operativo' })).toContainText(
       '5 check-ins de muestra',
     );
