@@ -1,13 +1,15 @@
 // Benchmark (not a test) of the sample day, printed as a Markdown table:
 //
-//   - building and validating the whole sample day in Chromium: the first
+//   - the sample day in Chromium (its records built and validated at build
+//     time, read from the shipped text on the page): the first
 //     loadSampleDay() of a fresh page, timed inside the page with
 //     performance.now(), median over BENCH_RUNS (default 30) cold page loads,
 //     each in a new browser context; target under 5 ms, as on the real page,
-//     where the page's first time formatting (the web view's one-off ICU
-//     set-up, paid by whichever code formats a time first) happens inside
-//     it. A second series, interleaved with the first, times that set-up on
-//     its own before the call, so that the two costs can be told apart;
+//     where no time has been formatted before it (so the web view's one-off
+//     ICU set-up, paid by whichever code formats a time first, would fall
+//     inside it if the sample day needed it). A second series, interleaved
+//     with the first, times that set-up on its own before the call, so that
+//     the two costs can be told apart;
 //   - the import of the sample-day chunk (fetch, parse, evaluate), for context;
 //   - the sample day's share (its shipped data and reader, and whatever
 //     contracts and Valibot come with them) of the main bundle, Brotli
@@ -208,7 +210,7 @@ try {
   out('| measure | value | target | result |');
   out('|---|---|---|---|');
   out(
-    `| build + validate the sample day: first loadSampleDay() of a fresh page, as on the real page, median | ${spread(firstCall)} | < ${targetMs} ms | ${firstCallMedian < targetMs ? 'PASS' : 'MISS'} |`,
+    `| the sample day ready (read + frozen; built and validated at build time): first loadSampleDay() of a fresh page, as on the real page, median | ${spread(firstCall)} | < ${targetMs} ms | ${firstCallMedian < targetMs ? 'PASS' : 'MISS'} |`,
   );
   out(
     `| the page's first time formatting (Intl es-MX set-up), timed on its own | ${spread(samples.warm.map((s) => s.intlMs))} | | |`,

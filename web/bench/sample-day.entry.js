@@ -1,7 +1,7 @@
 // Bench page only (never part of the shipped build). On a fresh page it times
 // the import of the sample-day chunk, the page's first time formatting (the
 // web view initialises its ICU date data on first use, whoever asks first)
-// and the first loadSampleDay(), which builds and validates everything, and
+// and the first loadSampleDay(), which makes the whole day ready, and
 // leaves the figures on window for the bench script. With ?intl=cold no time
 // is formatted before loadSampleDay(), as on the real page, so any such
 // set-up the sample day needs is paid inside it.
