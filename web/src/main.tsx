@@ -9,8 +9,8 @@ import './styles/components.css';
 import './styles/cards.css';
 import { startApp } from './app/start';
 
-// The sample day is built and validated before the first render; if it
-// fails, the root shows why instead of the frame.
+// The sample day (built and validated at build time) is read before the
+// first render; if it cannot be read, the root shows why instead of the frame.
 const root = document.getElementById('root');
 if (root && startApp(root)) performance.mark('tavimek:first-render');
 
