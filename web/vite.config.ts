@@ -17,6 +17,13 @@ export default defineConfig({
     bridgeContractPerChunk(['core', 'updater', 'process'].map((name) => src(`bridge/${name}.ts`))),
   ],
   build: {
+    // index.html carries one script and every chunk is reached by import()
+    // on first use, so the module-preload polyfill would be dead weight.
+    modulePreload: false,
+    // Terser with a second compress pass: measured 2.2 KB less Brotli on the
+    // main script than esbuild's minifier (quality 11, as the host embeds it).
+    minify: 'terser',
+    terserOptions: { compress: { passes: 2 }, ecma: 2020, module: true },
     rollupOptions: {
       // The bridge modules are entries of their own so that each ships as a
       // separate chunk with stable export names, whether or not the frame
