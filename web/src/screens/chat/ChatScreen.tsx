@@ -8,7 +8,7 @@
 // composer that goes is in the composer that comes.
 import './chat.css';
 import type { RefObject } from 'preact';
-import { ChevronDown, SquarePen } from 'lucide-preact';
+import { ChevronDown, SquarePen } from '../../components/icons';
 import { useEffect, useLayoutEffect, useRef, useState } from 'preact/hooks';
 import { LogoMark } from '../../components/LogoMark';
 import type { AdapterStatus } from '../../status';

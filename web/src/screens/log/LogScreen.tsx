@@ -2,7 +2,7 @@
 // HR dossier and AI reports); switching between them is the screen's only
 // behaviour, and the view returns to "checks" each time the module is shown.
 import './log.css';
-import { BookOpenText, Search } from 'lucide-preact';
+import { BookOpenText, Search } from '../../components/icons';
 import { useState } from 'preact/hooks';
 import { ActionButton } from '../../components/ActionButton';
 import { ModuleBar } from '../../components/ModuleBar';

@@ -3,7 +3,7 @@
 // fields accept typing but keep, send and read nothing (their text is gone
 // when the module is shown again).
 import './rezera.css';
-import { KeyRound, Plus, SlidersHorizontal } from 'lucide-preact';
+import { KeyRound, Plus, SlidersHorizontal } from '../../components/icons';
 import { ActionButton } from '../../components/ActionButton';
 import { MetaItem } from '../../components/MetaItem';
 import { ModuleBar } from '../../components/ModuleBar';
