@@ -9,7 +9,6 @@
 // worked. Its fields are uncontrolled and live as long as the dialog: what is
 // typed stays until the dialog is dismissed, and every opening starts empty.
 // Nothing typed is stored or sent.
-import './goal-dialog.css';
 import { X } from '../../components/icons';
 import { useRef } from 'preact/hooks';
 import { useFocusTrap } from '../../components/useFocusTrap';
