@@ -3,6 +3,7 @@ import { fileURLToPath } from 'node:url';
 import { defineConfig } from 'vite';
 import { appVersion } from './tooling/app-version';
 import { bridgeContractPerChunk } from './tooling/bridge-contract-per-chunk';
+import { plainDynamicImports } from './tooling/plain-dynamic-imports';
 
 const src = (path: string) => fileURLToPath(new URL(`./src/${path}`, import.meta.url));
 
@@ -15,6 +16,7 @@ export default defineConfig({
   plugins: [
     preact(),
     bridgeContractPerChunk(['core', 'updater', 'process'].map((name) => src(`bridge/${name}.ts`))),
+    plainDynamicImports(),
   ],
   build: {
     // index.html carries one script and every chunk is reached by import()

@@ -47,6 +47,8 @@ test('ships the bridge as core, updater and process chunks, and the later screen
   for (const chunk of ['core', 'updater', 'process', 'lazy-screens']) {
     expect(source).toMatch(new RegExp(`import\\("\\./${chunk}-[\\w-]+\\.js"\\)`));
   }
+  // Plain import() calls: nothing to preload, so no preload helper.
+  expect(source).not.toMatch(/preloadError|modulepreload/);
 });
 
 // The first-paint report (a no-cors POST to the bench's loopback address)
