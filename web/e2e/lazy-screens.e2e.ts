@@ -13,27 +13,41 @@ const canvas = (page: Page) => page.getByRole('main', { name: 'Lienzo de conteni
 const open = (page: Page, label: string) =>
   nav(page).getByRole('button', { name: label, exact: true }).click();
 
-test('the screens chunk is fetched after the first paint, without waiting for a click', async ({
+test('the first paint does not wait for the screens chunk, which is fetched without a click', async ({
   page,
 }) => {
-  const fetched = page.waitForRequest(LAZY_CHUNK);
+  // The chunk's answer is held until the test lets it go.
+  let release!: () => void;
+  const held = new Promise<void>((resolve) => (release = resolve));
+  let requested!: () => void;
+  const fetched = new Promise<void>((resolve) => (requested = resolve));
+  await page.route(LAZY_CHUNK, async (route) => {
+    requested();
+    await held;
+    await route.continue();
+  });
+
   await page.goto('/');
   await expect(canvas(page).getByRole('heading', { level: 1 })).toBeVisible();
   await fetched;
-  const [firstPaint, chunkStart] = await page.evaluate((source) => {
-    const paint = performance.getEntriesByName('first-paint')[0];
-    const chunk = performance
-      .getEntriesByType('resource')
-      .find((entry) => new RegExp(source).test(entry.name));
-    return [paint?.startTime ?? null, chunk?.startTime ?? null];
-  }, LAZY_CHUNK.source);
-  expect(firstPaint).not.toBeNull();
-  expect(chunkStart).toBeGreaterThan(firstPaint!);
 
-  // By the time anyone clicks, the screen is there at once: no "opening" line.
+  // The losing order: a switch while the chunk is still on its way says so,
+  // then draws the screen as soon as it is in.
   await open(page, 'Bitácora');
+  await expect(canvas(page).getByRole('status')).toHaveText('Abriendo módulo…');
+  await expect(canvas(page).getByRole('heading', { level: 1, name: 'Bitácora' })).toHaveCount(0);
+  release();
   await expect(canvas(page).getByRole('heading', { level: 1, name: 'Bitácora' })).toBeVisible();
   await expect(canvas(page).getByRole('status')).toHaveCount(0);
+});
+
+test('once the chunk is in, a switch draws the screen at once', async ({ page }) => {
+  const loaded = page.waitForResponse(LAZY_CHUNK);
+  await page.goto('/');
+  await loaded;
+  await open(page, 'Workspace');
+  await expect(canvas(page).getByRole('status')).toHaveCount(0);
+  await expect(canvas(page).getByRole('tab', { name: 'Plan general' })).toBeVisible();
 });
 
 test('opened by its address, a lazy screen draws once its chunk is in', async ({ page }) => {
