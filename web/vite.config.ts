@@ -3,6 +3,7 @@ import { fileURLToPath } from 'node:url';
 import { defineConfig } from 'vite';
 import { appVersion } from './tooling/app-version';
 import { bridgeContractPerChunk } from './tooling/bridge-contract-per-chunk';
+import { plainDynamicImports } from './tooling/plain-dynamic-imports';
 
 const src = (path: string) => fileURLToPath(new URL(`./src/${path}`, import.meta.url));
 
@@ -15,8 +16,16 @@ export default defineConfig({
   plugins: [
     preact(),
     bridgeContractPerChunk(['core', 'updater', 'process'].map((name) => src(`bridge/${name}.ts`))),
+    plainDynamicImports(),
   ],
   build: {
+    // index.html carries one script and every chunk is reached by import()
+    // on first use, so the module-preload polyfill would be dead weight.
+    modulePreload: false,
+    // Terser with a second compress pass: measured 2.2 KB less Brotli on the
+    // main script than esbuild's minifier (quality 11, as the host embeds it).
+    minify: 'terser',
+    terserOptions: { compress: { passes: 2 }, ecma: 2020, module: true },
     rollupOptions: {
       // The bridge modules are entries of their own so that each ships as a
       // separate chunk with stable export names, whether or not the frame

@@ -31,20 +31,24 @@ test('index.html loads one module script and one stylesheet, nothing inline', ()
   );
 });
 
-test('ships the bridge as core, updater and process chunks', () => {
+test('ships the bridge as core, updater and process chunks, and the later screens as one', () => {
   const chunks = assets()
     .filter((f) => f.endsWith('.js'))
-    .map((f) => f.replace(/-[\w-]+\.js$/, ''))
+    // A chunk's name may hold hyphens; its hash is the last eight characters.
+    .map((f) => f.replace(/-[\w-]{8}\.js$/, ''))
     .sort();
-  expect(chunks).toEqual(['core', 'index', 'process', 'updater']);
-  // The entry reaches them only by dynamic import, on first use; it never
-  // imports them statically.
+  expect(chunks).toEqual(['core', 'index', 'lazy-screens', 'process', 'updater']);
+  // The entry imports no chunk statically: the first paint waits for it
+  // alone. It reaches the others by dynamic import, on first use (the
+  // screens' chunk right after the first paint).
   const entry = assets().find((f) => /^index-[\w-]+\.js$/.test(f))!;
   const source = readFileSync(join(defaultDistDir, 'assets', entry), 'utf8');
-  expect(source).not.toMatch(/(?:from|import)\s*["']\.\/(core|updater|process)-[\w-]+\.js["']/);
-  for (const chunk of ['core', 'updater', 'process']) {
+  expect(source).not.toMatch(/(?:from|import)\s*["']\.\/[\w-]+\.js["']/);
+  for (const chunk of ['core', 'updater', 'process', 'lazy-screens']) {
     expect(source).toMatch(new RegExp(`import\\("\\./${chunk}-[\\w-]+\\.js"\\)`));
   }
+  // Plain import() calls: nothing to preload, so no preload helper.
+  expect(source).not.toMatch(/preloadError|modulepreload/);
 });
 
 // The first-paint report (a no-cors POST to the bench's loopback address)

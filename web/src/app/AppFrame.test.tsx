@@ -1,5 +1,5 @@
 import { act, cleanup, fireEvent, render, screen, within } from '@testing-library/preact';
-import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
 import type { BackendResult } from '../backend';
 import { makeSourceHealth } from '../backend';
 import { loadSampleDay } from '../sample-day';
@@ -11,6 +11,7 @@ import type { UpdateState } from '../update/update-state';
 import { AppFrame } from './AppFrame';
 import type { FrameServices } from './frame-services';
 import { DEFAULT_SERVICES } from './frame-services';
+import { preloadScreens } from './screens';
 
 function renderFrame(services: Partial<FrameServices> = {}) {
   const all: FrameServices = {
@@ -29,6 +30,11 @@ const statusBlock = () => screen.getByRole('region', { name: 'Estado operativo' 
 // Lets pending promise callbacks run and the frame re-render.
 const flush = () => act(() => new Promise<void>((resolve) => setTimeout(resolve, 0)));
 
+// The screens other than Welcome ship in a chunk the frame fetches after its
+// first paint; here it is fetched first, as it is by the time anyone clicks,
+// so that every screen draws at once (lazy-screen.test.tsx covers the wait).
+beforeAll(() => preloadScreens());
+
 beforeEach(() => {
   localStorage.clear();
   sessionStorage.clear();
@@ -38,6 +44,20 @@ beforeEach(() => {
 afterEach(cleanup);
 
 describe('frame root', () => {
+  it('fetches the other screens in the background, only after its first frame is painted', async () => {
+    const preload = vi.fn();
+    const services = { ...DEFAULT_SERVICES, requestSession: async () => UNCONFIGURED_BACKEND };
+    render(<AppFrame day={loadSampleDay()} services={services} preload={preload} />);
+    expect(preload).not.toHaveBeenCalled();
+    // The frame's own frame callback was queued first, so its task runs first.
+    await act(
+      () => new Promise<void>((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0))),
+    );
+    expect(preload).toHaveBeenCalledTimes(1);
+    await flush();
+    expect(preload).toHaveBeenCalledTimes(1);
+  });
+
   it('carries the fixture mode, pilot tenant, theme and pause on its data attributes', () => {
     const { frame } = renderFrame();
     expect(frame.className).toBe('app-frame');

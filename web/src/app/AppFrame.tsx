@@ -11,10 +11,11 @@ import { DEFAULT_SERVICES } from './frame-services';
 import { FrameProvider, useFrameStore, useOverlays, useSettings } from './frame-store';
 import { ModuleScreen } from './ModuleScreen';
 import type { ScreenTable } from './screens';
-import { SCREENS } from './screens';
+import { preloadScreens, SCREENS } from './screens';
 import { Sidebar } from './Sidebar';
 import { StatusBlock } from './StatusBlock';
 import { TopBar } from './TopBar';
+import { useAfterFirstPaint } from './useAfterFirstPaint';
 
 export interface AppFrameProps {
   readonly day: SampleDay;
@@ -22,10 +23,18 @@ export interface AppFrameProps {
   readonly services?: FrameServices;
   /** The screen of each route; tests hand in their own. */
   readonly screens?: ScreenTable;
+  /** Fetches the screens that are not in the main script; run after the first paint. */
+  readonly preload?: () => unknown;
 }
 
-export function AppFrame({ day, services = DEFAULT_SERVICES, screens = SCREENS }: AppFrameProps) {
+export function AppFrame({
+  day,
+  services = DEFAULT_SERVICES,
+  screens = SCREENS,
+  preload = preloadScreens,
+}: AppFrameProps) {
   const canvas = useRef<HTMLElement>(null);
+  useAfterFirstPaint(preload);
   const store = useFrameStore(canvas, services);
   const { state, pilot } = store;
   const alerts = day.derived.alerts;

@@ -1,6 +1,6 @@
 import { act, cleanup, fireEvent, render, screen, within } from '@testing-library/preact';
 import { useEffect } from 'preact/hooks';
-import { afterEach, beforeEach, describe, expect, it } from 'vitest';
+import { afterEach, beforeAll, beforeEach, describe, expect, it } from 'vitest';
 import { loadSampleDay } from '../sample-day';
 import { UNCONFIGURED_BACKEND } from '../testing/backend-answers';
 import { AppFrame } from './AppFrame';
@@ -10,7 +10,7 @@ import type { ModuleKey } from './routes';
 import { hashOf, MODULE_KEYS } from './routes';
 import { SCREEN_ERROR_TITLE } from './ScreenBoundary';
 import type { ScreenTable } from './screens';
-import { SCREENS } from './screens';
+import { preloadScreens, SCREENS } from './screens';
 
 const services = { ...DEFAULT_SERVICES, requestSession: async () => UNCONFIGURED_BACKEND };
 
@@ -39,6 +39,11 @@ function expectErrorCard() {
   expect(within(card).getByRole('heading', { name: SCREEN_ERROR_TITLE })).toBeTruthy();
   expect(card.textContent).toContain('pantalla_rota');
 }
+
+// The screens other than Welcome ship in a chunk the frame fetches after its
+// first paint; here it is fetched first, as it is by the time anyone clicks,
+// so that every screen draws at once (lazy-screen.test.tsx covers the wait).
+beforeAll(() => preloadScreens());
 
 beforeEach(() => {
   localStorage.clear();

@@ -1,7 +1,7 @@
 // The sidebar's operating status block: pilot and its status line, the
 // new-project form, the model row, the update card, the runtime row and the
 // three fixed sample rows.
-import { Plus } from 'lucide-preact';
+import { Plus } from '../components/icons';
 import type { StatusLine } from '../sample-day';
 import { useChrome, usePilotControls, useSettings, useUpdateCard } from './frame-store';
 import { StatusRow } from './StatusRow';

@@ -2,8 +2,8 @@
 // (theme toggle, alerts, settings, stop). A button's accessible name holds
 // the text it shows (the theme word, the alert count), so voice control can
 // call it by what is on screen.
-import { SlidersHorizontal } from 'lucide-preact';
-import { TriangleAlert } from 'lucide-preact';
+import { SlidersHorizontal } from '../components/icons';
+import { TriangleAlert } from '../components/icons';
 import { LogoMark } from '../components/LogoMark';
 import { useChrome, useOverlays, usePilotControls } from './frame-store';
 

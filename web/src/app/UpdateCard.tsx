@@ -3,7 +3,7 @@
 // "Instalar" is enabled only while an update is available. While an
 // installation runs, the card shows its phase and, during the download, how
 // much of the archive has arrived.
-import { CloudDownload } from 'lucide-preact';
+import { CloudDownload } from '../components/icons';
 import type { InstallProgress } from '../update/install-progress';
 import { percentReceived, phaseText, sizeText, STALLED_MESSAGE } from '../update/install-progress';
 import type { UpdateState } from '../update/update-state';

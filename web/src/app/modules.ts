@@ -1,14 +1,14 @@
 // The nine modules of the sidebar, in order, with their line icons.
 import type { ComponentType } from 'preact';
-import { Activity } from 'lucide-preact';
-import { BookOpenText } from 'lucide-preact';
-import { ClipboardCheck } from 'lucide-preact';
-import { FileText } from 'lucide-preact';
-import { Layers } from 'lucide-preact';
-import { MapPin } from 'lucide-preact';
-import { MessageSquareText } from 'lucide-preact';
-import { SlidersHorizontal } from 'lucide-preact';
-import { Sparkles } from 'lucide-preact';
+import { Activity } from '../components/icons';
+import { BookOpenText } from '../components/icons';
+import { ClipboardCheck } from '../components/icons';
+import { FileText } from '../components/icons';
+import { Layers } from '../components/icons';
+import { MapPin } from '../components/icons';
+import { MessageSquareText } from '../components/icons';
+import { SlidersHorizontal } from '../components/icons';
+import { Sparkles } from '../components/icons';
 import type { ModuleKey } from './routes';
 
 export type ModuleIcon = ComponentType<{ size?: number; class?: string }>;

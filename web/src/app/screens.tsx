@@ -1,20 +1,53 @@
 // The nine screens, one per route. Screens that need frame state get it
 // here, each from the slice it needs; the rest take nothing. The frame reads
 // this table (tests may hand in their own, to put a failing screen in place).
+//
+// Welcome, the start screen, is part of the main script; every other screen
+// is a chunk of its own (lazy-screen.tsx), fetched after the first paint.
+//
+// The lazy screens' stylesheets are imported here rather than by the screens,
+// in the order they had when every screen was in the main script: the one
+// stylesheet (vite.config.ts) then holds every rule at the first paint, in
+// the same cascade. (A stylesheet imported from a lazy chunk lands in it at
+// an order that depends on how the chunks are rendered.)
+import '../screens/chat/chat.css';
+import '../screens/evaluation/evaluation.css';
+import '../screens/field-core/field-core.css';
+import '../screens/lienzo/lienzo.css';
+import '../screens/log/log.css';
+import '../screens/rezera/rezera.css';
+import '../screens/scenarios/scenarios.css';
 import type { ComponentType } from 'preact';
-import { ChatScreen } from '../screens/chat/ChatScreen';
-import { EvaluationScreen } from '../screens/evaluation/EvaluationScreen';
-import { FieldCoreScreen } from '../screens/field-core/FieldCoreScreen';
-import { LienzoPanel } from '../screens/lienzo/LienzoPanel';
-import { LogScreen } from '../screens/log/LogScreen';
-import { RezeraScreen } from '../screens/rezera/RezeraScreen';
-import { ScenariosScreen } from '../screens/scenarios/ScenariosScreen';
 import { WelcomeScreen } from '../screens/welcome/WelcomeScreen';
-import { WorkspaceScreen } from '../screens/workspace/WorkspaceScreen';
+import '../screens/workspace/workspace.css';
+import '../screens/workspace/goal-dialog.css';
 import { useChat, useNavigation, usePilotControls, useWorkspaceTab } from './frame-store';
+import { lazyScreen } from './lazy-screen';
 import type { ModuleKey } from './routes';
 
 export type ScreenTable = Readonly<Record<ModuleKey, ComponentType>>;
+
+// One chunk for all of them (lazy-screens.ts): fetched once, and shared.
+const later = () => import('./lazy-screens');
+const Chat = lazyScreen(() => later().then((m) => m.ChatScreen));
+const Scenarios = lazyScreen(() => later().then((m) => m.ScenariosScreen));
+const FieldCore = lazyScreen(() => later().then((m) => m.FieldCoreScreen));
+const Workspace = lazyScreen(() => later().then((m) => m.WorkspaceScreen));
+const Lienzo = lazyScreen(() => later().then((m) => m.LienzoPanel));
+const Log = lazyScreen(() => later().then((m) => m.LogScreen));
+const Rezera = lazyScreen(() => later().then((m) => m.RezeraScreen));
+const Evaluation = lazyScreen(() => later().then((m) => m.EvaluationScreen));
+
+const LAZY = [Chat, Scenarios, FieldCore, Workspace, Lienzo, Log, Rezera, Evaluation];
+
+/**
+ * Fetches every screen chunk, one after another so that the fetches never
+ * crowd the start screen; never rejects (a screen whose chunk failed shows
+ * its error card when opened, and fetches again then).
+ */
+export async function preloadScreens(): Promise<void> {
+  for (const screen of LAZY) await screen.preload().catch(() => undefined);
+}
 
 function WelcomeRoute() {
   const { navigate } = useNavigation();
@@ -32,7 +65,7 @@ function WelcomeRoute() {
 function ChatRoute() {
   const chat = useChat();
   return (
-    <ChatScreen
+    <Chat.Screen
       turns={chat.entries}
       adapterStatus={chat.status}
       draft={chat.draft}
@@ -47,18 +80,18 @@ function ChatRoute() {
 
 function WorkspaceRoute() {
   const { tab, setTab } = useWorkspaceTab();
-  return <WorkspaceScreen activeTab={tab} onTabChange={setTab} />;
+  return <Workspace.Screen activeTab={tab} onTabChange={setTab} />;
 }
 
 export const SCREENS: ScreenTable = Object.freeze({
   welcome: WelcomeRoute,
   chat: ChatRoute,
   // Each of these reads the sample day's records by default.
-  scenarios: () => <ScenariosScreen />,
-  field: () => <FieldCoreScreen />,
+  scenarios: () => <Scenarios.Screen />,
+  field: () => <FieldCore.Screen />,
   workspace: WorkspaceRoute,
-  lienzo: () => <LienzoPanel />,
-  log: () => <LogScreen />,
-  rezera: () => <RezeraScreen />,
-  evaluation: () => <EvaluationScreen />,
+  lienzo: () => <Lienzo.Screen />,
+  log: () => <Log.Screen />,
+  rezera: () => <Rezera.Screen />,
+  evaluation: () => <Evaluation.Screen />,
 });

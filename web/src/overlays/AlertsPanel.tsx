@@ -6,7 +6,7 @@
 // Focus stays inside while it is open, starting at the close button, and
 // returns to the opener when it closes.
 import './alerts-panel.css';
-import { CheckCheck, ExternalLink, X } from 'lucide-preact';
+import { CheckCheck, ExternalLink, X } from '../components/icons';
 import { useRef, useState } from 'preact/hooks';
 import { ActionButton } from '../components/ActionButton';
 import { useFocusTrap } from '../components/useFocusTrap';

@@ -2,7 +2,7 @@
 // release channel, typed only here and never shown again, and its own clear
 // button. The pill that says whether a token is at hand sits in the dialog's
 // action row (`ReleaseAccessPill`).
-import { PlugZap, Trash2 } from 'lucide-preact';
+import { PlugZap, Trash2 } from '../components/icons';
 import type { ReleaseAccess } from '../update/release-access';
 
 export interface ReleaseAccessBlockProps {

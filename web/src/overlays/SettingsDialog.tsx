@@ -8,7 +8,7 @@
 // are typed here and never shown again: their fields start empty at every
 // opening and are emptied once saved.
 import './settings-dialog.css';
-import { X } from 'lucide-preact';
+import { X } from '../components/icons';
 import { useRef } from 'preact/hooks';
 import { useFocusTrap } from '../components/useFocusTrap';
 import type { ReleaseAccess } from '../update/release-access';

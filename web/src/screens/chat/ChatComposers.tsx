@@ -4,7 +4,7 @@
 // buttons of the rows (attach, modes, work folder) do nothing yet. Every
 // button except the send button is type="button", so none of them can
 // become the form's default button.
-import { ChevronDown, Paperclip, Plus, SendHorizontal } from 'lucide-preact';
+import { ChevronDown, Paperclip, Plus, SendHorizontal } from '../../components/icons';
 import type { TargetedEvent } from 'preact';
 import { markNextPaint } from '../../latency-marks';
 import { QUICK_ACTIONS } from './chat-samples';

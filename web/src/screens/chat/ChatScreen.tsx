@@ -6,9 +6,8 @@
 // action. Entry texts are rendered as text, never as markup. When the looks
 // swap (the first answer arrives, "Nuevo chat"), a user who was in the
 // composer that goes is in the composer that comes.
-import './chat.css';
 import type { RefObject } from 'preact';
-import { ChevronDown, SquarePen } from 'lucide-preact';
+import { ChevronDown, SquarePen } from '../../components/icons';
 import { useEffect, useLayoutEffect, useRef, useState } from 'preact/hooks';
 import { LogoMark } from '../../components/LogoMark';
 import type { AdapterStatus } from '../../status';

@@ -2,7 +2,7 @@
 // panel over the screen's top-left corner with a search over the sample
 // conversations. Choosing a row puts its prompt into the draft (nothing is
 // sent) and closes the drawer; "Nuevo" starts a new chat and closes it.
-import { Clock } from 'lucide-preact';
+import { Clock } from '../../components/icons';
 import { useState } from 'preact/hooks';
 import { searchHistory } from './chat-samples';
 

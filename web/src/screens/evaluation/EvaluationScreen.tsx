@@ -1,8 +1,7 @@
 // Evaluación: quality scores per person and recurrent drifts. A mock-up over
 // sample staff; no button has an effect. Drift states take their colour from
 // the status-tone rule ("Riesgo" red, "Validacion" amber).
-import './evaluation.css';
-import { Activity, CheckCheck } from 'lucide-preact';
+import { Activity, CheckCheck } from '../../components/icons';
 import { ActionButton } from '../../components/ActionButton';
 import { CardHead } from '../../components/CardHead';
 import { ModuleBar } from '../../components/ModuleBar';

@@ -3,7 +3,7 @@
 // map and configuration cards show the sample point and do not follow the
 // selected family. No button acts; the form's fields can be edited, keep
 // their text only while the screen is shown and are never read.
-import { Camera, Clock, KeyRound, LocateFixed, MapPin } from 'lucide-preact';
+import { Camera, Clock, KeyRound, LocateFixed, MapPin } from '../../components/icons';
 import { ActionButton } from '../../components/ActionButton';
 import { CardHead } from '../../components/CardHead';
 import { MetaItem } from '../../components/MetaItem';

@@ -3,8 +3,7 @@
 // brief, the rail, the mobile card, the three event rows and the highlighted
 // template; nothing else on the screen has an effect. The selection starts
 // at the first family each time the module is shown.
-import './field-core.css';
-import { KeyRound, MapPin } from 'lucide-preact';
+import { KeyRound, MapPin } from '../../components/icons';
 import { useState } from 'preact/hooks';
 import { ActionButton } from '../../components/ActionButton';
 import { MetaItem } from '../../components/MetaItem';

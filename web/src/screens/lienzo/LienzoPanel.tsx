@@ -2,8 +2,7 @@
 // day and can "load" any text as an extra source of the local canvas. It
 // fetches nothing and stores nothing; its state starts fresh each time the
 // module is opened. Typed text is shown and matched as plain text only.
-import './lienzo.css';
-import { Bot, FileUp, Link, Search } from 'lucide-preact';
+import { Bot, FileUp, Link, Search } from '../../components/icons';
 import { useMemo, useState } from 'preact/hooks';
 import { ActionButton } from '../../components/ActionButton';
 import { LogoMark } from '../../components/LogoMark';

@@ -1,8 +1,7 @@
 // The Bitácora: the audit module. Three views kept apart (field checks, the
 // HR dossier and AI reports); switching between them is the screen's only
 // behaviour, and the view returns to "checks" each time the module is shown.
-import './log.css';
-import { BookOpenText, Search } from 'lucide-preact';
+import { BookOpenText, Search } from '../../components/icons';
 import { useState } from 'preact/hooks';
 import { ActionButton } from '../../components/ActionButton';
 import { ModuleBar } from '../../components/ModuleBar';

@@ -1,7 +1,7 @@
 // The Bitácora's three views: the ledger of field checks, the HR dossier
 // ("Radiografía RH") and the AI reports. Only the view tabs act; every
 // button here, the ledger filters included, does nothing.
-import { Camera, MapPin, ShieldCheck, TriangleAlert } from 'lucide-preact';
+import { Camera, MapPin, ShieldCheck, TriangleAlert } from '../../components/icons';
 import { ActionButton } from '../../components/ActionButton';
 import { CardHead } from '../../components/CardHead';
 import { MetaItem } from '../../components/MetaItem';

@@ -1,7 +1,7 @@
 // The Decision Core control panel of the Rezera. Its three pills keep their
 // colours whatever their texts say: the audit state amber, the owner
 // signature and the tenant state red.
-import { Bot, ShieldCheck } from 'lucide-preact';
+import { Bot, ShieldCheck } from '../../components/icons';
 import { TagChips } from '../../components/TagChips';
 import { StatePill } from '../../components/StatePill';
 import { DECISION_CORE as CORE } from './rezera-data';

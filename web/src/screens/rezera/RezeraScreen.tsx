@@ -2,8 +2,7 @@
 // the secret slots. A mock-up: no button has an effect, and the secret-slot
 // fields accept typing but keep, send and read nothing (their text is gone
 // when the module is shown again).
-import './rezera.css';
-import { KeyRound, Plus, SlidersHorizontal } from 'lucide-preact';
+import { KeyRound, Plus, SlidersHorizontal } from '../../components/icons';
 import { ActionButton } from '../../components/ActionButton';
 import { MetaItem } from '../../components/MetaItem';
 import { ModuleBar } from '../../components/ModuleBar';

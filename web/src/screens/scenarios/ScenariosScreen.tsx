@@ -1,8 +1,7 @@
 // Escenarios: AI-drafted decision scenarios that a human signs. A mock-up
 // over the sample day: the context sources come from its display model, the
 // rest is fixed copy; no button has an effect and the screen keeps no state.
-import './scenarios.css';
-import { FileText, RefreshCw } from 'lucide-preact';
+import { FileText, RefreshCw } from '../../components/icons';
 import { ActionButton } from '../../components/ActionButton';
 import { CardHead } from '../../components/CardHead';
 import { ModuleBar } from '../../components/ModuleBar';

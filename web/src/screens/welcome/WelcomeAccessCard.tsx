@@ -3,7 +3,7 @@
 // "Crear owner" and "Entrar" (the form's submit button). The token pill is
 // green while a token is held. The form does its own validation (the
 // browser's is off), so every failure is the code the operations raise.
-import { ShieldCheck, Users } from 'lucide-preact';
+import { ShieldCheck, Users } from '../../components/icons';
 import { CardHead } from '../../components/CardHead';
 import { StatePill } from '../../components/StatePill';
 import type { WelcomeField, WelcomeForm } from './welcome-form';

@@ -13,7 +13,7 @@ import {
   KeyRound,
   ShieldCheck,
   Users,
-} from 'lucide-preact';
+} from '../../components/icons';
 import { CardHead } from '../../components/CardHead';
 import { StatePill } from '../../components/StatePill';
 import { ACTIVATION_STAGES, stageRailClass, stageStepWord } from '../../identity/activation-stages';

@@ -5,7 +5,7 @@
 // a backend it shows the built-in activation view and says so in its strip.
 //
 // This file only renders; the state and handlers are in `useWelcome`.
-import { KeyRound, Rocket } from 'lucide-preact';
+import { KeyRound, Rocket } from '../../components/icons';
 import { ModuleBar } from '../../components/ModuleBar';
 import { SourceStatusStrip } from '../../status';
 import type { WelcomeServices } from './useWelcome';

@@ -9,8 +9,7 @@
 // worked. Its fields are uncontrolled and live as long as the dialog: what is
 // typed stays until the dialog is dismissed, and every opening starts empty.
 // Nothing typed is stored or sent.
-import './goal-dialog.css';
-import { X } from 'lucide-preact';
+import { X } from '../../components/icons';
 import { useRef } from 'preact/hooks';
 import { useFocusTrap } from '../../components/useFocusTrap';
 import { ACTIVITY_FIELDS, GOAL_FIELDS, GOAL_CREATE_UNAVAILABLE } from './workspace-data';

@@ -3,7 +3,6 @@
 // the goal dialog. The dialog flag is the screen's only state, so the dialog
 // is closed whenever the module is shown anew. A mock-up over the sample
 // plan: apart from the tabs and the dialog's two openers, nothing acts.
-import './workspace.css';
 import type { JSX } from 'preact';
 import { useState } from 'preact/hooks';
 import { fixedAdapterStatus, SourceStatusStrip } from '../../status';
