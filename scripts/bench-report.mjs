@@ -67,6 +67,9 @@ const micro = microMedians(
 const startup = readJson('startup.json');
 const s = startup?.summary ?? {};
 const runs = startup?.config?.runs ?? 'n/a';
+const startupLoad = startup?.loadAverage
+  ? `load average (1 min) ${fmt(startup.loadAverage.before, 2)} before, ${fmt(startup.loadAverage.after, 2)} after, ${startup.loadAverage.cores} cores`
+  : null;
 const get = (name, key) => s[name]?.[key] ?? null;
 const latency = {
   webkit: readJson('latency-webkit.json'),
@@ -217,6 +220,7 @@ const markdown = [
   '',
   markdownTable(contenderHeader, contenderRows),
   '',
+  ...(startupLoad ? [`- While measured: ${startupLoad}.`, ''] : []),
   '#### Rendering choices (bare window: first paint, page clock, resident pages of the tree)',
   '',
   markdownTable(
@@ -261,6 +265,7 @@ console.log(textTable(latencyHeader, latencyRows));
 for (const note of latencyNotes) console.log(note);
 console.log('\nStart-up and memory\n');
 console.log(textTable(contenderHeader, contenderRows));
+if (startupLoad) console.log(`While measured: ${startupLoad}.`);
 console.log(`\nMarkdown: ${join(dir, 'results.md')}`);
 
 const missing = unmeasured(budget);

@@ -116,6 +116,7 @@ function benchFiles(): Files {
         chromium: contender(1200, 100 * 1024, 100 * 1024), // 1.04: MISS; memory 0.55 PASS, RSS 0.60 MISS
       },
       results: [],
+      loadAverage: { before: 3.25, after: 4.5, cores: 2 },
     }),
     'latency-webkit.json': JSON.stringify(latencyFile('webkit', 15.9)), // PASS
     'latency-chromium.json': JSON.stringify(latencyFile('chromium', 16)), // MISS: strictly below
@@ -425,6 +426,8 @@ describe('bench-report.mjs over a results folder', () => {
       expect(markdownRow(markdown, measure)).toMatch(/\| (PASS|MISS) \|$/);
       expect(stdout).toContain(measure);
     }
+    // The shared machine's load goes with the start-up figures.
+    expect(markdown).toContain('load average (1 min) 3.25 before, 4.50 after, 2 cores');
   });
 
   it.each<[string, Edit, RegExp]>([
