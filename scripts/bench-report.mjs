@@ -1,205 +1,113 @@
 // Turns the raw results of scripts/bench into one table: printed, and written
-// as Markdown for the README. Every figure is a median; ratios are of medians
-// measured in the same interleaved run. Targets are reported PASS or MISS and
-// never change the exit status (only unreadable input does).
+// as Markdown for the README. Every figure is a median unless named (p95,
+// p90); ratios are of medians measured in the same interleaved run. Each
+// row's figure is judged against its target (scripts/lib/bench-budget.mjs):
+// PASS or MISS, which never change the exit status, or NOT MEASURED when a
+// part left no figure, which does.
 //
 //   node scripts/bench-report.mjs --dir build/bench
 //
 // Reads from the directory: assets.txt (the generator's summary line for the
-// shipped table), micro/default/*.json (Google
-// Benchmark JSON, one file per process), startup.json (bench-startup.mjs);
-// writes results.md.
+// shipped table), micro/default/*.json (Google Benchmark JSON, one file per
+// process), updater.txt (updater_memory's line), updater.json (updater_bench,
+// Google Benchmark JSON), startup.json (bench-startup.mjs),
+// latency-webkit.json and latency-chromium.json (interaction latency),
+// sample-day.json (web/bench/sample-day.bench.mjs); writes results.md.
+// Exit status: 0 when every row has its figure, 1 when some could not be
+// measured (their rows say NOT MEASURED), 2 on usage errors.
 import { existsSync, readdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
+import {
+  budgetRows,
+  fmt,
+  mb,
+  microMedians,
+  parseAssetSummary,
+  parseUpdaterMemory,
+  ratio,
+  unmeasured,
+  updaterThroughputs,
+} from './lib/bench-budget.mjs';
 
 const dir = process.argv[2] === '--dir' && process.argv[3] ? process.argv[3] : null;
 if (!dir) {
   console.error('usage: bench-report.mjs --dir <directory>');
   process.exit(2);
 }
-const readJson = (name) =>
-  existsSync(join(dir, name)) ? JSON.parse(readFileSync(join(dir, name), 'utf8')) : null;
+// A part that left no file, or one that cannot be read, counts as not
+// measured: its rows say so, and the exit status is 1.
+const problems = [];
+function readText(name) {
+  const path = join(dir, name);
+  if (!existsSync(path)) return null;
+  try {
+    return readFileSync(path, 'utf8');
+  } catch (error) {
+    problems.push(`${name}: ${error.message}`);
+    return null;
+  }
+}
+function readJson(name) {
+  const text = readText(name);
+  if (text === null) return null;
+  try {
+    return JSON.parse(text);
+  } catch (error) {
+    problems.push(`${name}: ${error.message}`);
+    return null;
+  }
+}
 
-const targets = { asset: 1.05, bare: 1.05, chromium: 1.0, memory: 0.55, assetsKb: 62 };
-const verdict = (value, limit) => (value === null ? 'n/a' : value <= limit ? 'PASS' : 'MISS');
-const fmt = (value, digits = 0) =>
-  value === null || value === undefined ? 'n/a' : value.toFixed(digits);
-const ratio = (a, b) =>
-  a === null || b === null || a === undefined || b === undefined || b === 0 ? null : a / b;
-const median = (values) => {
-  const sorted = [...values].sort((a, b) => a - b);
-  if (sorted.length === 0) return null;
-  const mid = Math.floor(sorted.length / 2);
-  return sorted.length % 2 ? sorted[mid] : (sorted[mid - 1] + sorted[mid]) / 2;
+const microDir = join(dir, 'micro', 'default');
+const micro = microMedians(
+  (existsSync(microDir) ? readdirSync(microDir) : []).map((name) =>
+    readJson(join('micro', 'default', name)),
+  ),
+);
+const startup = readJson('startup.json');
+const s = startup?.summary ?? {};
+const runs = startup?.config?.runs ?? 'n/a';
+const startupLoad = startup?.loadAverage
+  ? `load average (1 min) ${fmt(startup.loadAverage.before, 2)} before, ${fmt(startup.loadAverage.after, 2)} after, ${startup.loadAverage.cores} cores`
+  : null;
+const get = (name, key) => s[name]?.[key] ?? null;
+const latency = {
+  webkit: readJson('latency-webkit.json'),
+  chromium: readJson('latency-chromium.json'),
 };
-const mb = (kb) => (kb === null || kb === undefined ? null : kb / 1024);
+const budget = budgetRows({
+  latency,
+  sampleDay: readJson('sample-day.json'),
+  startup,
+  assets: parseAssetSummary(readText('assets.txt')),
+  micro,
+  updaterMemory: parseUpdaterMemory(readText('updater.txt')),
+  updaterThroughputs: updaterThroughputs(readJson('updater.json')),
+});
+const rows = budget.map((r) => [r.measure, r.value, r.target, r.result]);
 
-const rows = []; // [measure, value, target, result]
-
-// ------------------------------------------------------------ asset table
-const assetLine = existsSync(join(dir, 'assets.txt'))
-  ? readFileSync(join(dir, 'assets.txt'), 'utf8')
-  : '';
-const assetMatch = /(\d+) files, (\d+) bytes -> (\d+) bytes Brotli/.exec(assetLine);
-if (assetMatch) {
-  const [, files, raw, stored] = assetMatch.map(Number);
-  const kb = stored / 1024;
-  rows.push([
-    'Compressed assets in the executable',
-    `${kb.toFixed(1)} KB (${files} files, ${(raw / 1024).toFixed(1)} KB served)`,
-    `≤ ${targets.assetsKb} KB`,
-    verdict(kb, targets.assetsKb),
-  ]);
-} else {
-  rows.push(['Compressed assets in the executable', 'n/a', `≤ ${targets.assetsKb} KB`, 'n/a']);
-}
-
-// ------------------------------------------------------- microbenchmarks
-// Median over every repetition of every round (one process per round).
-function medians(sub) {
-  const folder = join(dir, 'micro', sub);
-  const samples = {};
-  const labels = {};
-  for (const name of existsSync(folder) ? readdirSync(folder) : []) {
-    const report = JSON.parse(readFileSync(join(folder, name), 'utf8'));
-    for (const b of report.benchmarks ?? []) {
-      if (b.run_type !== 'iteration' || b.error_occurred) continue;
-      const scale = { ns: 1e-3, us: 1, ms: 1e3, s: 1e6 }[b.time_unit] ?? 1e-3;
-      (samples[b.run_name] ??= []).push(b.real_time * scale);
-      labels[b.run_name] = b.label ?? '';
-    }
-  }
-  const out = {};
-  for (const [name, values] of Object.entries(samples)) {
-    out[name] = { us: median(values), n: values.length, label: labels[name] };
-  }
-  return out;
-}
-const micro = medians('default');
 const microRows = [];
-for (const [table, title] of [
-  ['page', 'the page’s main script'],
-  ['synthetic400k', 'a synthetic 400 KB script'],
-]) {
+for (const table of ['page', 'synthetic400k']) {
   const serve = micro[`serve/${table}`];
   const decompress = micro[`decompress/${table}`];
   const entry = micro[`entry/${table}`];
-  const r = ratio(serve?.us, decompress?.us);
   const bytes = /(\d+) -> (\d+) bytes/.exec(serve?.label ?? '');
   const size = bytes ? ` (${(Number(bytes[2]) / 1024).toFixed(1)} KB)` : '';
-  rows.push([
-    `Serve / decompress, ${title}${size}`,
-    r === null ? 'n/a' : `${r.toFixed(2)} (${fmt(serve.us, 1)} µs / ${fmt(decompress.us, 1)} µs)`,
-    `≤ ${targets.asset}`,
-    verdict(r, targets.asset),
-  ]);
   microRows.push([
     `${table}${size}`,
     fmt(serve?.us, 1),
     fmt(decompress?.us, 1),
     fmt(entry?.us, 1),
-    fmt(r, 2),
+    fmt(ratio(serve?.us, decompress?.us), 2),
     fmt(ratio(serve?.us, entry?.us), 2),
   ]);
 }
-
-// ------------------------------------------------- start-up and memory
-const startup = readJson('startup.json');
-const s = startup?.summary ?? {};
-const runs = startup?.config?.runs ?? 'n/a';
-const get = (name, key) => s[name]?.[key] ?? null;
-function startupRows(host, bare, suffix) {
-  if (!s[host]) return;
-  const rHost = ratio(get(host, 'paintMs'), get(bare, 'paintMs'));
-  const rChromium = ratio(get(host, 'paintMs'), get('chromium', 'paintMs'));
-  const rUnique = ratio(get(host, 'uniqueKb'), get('chromium', 'uniqueKb'));
-  const rPss = ratio(get(host, 'pssKb'), get('chromium', 'pssKb'));
-  const rRss = ratio(get(host, 'rssKb'), get('chromium', 'rssKb'));
-  const ms = (name) => `${fmt(get(name, 'paintMs'))} ms`;
-  const mem = (name, key) => `${fmt(mb(get(name, key)))} MB`;
-  rows.push(
-    [
-      `Cold start → first paint, host / bare WebKitGTK${suffix}`,
-      `${fmt(rHost, 2)} (${ms(host)} / ${ms(bare)})`,
-      `≤ ${targets.bare}`,
-      verdict(rHost, targets.bare),
-    ],
-    [
-      `Cold start → first paint, host / Chromium app${suffix}`,
-      `${fmt(rChromium, 2)} (${ms(host)} / ${ms('chromium')})`,
-      `≤ ${targets.chromium}`,
-      verdict(rChromium, targets.chromium),
-    ],
-    [
-      `Memory after first paint, host / Chromium app, resident pages of the tree${suffix}`,
-      `${fmt(rUnique, 2)} (${mem(host, 'uniqueKb')} / ${mem('chromium', 'uniqueKb')}; PSS ${fmt(rPss, 2)})`,
-      `≤ ${targets.memory}`,
-      verdict(rUnique, targets.memory),
-    ],
-    [
-      `Memory after first paint, host / Chromium app, RSS summed per process${suffix}`,
-      `${fmt(rRss, 2)} (${mem(host, 'rssKb')} / ${mem('chromium', 'rssKb')})`,
-      `≤ ${targets.memory}`,
-      verdict(rRss, targets.memory),
-    ],
-  );
-}
-startupRows('host', 'bare', '');
-// The host's GPU path (TAVIMEK_RENDERING=gpu), against the bare window on GL,
-// when BENCH_EXPLORE=1 measured them.
-if (s['bare-gl']) startupRows('host-gpu', 'bare-gl', ' (GPU path)');
 
 // -------------------------------------------------- interaction latency
 // The page's own measures (web/src/latency-marks.ts) after real input, one
 // keystroke or click at a time: latency-webkit.json (the host's window,
 // web/journeys/latency.bench.ts) and latency-chromium.json
-// (web/bench/latency.bench.mjs). The targets are the window's; Chromium's
-// verdict is there to compare.
-const latency = {
-  webkit: readJson('latency-webkit.json'),
-  chromium: readJson('latency-chromium.json'),
-};
-const latencyTargets = { keyMedianMs: 16, keyP95Ms: 33, switchMedianMs: 16 };
-const below = (value, limit) =>
-  value === null || value === undefined ? 'n/a' : value < limit ? 'PASS' : 'MISS';
-function latencyVerdict(phase, medianLimit, p95Limit) {
-  if (!phase) return 'n/a';
-  const verdicts = [below(phase.medianMs, medianLimit)];
-  if (p95Limit !== undefined) verdicts.push(below(phase.p95Ms, p95Limit));
-  if (verdicts.includes('n/a')) return 'n/a';
-  return verdicts.every((v) => v === 'PASS') ? 'PASS' : 'MISS';
-}
-function latencyRow(title, key, medianLimit, p95Limit) {
-  const webkit = latency.webkit?.[key];
-  const chromium = latency.chromium?.[key];
-  const pair = (field) => `${fmt(webkit?.[field], 1)} / ${fmt(chromium?.[field], 1)} ms`;
-  rows.push([
-    `${title}, WebKit window / Chromium`,
-    p95Limit === undefined
-      ? `${pair('medianMs')} (p95 ${pair('p95Ms')})`
-      : `${pair('medianMs')}; p95 ${pair('p95Ms')}`,
-    p95Limit === undefined ? `< ${medianLimit} ms` : `< ${medianLimit} ms, p95 < ${p95Limit} ms`,
-    `${latencyVerdict(webkit, medianLimit, p95Limit)} (Chromium ${latencyVerdict(chromium, medianLimit, p95Limit)})`,
-  ]);
-}
-latencyRow(
-  'Keystroke → painted, chat composer',
-  'composer',
-  latencyTargets.keyMedianMs,
-  latencyTargets.keyP95Ms,
-);
-latencyRow(
-  'Keystroke → painted, Lienzo search',
-  'lienzo',
-  latencyTargets.keyMedianMs,
-  latencyTargets.keyP95Ms,
-);
-latencyRow(
-  'Module switch → painted (heaviest: Workspace)',
-  'switchHeaviest',
-  latencyTargets.switchMedianMs,
-);
-
+// (web/bench/latency.bench.mjs).
 const latencyHeader = ['engine', 'interaction', 'n', 'median ms', 'p95 ms', 'max ms'];
 const latencyRows = [];
 for (const result of [latency.webkit, latency.chromium]) {
@@ -312,6 +220,7 @@ const markdown = [
   '',
   markdownTable(contenderHeader, contenderRows),
   '',
+  ...(startupLoad ? [`- While measured: ${startupLoad}.`, ''] : []),
   '#### Rendering choices (bare window: first paint, page clock, resident pages of the tree)',
   '',
   markdownTable(
@@ -356,4 +265,12 @@ console.log(textTable(latencyHeader, latencyRows));
 for (const note of latencyNotes) console.log(note);
 console.log('\nStart-up and memory\n');
 console.log(textTable(contenderHeader, contenderRows));
+if (startupLoad) console.log(`While measured: ${startupLoad}.`);
 console.log(`\nMarkdown: ${join(dir, 'results.md')}`);
+
+const missing = unmeasured(budget);
+for (const problem of problems) console.error(`bench-report: unreadable ${problem}`);
+if (missing.length > 0) {
+  console.error(`bench-report: not measured: ${missing.join('; ')}`);
+  process.exit(1);
+}

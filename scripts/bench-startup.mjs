@@ -34,7 +34,7 @@ import {
   writeFileSync,
 } from 'node:fs';
 import { createServer } from 'node:http';
-import { tmpdir } from 'node:os';
+import { cpus, loadavg, tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { performance } from 'node:perf_hooks';
 import { assetRequestHandler, readAssets } from '../web/tooling/asset-lookup.mjs';
@@ -367,6 +367,8 @@ async function main() {
 
   const results = Object.fromEntries(config.contenders.map((c) => [c.name, []]));
   const stragglers = [];
+  // The machine is shared: its load goes with the figures.
+  const loadAverage = { before: loadavg()[0], after: null, cores: cpus().length };
   const rounds = config.warmup + config.runs;
   for (let round = 0; round < rounds; round++) {
     const warm = round < config.warmup;
@@ -410,7 +412,11 @@ async function main() {
       errors: results[c.name].filter((r) => !r.ok).map((r) => r.error),
     };
   }
-  writeFileSync(args.out, JSON.stringify({ config, summary, results, stragglers }, null, 2));
+  loadAverage.after = loadavg()[0];
+  writeFileSync(
+    args.out,
+    JSON.stringify({ config, summary, results, stragglers, loadAverage }, null, 2),
+  );
   if (stragglers.length)
     console.log(`bench-startup: processes survived killing after: ${stragglers.join(', ')}`);
   const silent = config.contenders.filter((c) => summary[c.name].succeeded === 0);
