@@ -210,7 +210,7 @@ try {
   out('| measure | value | target | result |');
   out('|---|---|---|---|');
   out(
-    `| the sample day ready (read + frozen; built and validated at build time): first loadSampleDay() of a fresh page, as on the real page, median | ${spread(firstCall)} | < ${targetMs} ms | ${firstCallMedian < targetMs ? 'PASS' : 'MISS'} |`,
+    `| the sample day ready (read; built and validated at build time, frozen only outside production builds): first loadSampleDay() of a fresh page, as on the real page, median | ${spread(firstCall)} | < ${targetMs} ms | ${firstCallMedian < targetMs ? 'PASS' : 'MISS'} |`,
   );
   out(
     `| the page's first time formatting (Intl es-MX set-up), timed on its own | ${spread(samples.warm.map((s) => s.intlMs))} | | |`,
