@@ -84,7 +84,6 @@ void on_activate(GtkApplication* app, gpointer user_data) {
   g_autoptr(WebKitSettings) settings = webkit_settings_new();
   webkit_settings_set_enable_developer_extras(settings, FALSE);
   webkit_settings_set_javascript_can_access_clipboard(settings, FALSE);
-  if (g_getenv("BARE_INDICATORS")) webkit_settings_set_draw_compositing_indicators(settings, TRUE);
   if (options->software) {
     webkit_settings_set_hardware_acceleration_policy(settings,
                                                      WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
