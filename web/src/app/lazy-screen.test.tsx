@@ -3,17 +3,7 @@ import type { ComponentType } from 'preact';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { lazyScreen, SCREEN_LOADING_TEXT } from './lazy-screen';
 import { SCREEN_ERROR_TITLE } from './ScreenBoundary';
-
-// A promise the test settles when it chooses.
-function held<T>() {
-  let resolve!: (value: T) => void;
-  let reject!: (error: unknown) => void;
-  const promise = new Promise<T>((res, rej) => {
-    resolve = res;
-    reject = rej;
-  });
-  return { promise, resolve, reject };
-}
+import { held } from '../testing/held';
 
 function Greeting({ name }: { name: string }) {
   return <h1>Hola {name}</h1>;

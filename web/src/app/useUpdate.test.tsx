@@ -14,13 +14,7 @@ import {
 import { UpdateCard } from './UpdateCard';
 import type { UpdateServices } from './useUpdate';
 import { useUpdate } from './useUpdate';
-
-// A promise the test settles when it chooses.
-function held<T>() {
-  let resolve!: (value: T) => void;
-  const promise = new Promise<T>((r) => (resolve = r));
-  return { promise, resolve };
-}
+import { held } from '../testing/held';
 
 function Card({ services }: { services: UpdateServices }) {
   const [update, setUpdate] = useState<UpdateState>(loadUpdateState);

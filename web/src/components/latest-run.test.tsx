@@ -3,13 +3,7 @@ import { useEffect, useState } from 'preact/hooks';
 import { afterEach, describe, expect, it } from 'vitest';
 import type { LatestRun } from './latest-run';
 import { latestRun, useLatestRun } from './latest-run';
-
-// A promise the test settles when it chooses.
-function held<T>() {
-  let resolve!: (value: T) => void;
-  const promise = new Promise<T>((r) => (resolve = r));
-  return { promise, resolve };
-}
+import { held } from '../testing/held';
 
 // Starts one run per answer, in order, and records what each would apply.
 async function settle(runs: LatestRun, answers: number, order: number[], cancelAfter?: number) {

@@ -27,18 +27,9 @@ import { installFakeHost } from '../../testing/fake-host';
 import type { WelcomeServices } from './useWelcome';
 import { WELCOME_SERVICES } from './useWelcome';
 import { WelcomeScreen } from './WelcomeScreen';
+import { held } from '../../testing/held';
 
 const PILOT = '05e70000-0000-4000-8000-000000000001';
-
-function deferred<T>() {
-  let resolve!: (value: T) => void;
-  let reject!: (error: unknown) => void;
-  const promise = new Promise<T>((res, rej) => {
-    resolve = res;
-    reject = rej;
-  });
-  return { promise, resolve, reject };
-}
 
 const loaded: ActivationResult = {
   data: { session: { status: 'in_progress', current_stage: 'goals' } },
@@ -126,7 +117,7 @@ describe('hydration', () => {
   });
 
   it('drops a hydration superseded by a tenant change', async () => {
-    const runs = [deferred<AuthSettings>(), deferred<AuthSettings>()];
+    const runs = [held<AuthSettings>(), held<AuthSettings>()];
     let call = 0;
     const { rerenderWith } = renderWelcome({ hydrate: () => runs[call++]!.promise });
     type('Tenant', '');
@@ -142,8 +133,8 @@ describe('hydration', () => {
   });
 
   it('drops hydration and loads that finish after the screen was left', async () => {
-    const hydration = deferred<AuthSettings>();
-    const load = deferred<ActivationResult>();
+    const hydration = held<AuthSettings>();
+    const load = held<ActivationResult>();
     const loadSession = vi.fn(() => load.promise);
     const { unmount } = renderWelcome({ hydrate: () => hydration.promise, loadSession });
     unmount();
@@ -164,7 +155,7 @@ describe('Entrar', () => {
   }
 
   it('is busy while signing in, then claims, empties the password, shows the claimed tenant and reloads', async () => {
-    const signIn = deferred<SignInResult>();
+    const signIn = held<SignInResult>();
     const signInCall = vi.fn(() => signIn.promise);
     const claim = vi.fn(
       async () => ({ createdTenant: false, tenantId: 'tenant-claimed' }) as never,
@@ -297,7 +288,7 @@ it.each([
 });
 
 it('Continuar shows Activando, resets the strip, then shows the started session', async () => {
-  const start = deferred<ActivationResult>();
+  const start = held<ActivationResult>();
   renderWelcome({
     startSession: () => start.promise,
     loadSession: async () => ({
@@ -452,7 +443,7 @@ describe('the latest action wins', () => {
       'Limpiar during a sign-in is not undone when the answer arrives',
       {
         hold: () => {
-          const answer = deferred<TransportResponse>();
+          const answer = held<TransportResponse>();
           return {
             services: { signIn: signInWith(() => answer.promise) },
             release: () => answer.resolve(tokenAnswer('tok-late')),
@@ -475,7 +466,7 @@ describe('the latest action wins', () => {
       'Continuar during the first session load keeps the started session',
       {
         hold: () => {
-          const first = deferred<ActivationResult>();
+          const first = held<ActivationResult>();
           const failed = withReadState(fixedAdapterStatus('activation'), 'error', {
             detail: 'http_500',
           });
