@@ -2,8 +2,9 @@
 // here, each from the slice it needs; the rest take nothing. The frame reads
 // this table (tests may hand in their own, to put a failing screen in place).
 //
-// Welcome, the start screen, is part of the main script; every other screen
-// is a chunk of its own (lazy-screen.tsx), fetched after the first paint.
+// Welcome, the start screen, is part of the main script; the other eight
+// share one chunk (lazy-screens.ts, drawn through lazy-screen.tsx), fetched
+// after the first paint.
 //
 // The lazy screens' stylesheets are imported here rather than by the screens,
 // in the order they had when every screen was in the main script: the one
