@@ -47,6 +47,13 @@ export interface LatencyReport {
   loadAverage: { before: number; after: number; cores: number };
 }
 
+export const KEY_INTERVAL_MS: number;
+export const CLICK_INTERVAL_MS: number;
+export function pacer(
+  interval: number,
+  clock?: () => number,
+  sleep?: (ms: number) => Promise<void>,
+): () => Promise<void>;
 export const VIEWPORT: { width: number; height: number };
 export const COMPOSER_TEXTBOX: string;
 export const LIENZO_SEARCHBOX: string;

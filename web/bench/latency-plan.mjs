@@ -6,6 +6,17 @@
 // Each action waits for the measure it caused before the next one starts, so
 // every figure is one isolated keystroke or click: the time from its input
 // event to the end of the next frame painted after the render it caused.
+// Input comes at a person's pace: keys no closer than a fast typist's, clicks
+// no closer than a person moving between modules. Sent back to back as soon
+// as the page's frame ends, a key would also wait for the window to put the
+// previous frame on screen, which in the WebKit window on the processor takes
+// ~65 ms of its own (the window's drawing, not the page's): that measures how
+// fast keys can be fed, not what a typist waits for.
+
+/** Keys 150 ms apart at the least: 80 words a minute. */
+export const KEY_INTERVAL_MS = 150;
+/** Module switches 500 ms apart at the least. */
+export const CLICK_INTERVAL_MS = 500;
 
 /** The window (and Chromium's viewport) of the app's default size. */
 export const VIEWPORT = { width: 1440, height: 940 };
@@ -83,8 +94,27 @@ export function newMeasureAfter({ name, since }) {
   });
 }
 
-/** Runs `act` and waits for the measure it causes; returns that measure's start. */
-async function actAndWait(user, name, since, act) {
+/**
+ * Returns a function that waits until `interval` ms have passed since the
+ * previous call that it let through (on the benchmark's own clock).
+ */
+export function pacer(interval, clock = () => performance.now(), sleep = defaultSleep) {
+  let last = -Infinity;
+  return async () => {
+    const wait = last + interval - clock();
+    if (wait > 0) await sleep(wait);
+    last = clock();
+  };
+}
+
+const defaultSleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+/**
+ * Runs `act` once `pace` lets it and waits for the measure it causes;
+ * returns that measure's start.
+ */
+async function actAndWait(user, name, since, act, pace) {
+  await pace();
   await act();
   return user.newMeasureAfter(name, since);
 }
@@ -104,7 +134,8 @@ export async function runPlan(user, modules) {
   const keystrokes = async (name, keys) => {
     const phaseStart = await user.now();
     let since = phaseStart;
-    for (const key of keys) since = await actAndWait(user, name, since, key);
+    const pace = pacer(KEY_INTERVAL_MS);
+    for (const key of keys) since = await actAndWait(user, name, since, key, pace);
     return (await user.read(name, phaseStart)).map(([, duration]) => duration);
   };
   const typing = (text) => [...text].map((character) => () => user.type(character));
@@ -122,9 +153,14 @@ export async function runPlan(user, modules) {
 
   const switchStart = await user.now();
   let since = switchStart;
+  const pace = pacer(CLICK_INTERVAL_MS);
   for (const [label, key] of switchPlan(modules)) {
-    since = await actAndWait(user, MEASURES.switchPrefix + key, since, () =>
-      user.clickModule(label),
+    since = await actAndWait(
+      user,
+      MEASURES.switchPrefix + key,
+      since,
+      () => user.clickModule(label),
+      pace,
     );
   }
   const heaviest = [];

@@ -483,6 +483,32 @@ const VIEWS: readonly View[] = [
     ],
   },
   {
+    // Typing fields contain their size and layout, so a keystroke's relayout
+    // and repaint stay inside them; they keep the size their layout gives.
+    name: 'Chat Principal',
+    open: go('chat-principal'),
+    rows: [
+      {
+        what: 'chat composer',
+        at: (page) =>
+          canvas(page).getByRole('textbox', { name: 'Cuéntale a Tavimek lo que quieres lograr' }),
+        style: { contain: 'size layout', height: '86px' },
+      },
+    ],
+  },
+  {
+    name: 'Lienzo',
+    open: go('lienzo'),
+    rows: [
+      {
+        what: 'Lienzo search',
+        at: (page) =>
+          canvas(page).getByRole('searchbox', { name: 'Buscar o cargar fuente en el lienzo' }),
+        style: { contain: 'size layout', height: '20px' },
+      },
+    ],
+  },
+  {
     name: 'Field Core',
     open: go('field-core'),
     rows: [

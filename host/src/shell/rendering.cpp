@@ -91,6 +91,15 @@ Rendering choose_rendering() {
   if (decision.rendering == Rendering::software && g_getenv("GSK_RENDERER") == nullptr) {
     platform::set_own_environment("GSK_RENDERER", "cairo");
   }
+  // Overlay scrollbars fade in after every pointer move over a scrolling
+  // area and out again a second later, one frame after another. Drawn on the
+  // processor, each of those frames redraws the window (~65 ms on a 2-core
+  // machine), and keys typed meanwhile wait behind them: 100 ms a key for a
+  // second or two after each mouse move, against 7 ms otherwise. Classic
+  // scrollbars stay still.
+  if (decision.rendering == Rendering::software) {
+    g_object_set(gtk_settings_get_default(), "gtk-overlay-scrolling", FALSE, nullptr);
+  }
   return decision.rendering;
 }
 

@@ -48,7 +48,8 @@ struct RenderingDecision {
 [[nodiscard]] std::optional<std::string> display_gl_renderer();
 
 // Reads TAVIMEK_RENDERING, decides, and sets GTK's renderer for this process
-// (before its first window). GTK must be initialised.
+// (before its first window); in software it also turns overlay scrollbars
+// off for this process. GTK must be initialised.
 [[nodiscard]] Rendering choose_rendering();
 
 }  // namespace tavimek::shell
