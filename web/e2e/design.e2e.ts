@@ -483,8 +483,8 @@ const VIEWS: readonly View[] = [
     ],
   },
   {
-    // Text fields contain their size and layout, so a keystroke's relayout
-    // and repaint stay inside them; they keep the size they had without.
+    // Typing fields contain their size and layout, so a keystroke's relayout
+    // and repaint stay inside them; they keep the size their layout gives.
     name: 'Chat Principal',
     open: go('chat-principal'),
     rows: [
@@ -504,7 +504,7 @@ const VIEWS: readonly View[] = [
         what: 'Lienzo search',
         at: (page) =>
           canvas(page).getByRole('searchbox', { name: 'Buscar o cargar fuente en el lienzo' }),
-        style: { contain: 'size layout' },
+        style: { contain: 'size layout', height: '20px' },
       },
     ],
   },

@@ -44,6 +44,7 @@ export function WelcomeComposer(props: ComposerProps) {
   return (
     <form class="welcome-composer" onSubmit={submitWith(props.onSubmit)}>
       <textarea
+        class="typing-field"
         aria-label="Cuéntale a Tavimek lo que quieres lograr"
         placeholder={
           props.disabled ? PAUSED_PLACEHOLDER : 'Cuéntale a Tavimek lo que quieres lograr...'
@@ -86,6 +87,7 @@ export function CompactComposer(
         </button>
         <input
           type="text"
+          class="typing-field"
           aria-label="Pregúntale a Tavimek"
           placeholder={props.disabled ? PAUSED_PLACEHOLDER : 'Pregúntale a Tavimek...'}
           value={props.draft}

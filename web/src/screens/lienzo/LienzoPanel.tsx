@@ -35,6 +35,7 @@ export function LienzoPanel() {
           <Search size={17} />
           <input
             type="search"
+            class="typing-field"
             aria-label="Buscar o cargar fuente en el lienzo"
             placeholder="Busca Ostrel, Dunmara, alerta, ruta, reporte, folio o pega una URL..."
             value={query}
