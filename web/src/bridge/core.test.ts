@@ -1,5 +1,11 @@
-import { HOST_COMMANDS } from './contract';
-import { afterEach, describe, expect, it } from 'vitest';
+import { HOST_COMMANDS, OWN_COMMANDS } from './contract';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import {
+  HOST_ANSWER_MS,
+  INSTALL_ANSWER_MS,
+  KEYCHAIN_ANSWER_MS,
+  UPDATER_GRACE_MS,
+} from './call-limits';
 import { loadCore, loadProcess } from './loader';
 
 const {
@@ -143,10 +149,6 @@ describe('invoke with a relay', () => {
     ['JSON null', () => respond('null')],
     ['a string id', (id) => respond(JSON.stringify({ id: String(id), ok: true, value: 1 }))],
     ['a fractional id', (id) => respond(JSON.stringify({ id: id + 0.5, ok: true, value: 1 }))],
-    ['no ok flag', (id) => respond(JSON.stringify({ id, value: 1 }))],
-    ['ok given as a string', (id) => respond(JSON.stringify({ id, ok: 'true', value: 1 }))],
-    ['a failure without an error string', (id) => respond(JSON.stringify({ id, ok: false }))],
-    ['a failure with an error object', (id) => answer(id, { error: { code: 1 } })],
     ['an id nobody waits for', (id) => answer(id + 1000, { value: 'stray' })],
   ])('ignores a response with %s', async (_case, sendBadResponse) => {
     const requests = installRelay();
@@ -156,6 +158,109 @@ describe('invoke with a relay', () => {
     answer(id, { value: 'the real answer' });
     answer(id, { value: 'a second answer' });
     await expect(call).resolves.toEqual({ value: 'the real answer' });
+  });
+});
+
+describe('an answer for the call with a broken envelope', () => {
+  // Waiting on after such an answer would wait for good: no second one comes.
+  it.each<[string, (id: number) => void]>([
+    ['no ok flag', (id) => respond(JSON.stringify({ id, value: 1 }))],
+    ['ok given as a string', (id) => respond(JSON.stringify({ id, ok: 'true', value: 1 }))],
+    ['ok null', (id) => respond(JSON.stringify({ id, ok: null }))],
+    ['a failure without an error string', (id) => respond(JSON.stringify({ id, ok: false }))],
+    ['a failure with an error object', (id) => answer(id, { error: { code: 1 } })],
+  ])('rejects with bridge_malformed_answer for %s and drops what follows', async (_case, send) => {
+    const requests = installRelay();
+    const call = outcome(invoke('plugin:test|cmd'));
+    send(requests[0]!.id);
+    answer(requests[0]!.id, { value: 'too late' });
+    await expect(call).resolves.toEqual({ error: 'bridge_malformed_answer' });
+  });
+});
+
+describe('time limits', () => {
+  beforeEach(() => vi.useFakeTimers());
+  afterEach(() => vi.useRealTimers());
+
+  const sendOn = (channel: number, message: unknown) =>
+    document.dispatchEvent(
+      new CustomEvent(CHANNEL_EVENT, { detail: JSON.stringify({ channel, message }) }),
+    );
+
+  it.each<[string, string, Record<string, unknown>, number]>([
+    [
+      'a keychain read, which may wait for an unlock prompt',
+      OWN_COMMANDS.getSessionSecret,
+      { key: 'authToken' },
+      KEYCHAIN_ANSWER_MS,
+    ],
+    [
+      'a keychain write',
+      OWN_COMMANDS.setSessionSecret,
+      { key: 'authToken', value: 'v' },
+      KEYCHAIN_ANSWER_MS,
+    ],
+    [
+      'a keychain deletion',
+      OWN_COMMANDS.deleteSessionSecret,
+      { key: 'authToken' },
+      KEYCHAIN_ANSWER_MS,
+    ],
+    ["one of the host's own commands", HOST_COMMANDS.processRestart, {}, HOST_ANSWER_MS],
+    [
+      "an update check, past the host's own limit",
+      HOST_COMMANDS.updaterCheck,
+      { timeout: 20000 },
+      20000 + UPDATER_GRACE_MS,
+    ],
+    [
+      'an installation, which may wait for an administrator',
+      HOST_COMMANDS.updaterInstall,
+      { rid: 1 },
+      INSTALL_ANSWER_MS,
+    ],
+  ])(
+    'ends %s with bridge_timeout at its limit and drops the late answer',
+    async (_case, cmd, args, ms) => {
+      const requests = installRelay();
+      const call = outcome(invoke(cmd, args));
+      await vi.advanceTimersByTimeAsync(ms - 1);
+      let settled = false;
+      void call.then(() => (settled = true));
+      await vi.advanceTimersByTimeAsync(0);
+      expect(settled).toBe(false);
+      await vi.advanceTimersByTimeAsync(1);
+      answer(requests[0]!.id, { value: 'late' });
+      await expect(call).resolves.toEqual({ error: 'bridge_timeout' });
+    },
+  );
+
+  it('lets a download run past its limit while its channel reports, and ends it once silent', async () => {
+    const requests = installRelay();
+    const stall = 60_000;
+    const channel = openChannel(() => undefined);
+    const call = outcome(
+      invoke(HOST_COMMANDS.updaterDownload, { rid: 1, timeout: stall, onEvent: channel.id }),
+    );
+    const limit = stall + UPDATER_GRACE_MS;
+    let settled = false;
+    void call.then(() => (settled = true));
+    // Five limits' worth of a slow but moving download.
+    for (let i = 0; i < 10; i += 1) {
+      await vi.advanceTimersByTimeAsync(limit / 2);
+      sendOn(channel.id, { event: 'Progress', data: { chunkLength: 1 } });
+    }
+    expect(settled).toBe(false);
+    await vi.advanceTimersByTimeAsync(limit);
+    answer(requests[0]!.id, { value: null });
+    await expect(call).resolves.toEqual({ error: 'bridge_timeout' });
+    channel.close();
+  });
+
+  it('an answer in time clears the limit', async () => {
+    installRelay((request) => answer(request.id, { value: 'v' }));
+    await expect(outcome(invoke(HOST_COMMANDS.processRestart))).resolves.toEqual({ value: 'v' });
+    expect(vi.getTimerCount()).toBe(0);
   });
 });
 

@@ -16,7 +16,15 @@
 // Details travel as strings because objects do not cross script worlds.
 // Failures reject with a plain error string (never an Error object), so
 // callers can switch on it directly.
+//
+// Every call ends. An answer for a waiting id whose envelope is neither of
+// the two above rejects with `bridge_malformed_answer` (waiting on would
+// hang the caller, as no second answer comes); a call without an answer
+// within its limit (./call-limits) rejects with `bridge_timeout`, and its
+// late answer is dropped.
 
+import type { CallLimit } from './call-limits';
+import { callLimit } from './call-limits';
 import { BRIDGE_ERRORS, BRIDGE_EVENTS } from './contract';
 
 export const REQUEST_EVENT = BRIDGE_EVENTS.request;
@@ -29,6 +37,12 @@ export const METADATA_EVENT = BRIDGE_EVENTS.metadata;
 export const BRIDGE_UNAVAILABLE = BRIDGE_ERRORS.bridgeUnavailable;
 /** The arguments could not be serialised to JSON. */
 export const INVALID_ARGUMENTS = BRIDGE_ERRORS.invalidArguments;
+/** No answer within the call's limit. */
+export const BRIDGE_TIMEOUT = BRIDGE_ERRORS.bridgeTimeout;
+/** The answer for this call was neither a value nor an error string. */
+export const BRIDGE_MALFORMED_ANSWER = BRIDGE_ERRORS.bridgeMalformedAnswer;
+
+export type { CallLimit };
 
 interface PendingCall {
   resolve: (value: unknown) => void;
@@ -36,10 +50,15 @@ interface PendingCall {
 }
 
 const pending = new Map<number, PendingCall>();
+// Channel id → restarts the silence limit of the call that reports on it.
+const renewals = new Map<number, () => void>();
 let lastId = 0;
 let listening = false;
 
-type Response = { id: number; ok: true; value: unknown } | { id: number; ok: false; error: string };
+type Response =
+  | { id: number; ok: true; value: unknown }
+  | { id: number; ok: false; error: string }
+  | { id: number; malformed: true };
 
 function parseResponse(detail: unknown): Response | undefined {
   if (typeof detail !== 'string') return undefined;
@@ -54,7 +73,7 @@ function parseResponse(detail: unknown): Response | undefined {
   if (typeof id !== 'number' || !Number.isSafeInteger(id)) return undefined;
   if (ok === true) return { id, ok, value };
   if (ok === false && typeof error === 'string') return { id, ok, error };
-  return undefined;
+  return { id, malformed: true };
 }
 
 // One listener serves every call. It must never throw: a response that does
@@ -65,16 +84,48 @@ function onResponse(event: Event): void {
   const call = pending.get(response.id);
   if (!call) return;
   pending.delete(response.id);
-  if (response.ok) call.resolve(response.value);
+  if ('malformed' in response) call.reject(BRIDGE_MALFORMED_ANSWER);
+  else if (response.ok) call.resolve(response.value);
   else call.reject(response.error);
+}
+
+// Arms the call's limit; returns what disarms it. A silence limit restarts
+// on every message of the channel named by the `onEvent` argument.
+function armLimit(id: number, limit: CallLimit, args: Record<string, unknown>): () => void {
+  const expire = () => {
+    const call = pending.get(id);
+    if (!call) return;
+    pending.delete(id);
+    call.reject(BRIDGE_TIMEOUT);
+  };
+  let timer = setTimeout(expire, limit.ms);
+  const channel = args.onEvent;
+  const renewed = limit.kind === 'silence' && typeof channel === 'number';
+  if (renewed) {
+    renewals.set(channel, () => {
+      clearTimeout(timer);
+      timer = setTimeout(expire, limit.ms);
+    });
+  }
+  return () => {
+    clearTimeout(timer);
+    if (renewed) renewals.delete(channel);
+  };
 }
 
 /**
  * Runs a host command. Resolves with the host's value; rejects with an error
  * string: `bridge_unavailable` when no host is listening, `invalid_arguments`
- * when `args` cannot be serialised, or whatever error the host reports.
+ * when `args` cannot be serialised, `bridge_timeout` when no answer came
+ * within `limit` (by default the command's own, see ./call-limits),
+ * `bridge_malformed_answer` for an answer that is neither a value nor an
+ * error string, or whatever error the host reports.
  */
-export function invoke(cmd: string, args: Record<string, unknown> = {}): Promise<unknown> {
+export function invoke(
+  cmd: string,
+  args: Record<string, unknown> = {},
+  limit: CallLimit = callLimit(cmd, args),
+): Promise<unknown> {
   return new Promise<unknown>((resolve, reject) => {
     const id = ++lastId;
     let detail: string;
@@ -91,10 +142,24 @@ export function invoke(cmd: string, args: Record<string, unknown> = {}): Promise
     }
 
     // Registered before dispatching: the relay may answer synchronously.
-    pending.set(id, { resolve, reject });
+    const disarm = armLimit(id, limit, args);
+    pending.set(id, {
+      resolve: (value) => {
+        disarm();
+        resolve(value);
+      },
+      reject: (error) => {
+        disarm();
+        reject(error);
+      },
+    });
     const request = new CustomEvent(REQUEST_EVENT, { detail, cancelable: true });
     const notTaken = document.dispatchEvent(request);
-    if (notTaken && pending.delete(id)) reject(BRIDGE_UNAVAILABLE);
+    const call = pending.get(id);
+    if (notTaken && call) {
+      pending.delete(id);
+      call.reject(BRIDGE_UNAVAILABLE);
+    }
   });
 }
 
@@ -124,6 +189,8 @@ function onChannelEvent(event: Event): void {
   if (typeof data !== 'object' || data === null) return;
   const { channel, message } = data as Record<string, unknown>;
   if (typeof channel !== 'number') return;
+  // A sign of life of the call reporting here, whoever listens.
+  renewals.get(channel)?.();
   const handler = channels.get(channel);
   if (!handler) return;
   try {
