@@ -1,6 +1,7 @@
-import { cleanup, fireEvent, render, screen, waitFor, within } from '@testing-library/preact';
+import { act, cleanup, fireEvent, render, screen, waitFor, within } from '@testing-library/preact';
 import { useState } from 'preact/hooks';
-import { afterEach, beforeEach, describe, expect, it } from 'vitest';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { KEYCHAIN_ANSWER_MS } from '../bridge/call-limits';
 import { LOCAL_KEYS, SESSION_KEYS } from '../storage';
 import type { ReleaseAccess } from '../update/release-access';
 import { loadReleaseAccess } from '../update/release-access';
@@ -143,5 +144,58 @@ describe('the settings dialog', () => {
     expect(within(sheet).getByText('Updater privado sin token').className).toBe('state-pill amber');
     expect(relay.items.has('githubReleaseToken')).toBe(false);
     expect(sessionStorage.getItem(SESSION_KEYS.githubReleaseToken)).toBeNull();
+  });
+});
+
+// A keychain daemon that never answers (a stuck unlock prompt) or answers
+// with a broken envelope: every action still ends, says what it did, and
+// the key is at hand for this session from session storage.
+describe.each<[string, () => FakeHost, boolean]>([
+  ['never answers', () => installFakeHost({ hold: true }), true],
+  ['answers with a broken envelope', () => installFakeHost({ malformed: true }), false],
+])('the settings dialog with a keychain that %s', (_case, install, holds) => {
+  beforeEach(() => {
+    vi.useFakeTimers();
+    relay.remove();
+    relay = install();
+  });
+  afterEach(() => vi.useRealTimers());
+  const wait = (ms: number) => act(() => vi.advanceTimersByTimeAsync(ms));
+
+  it.each<[string, (dialog: ReturnType<typeof open>) => void, string]>([
+    [
+      'Aplicar / cargar',
+      ({ sheet, field }) => {
+        fireEvent.input(field('API Key'), { target: { value: 'sk-new' } });
+        fireEvent.submit(sheet.querySelector('form')!);
+      },
+      'LLM activado. La llave queda oculta en runtime local.',
+    ],
+    ['Limpiar', ({ button }) => fireEvent.click(button('Limpiar')), 'LLM local limpiado.'],
+    [
+      'Limpiar GitHub',
+      ({ button }) => fireEvent.click(button('Limpiar GitHub')),
+      'Acceso GitHub privado limpiado.',
+    ],
+  ])('%s ends busy with its message', async (_name, act_, said) => {
+    const dialog = open();
+    await wait(0);
+    act_(dialog);
+    await wait(0);
+    if (holds) expect(dialog.button('Aplicando').disabled).toBe(true);
+    await wait(KEYCHAIN_ANSWER_MS);
+    expect(dialog.button('Aplicar / cargar').disabled).toBe(false);
+    expect(dialog.message()).toBe(said);
+  });
+
+  it('keeps the applied key in session storage for this session', async () => {
+    const { sheet, field, message } = open();
+    await wait(0);
+    fireEvent.input(field('API Key'), { target: { value: 'sk-new' } });
+    fireEvent.submit(sheet.querySelector('form')!);
+    await wait(KEYCHAIN_ANSWER_MS);
+    expect(message()).toBe('LLM activado. La llave queda oculta en runtime local.');
+    expect(sessionStorage.getItem(SESSION_KEYS.llmApiKey)).toBe('sk-new');
+    expect(within(sheet).getByText('LLM activo')).toBeTruthy();
   });
 });

@@ -19,6 +19,8 @@ export interface FakeHostOptions {
   hold?: boolean;
   /** Every command rejects with this error. */
   failWith?: string;
+  /** Every command is answered with a broken envelope (`ok` neither true nor false). */
+  malformed?: boolean;
   /** Answers by command name; they take precedence over the keychain map. */
   answers?: Record<string, HostOutcome>;
   /** Channel messages a command sends before it answers. */
@@ -68,6 +70,10 @@ export function installFakeHost(options: FakeHostOptions = {}): FakeHost {
     const answer = () => {
       for (const message of options.events?.(call) ?? []) {
         dispatch(CHANNEL_EVENT, { channel: args.onEvent, message });
+      }
+      if (options.malformed) {
+        dispatch(RESPONSE_EVENT, { id, ok: 'yes', value: null });
+        return;
       }
       const outcome: HostOutcome = options.failWith
         ? { error: options.failWith }

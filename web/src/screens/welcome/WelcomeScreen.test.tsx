@@ -28,6 +28,7 @@ import type { WelcomeServices } from './useWelcome';
 import { WELCOME_SERVICES } from './useWelcome';
 import { WelcomeScreen } from './WelcomeScreen';
 import { held } from '../../testing/held';
+import { KEYCHAIN_ANSWER_MS } from '../../bridge/call-limits';
 
 const PILOT = '05e70000-0000-4000-8000-000000000001';
 
@@ -347,6 +348,57 @@ it('Limpiar says so when the keychain could not forget, and a later visit does n
   await flush();
   expect(pill()).toBe('Token pendiente');
   expect(sessionStorage.getItem(SESSION_KEYS.authToken)).toBeNull();
+});
+
+// A keychain daemon that never answers (a stuck unlock prompt) or answers
+// with a broken envelope: the session goes on in session storage, and each
+// button comes back with something said.
+describe.each<[string, () => FakeHost]>([
+  ['never answers', () => installFakeHost({ hold: true })],
+  ['answers with a broken envelope', () => installFakeHost({ malformed: true })],
+])('with a keychain that %s', (_case, install) => {
+  beforeEach(() => {
+    vi.useFakeTimers();
+    relay = install();
+  });
+  afterEach(() => vi.useRealTimers());
+  const wait = (ms: number) => act(() => vi.advanceTimersByTimeAsync(ms));
+
+  it('Entrar signs in with the token in session storage and ends with a message', async () => {
+    const answered: Transport = async () => ({
+      status: 200,
+      text: async () => JSON.stringify({ access_token: 'tok-new' }),
+    });
+    renderWelcome({
+      signIn: (input, signal) => signInWithPassword(input, answered, sessionSecretClient, signal),
+    });
+    await wait(0);
+    type('Backend', 'https://backend.example');
+    type('Auth URL', 'https://auth.example');
+    type('Public key', 'anon');
+    type('Email', 'owner@empresa.mx');
+    type('Password', 'pw');
+    fireEvent.click(button('Entrar'));
+    await wait(KEYCHAIN_ANSWER_MS);
+    expect(button('Entrar').disabled).toBe(false);
+    expect(message()).toBe('owner@empresa.mx conectado');
+    expect(pill()).toBe('Token local');
+    expect(sessionStorage.getItem(SESSION_KEYS.authToken)).toBe('tok-new');
+  });
+
+  it('Limpiar shows the token gone at once and says the keychain kept it', async () => {
+    sessionStorage.setItem(SESSION_KEYS.authToken, 'tok');
+    sessionStorage.setItem(SESSION_KEYS.authEmail, 'owner@empresa.mx');
+    renderWelcome();
+    await wait(0);
+    expect(pill()).toBe('Token local');
+    fireEvent.click(button('Limpiar'));
+    await wait(0);
+    expect(pill()).toBe('Token pendiente');
+    await wait(KEYCHAIN_ANSWER_MS);
+    expect(message()).toBe('Sesion local limpia; no se pudo borrar del llavero');
+    expect(sessionStorage.getItem(SESSION_KEYS.authToken)).toBeNull();
+  });
 });
 
 it('an auth service that cannot be reached reads as a Spanish sentence, not the engine text', async () => {

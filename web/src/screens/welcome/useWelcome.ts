@@ -246,7 +246,12 @@ export function useWelcome(defaultTenantId: string, services: WelcomeServices = 
     access.current?.abort();
     let keychainCleared = false;
     try {
-      keychainCleared = await services.signOut();
+      // Session storage is emptied before the keychain is asked, and the
+      // keychain may take its time (an unlock prompt): the pill says at once
+      // what the session now holds.
+      const signingOut = services.signOut();
+      setAuthSettings(resolveAuthSettings());
+      keychainCleared = await signingOut;
     } catch {
       // Signing out never fails; a stand-in that does still refreshes below.
     }
