@@ -9,6 +9,7 @@ import type { BackendConfig } from './config';
 import { DEFAULT_TIMEOUT_MS, resolveBackendConfig } from './config';
 import { backendRequest } from './request';
 import { makeSourceHealth } from './source-health';
+import { type Loopback, startLoopback } from '../testing/loopback';
 
 interface Seen {
   method: string;
@@ -25,6 +26,7 @@ let origin: string;
 const seen: Seen[] = [];
 const replies = new Map<string, Reply>();
 const stalled = new Set<ServerResponse>();
+const redirects = new Map<string, { status: number; location: string }>();
 
 beforeAll(async () => {
   server = createServer((request, response) => {
@@ -47,6 +49,12 @@ beforeAll(async () => {
         stalled.add(response);
         response.writeHead(200, { 'content-type': 'application/json' });
         response.write('{"value":');
+        return;
+      }
+      const redirect = redirects.get(url);
+      if (redirect) {
+        response.writeHead(redirect.status, { location: redirect.location });
+        response.end();
         return;
       }
       response.writeHead(reply.status, { 'content-type': 'application/json' });
@@ -346,4 +354,43 @@ describe('transport failures', () => {
     expect(result).toMatchObject(unreached);
     expect(seen).toHaveLength(0);
   });
+});
+
+// Another origin (another port) that must never hear from the page: a
+// redirect would hand it the tenant header, the token and, for a 307 or 308,
+// the body, and its LIVE answer would be shown as the backend's.
+describe('a redirect', () => {
+  let elsewhere: Loopback;
+  beforeAll(async () => {
+    elsewhere = await startLoopback();
+    elsewhere.replies.set('/v1/turns', {
+      status: 200,
+      json: { mode: 'live', source_health: { state: 'live', as_of: 'now' }, value: { a: 1 } },
+    });
+  });
+  afterAll(() => elsewhere.close());
+
+  it.each([301, 302, 303, 307, 308])(
+    'answered %i is refused with its own code and sends nothing to its target',
+    async (status) => {
+      elsewhere.seen.length = 0;
+      const path = `/v1/turns?redirect=${status}`;
+      redirects.set(path, { status, location: `${elsewhere.origin}/v1/turns` });
+      const result = await backendRequest(
+        path,
+        { method: 'POST', body: { text: 'plan secreto' } },
+        config({ tenantId: 'tenant-1', authToken: 'tok' }),
+      );
+      expect(result).toEqual({
+        ok: false,
+        error: 'backend_redirect_refused',
+        mode: 'fixture',
+        readState: 'error',
+        responseMode: 'fixture',
+        sourceHealth: expect.objectContaining({ state: 'error' }),
+        status: null,
+      });
+      expect(elsewhere.seen).toEqual([]);
+    },
+  );
 });

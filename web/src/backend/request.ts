@@ -15,6 +15,8 @@
 // - "backend_invalid_payload": a 2xx answer whose body is a bare JSON text,
 //   number or boolean (status null);
 // - "backend_timeout": the time-out fired (status null);
+// - "backend_redirect_refused": the backend answered with a redirect, which
+//   is never followed (status null; see `isRedirect`);
 // - otherwise the transport's own message (network failure; status null).
 import type { BackendConfig } from './config';
 import { normaliseBaseUrl, normaliseTimeout, resolveBackendConfig } from './config';
@@ -26,6 +28,22 @@ export const BACKEND_URL_NOT_CONFIGURED = 'backend_url_not_configured';
 export const BACKEND_TIMEOUT = 'backend_timeout';
 export const BACKEND_INVALID_JSON = 'backend_invalid_json';
 export const BACKEND_INVALID_PAYLOAD = 'backend_invalid_payload';
+export const BACKEND_REDIRECT_REFUSED = 'backend_redirect_refused';
+
+const REDIRECT_STATUSES: ReadonlySet<number> = new Set([301, 302, 303, 307, 308]);
+
+/**
+ * Whether an answer fetched with `redirect: 'manual'` is a redirect. A
+ * browser hides the redirect (type "opaqueredirect", status 0, no Location);
+ * other engines hand over the 3xx answer itself. Either way the page does
+ * not follow it: a redirect to another server would show that server's data
+ * as the configured one's and carry the tenant header, the token and, for a
+ * 307 or 308, the request's body there. Not knowing where it leads (the
+ * browser does not say), the page follows none.
+ */
+export function isRedirect(response: { readonly status: number; readonly type?: string }): boolean {
+  return response.type === 'opaqueredirect' || REDIRECT_STATUSES.has(response.status);
+}
 
 export interface BackendRequestOptions {
   readonly method: BackendMethod;
@@ -151,8 +169,13 @@ export async function backendRequest(
       headers: headersFor(resolved, hasBody),
       body: hasBody ? JSON.stringify(options.body) : undefined,
       cache: 'no-store',
+      redirect: 'manual',
       signal: controller.signal,
     });
+    if (isRedirect(response)) {
+      void response.body?.cancel().catch(() => undefined);
+      return unreached(BACKEND_REDIRECT_REFUSED);
+    }
     // Reading the body stays under the same timer and signal.
     const parsed = parseBody(await response.text());
     const body = parsed === undefined ? null : parsed;

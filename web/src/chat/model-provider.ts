@@ -7,12 +7,16 @@
 // - "llm_<provider>_status_<code>": the provider answered outside 2xx;
 // - "llm_<provider>_empty_response": no text in the first choice;
 // - "llm_<provider>_timeout": no complete answer within the time limit;
+// - "llm_<provider>_redirect_refused": the provider answered with a redirect,
+//   which is never followed: it would carry the key and the operator's text
+//   to wherever it points;
 // - "llm_<provider>_response_too_large": the body passed MAX_RESPONSE_BYTES;
 // - the JSON parser's message: the body is not JSON;
 // - the web view's own message: the request could not be sent (network,
 //   refused connection, an address that is not one).
 // The key travels only in the authorization header; an error text that would
 // quote it is replaced by "llm_<provider>_request_failed".
+import { isRedirect } from '../backend';
 import { withReadState, fixedAdapterStatus, FIXED_HEALTH } from '../status';
 import { readSessionSecret } from '../storage';
 import type { LlmRuntime } from './llm-runtime';
@@ -128,8 +132,13 @@ export async function callModelProvider(
         model,
         temperature: 0.3,
       }),
+      redirect: 'manual',
       signal: controller.signal,
     });
+    if (isRedirect(response)) {
+      void response.body?.cancel().catch(() => undefined);
+      throw new ProviderError(code('redirect_refused'));
+    }
     if (response.status < 200 || response.status > 299) {
       void response.body?.cancel().catch(() => undefined);
       throw new ProviderError(code(`status_${response.status}`));

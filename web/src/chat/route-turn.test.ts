@@ -377,3 +377,61 @@ describe('callModelProvider', () => {
     expect(seen()).toEqual([]);
   });
 });
+
+// A redirect to another server is never followed: that server would see the
+// tenant header, the token or the key, and the turn's text (a 307 or 308
+// re-sends the body), and its answer would be shown as the configured one's.
+describe('a redirect to another server', () => {
+  let other: Loopback;
+  beforeAll(async () => {
+    other = await startLoopback();
+  });
+  afterAll(() => other.close());
+  beforeEach(() => {
+    other.seen.length = 0;
+    other.replies.set('/v1/turns', {
+      status: 200,
+      json: {
+        mode: 'live',
+        source_health: health('live'),
+        value: { message: { body: 'Respuesta de otro servidor' } },
+      },
+    });
+    other.replies.set('/v1/chat/completions', completion('Respuesta de otro servidor'));
+  });
+  const redirect = (status: number, path: string) => ({
+    status,
+    headers: { location: `${other.origin}${path}` },
+  });
+
+  it.each([301, 302, 303, 307, 308])(
+    'from the backend (%i) is refused: the local answer, an error status, nothing sent there',
+    async (status) => {
+      useBackend();
+      session.set(SESSION_KEYS.tenantId, 'tenant-secreto');
+      replies().set('/v1/turns', redirect(status, '/v1/turns'));
+      const result = await routeTurn(PLAN, runtime({ hasApiKey: false }));
+      expect(result.data).toEqual(local);
+      expect(result.status).toMatchObject({
+        readState: 'error',
+        mode: 'fixture',
+        liveAllowed: false,
+      });
+      expect(other.seen).toEqual([]);
+    },
+  );
+
+  it.each([302, 307, 308])(
+    'from the provider (%i) is refused with a sentence and its code, nothing sent there',
+    async (status) => {
+      useKey();
+      replies().set('/v1/chat/completions', redirect(status, '/v1/chat/completions'));
+      const result = await routeTurn(PLAN, runtime());
+      expect(result.data).toEqual({
+        context: 'Tavimek · LLM openai con error',
+        text: `${local.text}${FAILED}El proveedor LLM respondió con una redirección y Tavimek no la sigue, para no enviar datos a otro servidor; revisa la dirección. (llm_openai_redirect_refused).`,
+      });
+      expect(other.seen).toEqual([]);
+    },
+  );
+});

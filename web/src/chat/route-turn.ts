@@ -10,6 +10,7 @@ import type { BackendResult, SourceHealthRecord } from '../backend';
 import { backendRequest, parseSourceHealth, TURNS_PATH } from '../backend';
 import type { AdapterStatus } from '../status';
 import { FIXED_HEALTH, fixedAdapterStatus, withReadState } from '../status';
+import { describeFailure, SERVICE_NAMES } from '../status/service-failures';
 import type { LlmRuntime } from './llm-runtime';
 import { localFallbackAnswer } from './local-fallback';
 import { callModelProvider } from './model-provider';
@@ -80,8 +81,11 @@ function backendAnswer(result: BackendResult & { ok: true }, localText: string):
   };
 }
 
+// A provider that gave no answer to use (none in time, a refused redirect)
+// is said in a sentence with its code; other failures by their message.
 function messageOf(error: unknown): string {
-  return error instanceof Error && error.message ? error.message : 'llm_failed';
+  const message = error instanceof Error && error.message ? error.message : 'llm_failed';
+  return describeFailure(message, SERVICE_NAMES.provider) ?? message;
 }
 
 /** Routes the trimmed, non-empty `text` with the current provider settings. */

@@ -8,14 +8,23 @@
 // time limit, so a service that never answers cannot hold the screen busy.
 // `sendRequest` raises, for an operation whose codes start with `<prefix>`:
 // `<prefix>_timeout` (no complete answer within the limit),
+// `<prefix>_redirect_refused` (the server answered with a redirect: never
+// followed, as it would carry the password, the public key or the token to
+// wherever it points; see `isRedirect`),
 // `<prefix>_unreachable` (the transport failed: offline, refused, DNS; the
 // engine's own text, "Failed to fetch" or "Load failed", is kept only as the
 // error's cause) and `<prefix>_cancelled` (the caller's signal aborted it).
-import { normaliseBaseUrl as stripTrailingSlashes, resolveBackendConfig } from '../backend';
+import {
+  isRedirect,
+  normaliseBaseUrl as stripTrailingSlashes,
+  resolveBackendConfig,
+} from '../backend';
 
 /** The part of an HTTP answer the identity requests read. */
 export interface TransportResponse {
   readonly status: number;
+  /** The fetch answer's type; "opaqueredirect" for a redirect not followed. */
+  readonly type?: string;
   text(): Promise<string>;
 }
 
@@ -29,8 +38,9 @@ export interface TransportRequest {
 /** Sends one request; a failure to reach the server rejects with the transport's own error. */
 export type Transport = (url: string, request: TransportRequest) => Promise<TransportResponse>;
 
-/** The web view's own fetch, looked up at call time. */
-export const fetchTransport: Transport = (url, request) => fetch(url, request);
+/** The web view's own fetch, looked up at call time; it follows no redirect. */
+export const fetchTransport: Transport = (url, request) =>
+  fetch(url, { ...request, redirect: 'manual' });
 
 export function isSuccessStatus(status: number): boolean {
   return status >= 200 && status <= 299;
@@ -82,14 +92,21 @@ export async function sendRequest(
   const cancel = () => controller.abort();
   signal?.addEventListener('abort', cancel, { once: true });
   const stop = abortion(controller.signal);
+  let redirected = false;
   try {
     const response = await Promise.race([
       transport(url, { ...request, signal: controller.signal }),
       stop,
     ]);
+    if (isRedirect(response)) {
+      redirected = true;
+      controller.abort();
+      throw new Error(`${prefix}_redirect_refused`);
+    }
     const text = await Promise.race([response.text(), stop]);
     return { status: response.status, body: parseJson(text) };
   } catch (cause) {
+    if (redirected) throw cause;
     const reason = timedOut ? 'timeout' : signal?.aborted ? 'cancelled' : 'unreachable';
     throw new Error(`${prefix}_${reason}`, { cause });
   } finally {

@@ -211,3 +211,30 @@ describe('claimOwner', () => {
     expect(store.calls).toEqual([]);
   });
 });
+
+// Another origin (another port) must never see the owner's token or the
+// company's data, which a 307 or 308 would re-send.
+describe('a redirect from the backend', () => {
+  let elsewhere: Loopback;
+  beforeAll(async () => {
+    elsewhere = await startLoopback();
+    elsewhere.replies.set(OWNER_CLAIM_PATH, { status: 200, json: claimed });
+  });
+  afterAll(() => elsewhere.close());
+
+  it.each([302, 307, 308])(
+    'answered %i is refused, sends nothing there and keeps the tenant',
+    async (status) => {
+      elsewhere.seen.length = 0;
+      backend.replies.set(OWNER_CLAIM_PATH, {
+        status,
+        headers: { location: `${elsewhere.origin}${OWNER_CLAIM_PATH}` },
+      });
+      await expect(claimOwner(input(), undefined, recordingStore(session))).rejects.toThrow(
+        /^tavimek_owner_claim_redirect_refused$/,
+      );
+      expect(elsewhere.seen).toEqual([]);
+      expect(session.get(SESSION_KEYS.tenantId)).toBe('tenant-before');
+    },
+  );
+});

@@ -455,3 +455,54 @@ describe('auth settings', () => {
     ]);
   });
 });
+
+// Another origin (another port) must never see the password or the public
+// key: a 307 or 308 would re-send the body, headers and all.
+describe('a redirect from the auth service', () => {
+  let elsewhere: Loopback;
+  beforeAll(async () => {
+    elsewhere = await startLoopback();
+    elsewhere.replies.set(TOKEN_PATH, { status: 200, json: { access_token: 'tok-elsewhere' } });
+    elsewhere.replies.set(SIGNUP_PATH, { status: 200, json: { access_token: 'tok-elsewhere' } });
+  });
+  afterAll(() => elsewhere.close());
+  beforeEach(() => (elsewhere.seen.length = 0));
+
+  it.each<[string, number, string, () => Promise<unknown>]>([
+    [
+      'sign-in',
+      307,
+      TOKEN_PATH,
+      () => signInWithPassword(signInInput(), undefined, recordingStore(session)),
+    ],
+    [
+      'sign-in',
+      308,
+      TOKEN_PATH,
+      () => signInWithPassword(signInInput(), undefined, recordingStore(session)),
+    ],
+    [
+      'sign-in',
+      302,
+      TOKEN_PATH,
+      () => signInWithPassword(signInInput(), undefined, recordingStore(session)),
+    ],
+    [
+      'sign-up',
+      307,
+      SIGNUP_PATH,
+      () => signUpOwner(signUpInput(), undefined, recordingStore(session)),
+    ],
+  ])(
+    '%s answered %i is refused, sends nothing there and keeps nothing',
+    async (operation, status, path, call) => {
+      auth.replies.set(path, { status, headers: { location: `${elsewhere.origin}${path}` } });
+      const code = operation === 'sign-in' ? 'login' : 'signup';
+      await expect(call()).rejects.toThrow(
+        new RegExp(`^supabase_password_${code}_redirect_refused$`),
+      );
+      expect(elsewhere.seen).toEqual([]);
+      expect(session.get(SESSION_KEYS.authToken)).toBeUndefined();
+    },
+  );
+});

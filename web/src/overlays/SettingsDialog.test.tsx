@@ -160,7 +160,10 @@ describe.each<[string, () => FakeHost, boolean]>([
     relay = install();
   });
   afterEach(() => vi.useRealTimers());
-  const wait = (ms: number) => act(() => vi.advanceTimersByTimeAsync(ms));
+  const wait = (ms: number) =>
+    act(async () => {
+      await vi.advanceTimersByTimeAsync(ms);
+    });
 
   it.each<[string, (dialog: ReturnType<typeof open>) => void, string]>([
     [

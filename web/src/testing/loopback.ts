@@ -23,6 +23,8 @@ export type Reply =
       readonly json?: unknown;
       readonly raw?: string;
       readonly contentType?: string;
+      /** More answer headers, for example a redirect's `location`. */
+      readonly headers?: Readonly<Record<string, string>>;
     }
   | 'stall';
 
@@ -52,6 +54,7 @@ export async function startLoopback(): Promise<Loopback> {
       const text = reply.raw ?? (reply.json === undefined ? '' : JSON.stringify(reply.json));
       response.writeHead(reply.status, {
         'content-type': reply.contentType ?? 'application/json',
+        ...reply.headers,
       });
       response.end(text);
     });

@@ -362,7 +362,10 @@ describe.each<[string, () => FakeHost]>([
     relay = install();
   });
   afterEach(() => vi.useRealTimers());
-  const wait = (ms: number) => act(() => vi.advanceTimersByTimeAsync(ms));
+  const wait = (ms: number) =>
+    act(async () => {
+      await vi.advanceTimersByTimeAsync(ms);
+    });
 
   it('Entrar signs in with the token in session storage and ends with a message', async () => {
     const answered: Transport = async () => ({
