@@ -157,3 +157,35 @@ test('without a backend address nothing is requested at all', async ({ page, bac
   expect(requested.filter((url) => url.includes('/v1/'))).toEqual([]);
   expect([backend.requests, backend.preflights]).toEqual([[], []]);
 });
+
+// A backend that redirects to another server (another port: another origin)
+// must not have that server's answer shown as its own, nor send it the
+// tenant header or anything else: the page follows no redirect.
+for (const status of [302, 307]) {
+  test(`a ${status} redirect to another server is not followed`, async ({ page, backend }) => {
+    const elsewhere = await startStandInBackend();
+    try {
+      elsewhere.answer = () => ({
+        status: 200,
+        body: { mode: 'live', roles: ['intruso'], pilot_readiness: {} },
+      });
+      backend.answer = (request) =>
+        request.path === '/v1/session'
+          ? { status, headers: { Location: `${elsewhere.url}/v1/session` } }
+          : { status: 404 };
+      await useBackend(page, backend.url);
+      const probed = page.waitForResponse((response) => response.url().endsWith('/v1/session'));
+      await page.goto('/');
+      await (await probed).finished();
+      await page.evaluate(
+        () => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))),
+      );
+      await expect(statusLine(page)).toHaveText(PILOT_DETAIL);
+      await expect(page.getByText(/intruso/)).toHaveCount(0);
+      expect(probes(backend)).toHaveLength(1);
+      expect([elsewhere.requests, elsewhere.preflights]).toEqual([[], []]);
+    } finally {
+      await elsewhere.close();
+    }
+  });
+}

@@ -111,8 +111,10 @@ test('installing outside the host ends in an error and keeps the installed app',
   await page.goto('/');
   await check(page);
   await card(page).getByRole('button', { name: 'Instalar' }).click();
-  // The bridge's own reason reaches the card, after the failure's code.
-  await expect(card(page)).toContainText('update_install_failed:bridge_unavailable');
+  // The bridge's reason reaches the card in the page's words, with its code.
+  await expect(card(page)).toContainText(
+    'Las actualizaciones se instalan solo desde Tavimek Desktop, no desde el navegador. (bridge_unavailable)',
+  );
   const stored = await page.evaluate(() => localStorage.getItem('tavimek:updateRuntime'));
   expect(JSON.parse(stored!)).toMatchObject({ installState: 'error', latestVersion: '0.2.0' });
 });

@@ -270,7 +270,11 @@ test('installing shows the download as it arrives and installs nothing its key d
   // The rest arrives; the archive carries no signature of this build's key,
   // so the host refuses it and the card says why, with the bar gone.
   archive.release();
-  const failed = await waitForText(updates, /update_install_failed:/, ANSWER_TIMEOUT_MS);
+  const failed = await waitForText(
+    updates,
+    /no se instaló nada\. \(signature_[a-z_]+\)/,
+    ANSWER_TIMEOUT_MS,
+  );
   expect(failed).not.toContain('Descargando');
   expect(await allByRole(window, 'progressbar', undefined, updates)).toEqual([]);
   expect(manifests.requests.map(({ path }) => path)).toEqual([

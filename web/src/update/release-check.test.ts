@@ -3,8 +3,14 @@
 // own fetch (happy-dom's is not a browser fetch). Without a host the
 // updater step fails at once and the check goes to the listing.
 import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
-import { startLoopback, stubBrowserStorage, type Loopback, type Reply } from '../testing/loopback';
-import { checkForUpdates, RELEASE_LISTING_TIMEOUT } from './update-flow';
+import {
+  closedOrigin,
+  startLoopback,
+  stubBrowserStorage,
+  type Loopback,
+  type Reply,
+} from '../testing/loopback';
+import { checkForUpdates, MESSAGES, RELEASE_LISTING_TIMEOUT } from './update-flow';
 import { loadUpdateState } from './update-state';
 
 const LATEST = '/repos/tavimek/tavimek-desktop/releases/latest';
@@ -35,7 +41,30 @@ describe('the release listing fallback', () => {
     [
       'a listing that never answers',
       'stall',
-      { installState: 'error', latestVersion: null, message: RELEASE_LISTING_TIMEOUT },
+      {
+        installState: 'error',
+        latestVersion: null,
+        message: `Sin respuesta a tiempo del listado de releases de GitHub; intenta de nuevo. (${RELEASE_LISTING_TIMEOUT})`,
+      },
+    ],
+    [
+      'a private repository without a token (404)',
+      { status: 404, json: { message: 'Not Found' } },
+      { installState: 'error', message: MESSAGES.privateRepoHint },
+    ],
+    [
+      'another status',
+      { status: 503, raw: 'Service Unavailable' },
+      { installState: 'error', message: 'github_release_status_503' },
+    ],
+    [
+      'a body that is not JSON',
+      { status: 200, raw: '<html>portal cautivo</html>', contentType: 'text/html' },
+      {
+        installState: 'error',
+        message:
+          'El listado de releases de GitHub no respondió con un release legible; intenta más tarde. (github_release_invalid_json)',
+      },
     ],
   ])('stores the outcome of %s', async (_case, reply, expected) => {
     listing.replies.set(LATEST, reply);
@@ -45,5 +74,17 @@ describe('the release listing fallback', () => {
     expect(state).toMatchObject({ currentVersion: '0.1.7', ...expected });
     expect(loadUpdateState()).toEqual(state);
     expect(listing.seen.map((request) => request.path)).toEqual([LATEST]);
+  });
+
+  // The engine's own words ("Failed to fetch", "Load failed") are not shown.
+  it('says in Spanish that the listing could not be reached', async () => {
+    vi.stubEnv('VITE_TAVIMEK_RELEASE_API', await closedOrigin());
+    const state = await checkForUpdates('0.1.7');
+    expect(state).toMatchObject({
+      installState: 'error',
+      message:
+        'No se pudo conectar con el listado de releases de GitHub; revisa la conexión y la dirección. (github_release_unreachable)',
+    });
+    expect(loadUpdateState()).toEqual(state);
   });
 });

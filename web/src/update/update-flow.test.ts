@@ -9,7 +9,7 @@ import {
 } from '../testing/fake-host';
 import { latestReleaseUrl, releaseHeaders, versionOfTag } from './release-listing';
 import { phaseText, sizeText } from './install-progress';
-import { checkForUpdates, installUpdate, MESSAGES } from './update-flow';
+import { checkForUpdates, HOST_DOWNLOAD_STALL_MS, installUpdate, MESSAGES } from './update-flow';
 import { loadUpdateState, UPDATE_STATE_DEFAULTS } from './update-state';
 
 // The host's answers by command name; the download sends its progress to
@@ -138,7 +138,7 @@ describe('installUpdate', () => {
     expect(requests.find((r) => r.cmd === HOST_COMMANDS.updaterDownload)?.args).toMatchObject({
       rid: 1,
       headers: [['accept', 'application/octet-stream']],
-      timeout: 120000,
+      timeout: HOST_DOWNLOAD_STALL_MS,
     });
     expect(requests.find((r) => r.cmd === HOST_COMMANDS.updaterInstall)?.args).toEqual({ rid: 1 });
     expect(seen).toEqual([
@@ -155,12 +155,14 @@ describe('installUpdate', () => {
   it('installs nothing when the download fails, and says so after the phase it reached', async () => {
     const requests = installHost({
       ...INSTALLS,
-      [HOST_COMMANDS.updaterDownload]: { error: 'the update archive does not match its signature' },
+      [HOST_COMMANDS.updaterDownload]: {
+        error: 'signature_mismatch: the update archive does not match its signature',
+      },
     });
     const phases: string[] = [];
     const state = await installUpdate(available, (progress) => phases.push(progress.phase));
     expect(state.message).toBe(
-      'update_install_failed:the update archive does not match its signature',
+      'El archivo del update no coincide con su firma; no se instaló nada. (signature_mismatch)',
     );
     expect(phases.at(-1)).toBe('verifying');
     expect(requests.map((request) => request.cmd)).not.toContain(HOST_COMMANDS.updaterInstall);
@@ -172,48 +174,79 @@ describe('installUpdate', () => {
       { [HOST_COMMANDS.updaterCheck]: { value: null } },
       { installState: 'unavailable', message: MESSAGES.nothingToInstall },
     ],
-    // The host's or the bridge's own reason reaches the card after the code.
-    [
-      'a refused signature',
-      {
-        [HOST_COMMANDS.updaterCheck]: update(null),
-        [HOST_COMMANDS.updaterDownload]: {
-          error: 'the update archive does not match its signature',
-        },
-      },
-      {
-        installState: 'error',
-        message: 'update_install_failed:the update archive does not match its signature',
-      },
-    ],
+    // The card says why in the page's words, with the code; the host's
+    // English detail is neither shown nor stored.
     [
       'a download the window may not start',
       {
         [HOST_COMMANDS.updaterCheck]: update(null),
-        [HOST_COMMANDS.updaterDownload]: { error: 'command_not_allowed' },
+        [HOST_COMMANDS.updaterDownload]: { error: 'command_not_allowed: plugin:updater|download' },
       },
-      { installState: 'error', message: 'update_install_failed:command_not_allowed' },
+      {
+        installState: 'error',
+        message: 'Esta ventana no tiene permiso para actualizar Tavimek. (command_not_allowed)',
+      },
     ],
     [
       'an installation that fails after a verified download',
       {
         ...INSTALLS,
-        [HOST_COMMANDS.updaterInstall]: { error: 'the application folder is not writable' },
+        [HOST_COMMANDS.updaterInstall]: {
+          error: 'install_move_failed: Permission denied (/opt/tavimek)',
+        },
       },
       {
         installState: 'error',
-        message: 'update_install_failed:the application folder is not writable',
+        message:
+          'No se pudo poner la nueva versión en su lugar; la versión actual sigue instalada. (install_move_failed)',
       },
+    ],
+    [
+      'a download that stopped moving',
+      {
+        [HOST_COMMANDS.updaterCheck]: update(null),
+        [HOST_COMMANDS.updaterDownload]: { error: 'download_stalled: no data for 60000 ms' },
+      },
+      {
+        installState: 'error',
+        message:
+          'La descarga del update dejó de avanzar y se canceló; revisa la conexión e intenta de nuevo. (download_stalled)',
+      },
+    ],
+    [
+      'a code the page does not know',
+      {
+        [HOST_COMMANDS.updaterCheck]: update(null),
+        [HOST_COMMANDS.updaterDownload]: { error: 'some_new_code: Something in English' },
+      },
+      { installState: 'error', message: 'update_install_failed:some_new_code' },
+    ],
+    [
+      'a bare English sentence',
+      {
+        [HOST_COMMANDS.updaterCheck]: update(null),
+        [HOST_COMMANDS.updaterDownload]: {
+          error: 'Download request failed with status: 404 Not Found',
+        },
+      },
+      { installState: 'error', message: 'update_install_failed' },
     ],
     [
       'a check answered with something that is no update',
       { [HOST_COMMANDS.updaterCheck]: { value: 'latest' } },
-      { installState: 'error', message: 'update_install_failed:invalid_response' },
+      {
+        installState: 'error',
+        message: 'El updater no pudo responder; intenta de nuevo. (invalid_response)',
+      },
     ],
     [
       'no host at all',
       null,
-      { installState: 'error', message: 'update_install_failed:bridge_unavailable' },
+      {
+        installState: 'error',
+        message:
+          'Las actualizaciones se instalan solo desde Tavimek Desktop, no desde el navegador. (bridge_unavailable)',
+      },
     ],
   ])('stores the outcome of %s', async (_case, answers, expected) => {
     if (answers) installHost({ [OWN_COMMANDS.getSessionSecret]: { value: null }, ...answers });

@@ -6,13 +6,11 @@
 // verifies the signature before touching the installed application. Both
 // always resolve with an update state that has been stored; neither throws.
 //
-// Failure texts in the stored `message`:
-// - "github_release_timeout": the release listing did not answer within
-//   RELEASE_LISTING_TIMEOUT_MS (body included);
-// - "github_release_status_" + status, or the private-repository hint for 404;
-// - "update_install_failed:" + the host's or the bridge's own code (for
-//   example "update_install_failed:bridge_unavailable"), so the card says
-//   why an installation failed; an Error's own message as it is.
+// Failure texts in the stored `message` are the page's own (./update-failures):
+// a Spanish sentence with the code in parentheses for a known code, the
+// private-repository hint for a listing's 404, "github_release_status_" +
+// status for its other statuses, "update_install_failed:" + an unknown
+// code. The host's and the engine's English texts are never stored.
 import { loadProcess, loadUpdater } from '../bridge/loader';
 import type { Update } from '../bridge/updater';
 import type { InstallProgress } from './install-progress';
@@ -20,6 +18,14 @@ import { afterDownloadEvent, DOWNLOAD_STARTING } from './install-progress';
 import { latestReleaseUrl, releaseHeaders, releaseListing, versionOfTag } from './release-listing';
 import type { UpdateState } from './update-state';
 import { CURRENT_VERSION, saveUpdateState } from './update-state';
+import {
+  CHECK_FAILED,
+  checkFailureText,
+  INSTALL_FAILED,
+  installFailureText,
+  LISTING_CODES,
+  PRIVATE_REPO_HINT,
+} from './update-failures';
 
 export type CheckForUpdates = (currentVersion: string) => Promise<UpdateState>;
 /** Hears how far an installation has got; see install-progress.ts. */
@@ -28,13 +34,20 @@ export type InstallUpdate = (state: UpdateState, report?: ReportProgress) => Pro
 
 /** Time limit of the host's check, in milliseconds. */
 export const HOST_CHECK_TIMEOUT_MS = 20000;
-/** Time limit of the host's download, in milliseconds. */
-export const HOST_INSTALL_TIMEOUT_MS = 120000;
+/**
+ * The host's download fails with `download_stalled` once no byte has come
+ * for this long; a slow download that keeps moving runs as long as it needs.
+ * Four times the card's STALL_AFTER_MS (15 s): the card first says that the
+ * download is not moving, and a line that only pauses (a congested mobile
+ * link, a proxy that buffers) has a minute to come back before the host
+ * gives up.
+ */
+export const HOST_DOWNLOAD_STALL_MS = 60000;
 /** Time limit of the release listing's answer, body included, in milliseconds. */
 export const RELEASE_LISTING_TIMEOUT_MS = 20000;
 
 /** The release listing did not answer in time. */
-export const RELEASE_LISTING_TIMEOUT = 'github_release_timeout';
+export const RELEASE_LISTING_TIMEOUT = LISTING_CODES.timeout;
 
 export interface CheckLimits {
   /** Overrides RELEASE_LISTING_TIMEOUT_MS. */
@@ -44,25 +57,19 @@ export interface CheckLimits {
 export const MESSAGES = Object.freeze({
   hostNoUpdate: 'El updater firmado de Tavimek no encontro una version mas nueva.',
   listingNoUpdate: 'No hay un release mas nuevo publicado.',
-  privateRepoHint: 'Repo privado: agrega token GitHub en Ajustes para buscar updates.',
-  checkFailed: 'update_check_failed',
+  privateRepoHint: PRIVATE_REPO_HINT,
+  checkFailed: CHECK_FAILED,
   installing: 'Descargando e instalando update firmado...',
   nothingToInstall: 'No hay update instalable en el canal configurado.',
   installed: 'Update instalado; relanzando Tavimek.',
-  installFailed: 'update_install_failed',
+  installFailed: INSTALL_FAILED,
 });
 
 const OCTET_STREAM = 'application/octet-stream';
 const GITHUB_JSON = 'application/vnd.github+json';
 
-// The message of a failure: an Error's own text. Host commands reject with
-// a bare code (the bridge's, or the updater's reason), which is kept after
-// the fallback code and a colon: the card must say why, not only that.
-function failureMessage(error: unknown, fallback: string): string {
-  if (error instanceof Error && error.message) return error.message;
-  if (typeof error === 'string' && error.trim()) return `${fallback}:${error}`;
-  return fallback;
-}
+/** A failure of the release listing, told by its code. */
+class ListingFailure extends Error {}
 
 async function hostCheck(headers: Record<string, string>): Promise<Update | null> {
   const { check } = await loadUpdater();
@@ -72,6 +79,7 @@ async function hostCheck(headers: Record<string, string>): Promise<Update | null
 // The newest release's JSON, bounded like every request of the page: a
 // listing that never answers (a captive portal, a stalled proxy) must end
 // the check as failed rather than leave the card "checking" for good.
+// Fails with a ListingFailure whose message is one of LISTING_CODES.
 async function fetchLatestRelease(timeoutMs: number): Promise<unknown> {
   const headers = await releaseHeaders(GITHUB_JSON);
   const controller = new AbortController();
@@ -80,15 +88,25 @@ async function fetchLatestRelease(timeoutMs: number): Promise<unknown> {
     timedOut = true;
     controller.abort();
   }, timeoutMs);
+  let response: Response;
   try {
-    const response = await fetch(latestReleaseUrl(releaseListing()), {
-      headers,
-      signal: controller.signal,
-    });
-    if (!response.ok) throw new Error(`github_release_status_${response.status}`);
-    return (await response.json()) as unknown;
-  } catch (error) {
-    throw timedOut ? new Error(RELEASE_LISTING_TIMEOUT) : error;
+    try {
+      response = await fetch(latestReleaseUrl(releaseListing()), {
+        headers,
+        signal: controller.signal,
+      });
+    } catch {
+      throw new ListingFailure(timedOut ? LISTING_CODES.timeout : LISTING_CODES.unreachable);
+    }
+    if (!response.ok) {
+      void response.body?.cancel().catch(() => undefined);
+      throw new ListingFailure(`${LISTING_CODES.statusPrefix}${response.status}`);
+    }
+    try {
+      return (await response.json()) as unknown;
+    } catch {
+      throw new ListingFailure(timedOut ? LISTING_CODES.timeout : LISTING_CODES.invalidJson);
+    }
   } finally {
     clearTimeout(timer);
   }
@@ -152,13 +170,12 @@ export async function checkForUpdates(
     const timeoutMs = limits.listingTimeoutMs ?? RELEASE_LISTING_TIMEOUT_MS;
     return saveUpdateState(await listedState(currentVersion, lastCheckedAt, timeoutMs));
   } catch (error) {
-    const message = failureMessage(error, MESSAGES.checkFailed);
     return saveUpdateState({
       currentVersion,
       installState: 'error',
       lastCheckedAt,
       latestVersion: null,
-      message: message.includes('github_release_status_404') ? MESSAGES.privateRepoHint : message,
+      message: checkFailureText(error instanceof ListingFailure ? error.message : null),
     });
   }
 }
@@ -190,7 +207,7 @@ export const installUpdate: InstallUpdate = async (state, report = () => {}) => 
     show(DOWNLOAD_STARTING);
     await update.download((event) => show(afterDownloadEvent(progress, event)), {
       headers,
-      timeout: HOST_INSTALL_TIMEOUT_MS,
+      timeout: HOST_DOWNLOAD_STALL_MS,
     });
     show({ ...progress, phase: 'installing', stalled: false });
     await update.install();
@@ -215,7 +232,7 @@ export const installUpdate: InstallUpdate = async (state, report = () => {}) => 
     return saveUpdateState({
       ...installing,
       installState: 'error',
-      message: failureMessage(error, MESSAGES.installFailed),
+      message: installFailureText(error),
     });
   }
 };

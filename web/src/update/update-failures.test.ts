@@ -1,0 +1,82 @@
+// @vitest-environment node
+// Every code the host's updater can reject with reads as a sentence of the
+// page's own. The codes are read from the updater's sources, so a code
+// added there without a sentence here fails this test.
+import { readdirSync, readFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { describe, expect, it } from 'vitest';
+import { BRIDGE_ERRORS } from '../bridge/contract';
+import { installFailureText, rejectionCode } from './update-failures';
+
+const UPDATER_SOURCES = join(import.meta.dirname, '../../../host/src/updater');
+
+function updaterCodes(): string[] {
+  const codes = new Set<string>();
+  for (const file of readdirSync(UPDATER_SOURCES)) {
+    if (!/\.(cpp|h)$/.test(file)) continue;
+    const text = readFileSync(join(UPDATER_SOURCES, file), 'utf8');
+    for (const [, code] of text.matchAll(/Error\{"([a-z0-9_]+)"/g)) codes.add(code!);
+  }
+  return [...codes].sort();
+}
+
+const EVERY_CODE = [
+  ...new Set([
+    ...updaterCodes(),
+    // Failures of the download and the signature check the host reports too.
+    'archive_too_large',
+    'download_stalled',
+    'signature_mismatch',
+    BRIDGE_ERRORS.bridgeUnavailable,
+    BRIDGE_ERRORS.bridgeTimeout,
+    BRIDGE_ERRORS.bridgeMalformedAnswer,
+  ]),
+];
+
+describe('installFailureText', () => {
+  it('finds the updater codes in its sources', () => {
+    expect(EVERY_CODE).toEqual(
+      expect.arrayContaining(['download_failed', 'download_status', 'archive_unreadable']),
+    );
+  });
+
+  it.each(EVERY_CODE)(
+    '%s reads as a Spanish sentence with its code, without the detail',
+    (code) => {
+      const detail = 'Download request failed with status: 404 Not Found';
+      for (const rejection of [code, `${code}: ${detail}`]) {
+        const text = installFailureText(rejection);
+        expect(text).toMatch(new RegExp(`^[A-ZÁÉÍÓÚ][^()]+\\. \\(${code}\\)$`));
+        expect(text).not.toContain('Download');
+      }
+    },
+  );
+
+  it.each<[string, unknown, string]>([
+    ['an unknown code', 'some_code: Something broke', 'update_install_failed:some_code'],
+    ['an unknown bare code', 'some_code', 'update_install_failed:some_code'],
+    ['an English sentence', 'Download request failed with status: 404', 'update_install_failed'],
+    ['the old wrapped form', 'update_install_failed:Download failed', 'update_install_failed'],
+    [
+      'an Error of the page',
+      new Error('Failed to fetch dynamically imported module'),
+      'update_install_failed',
+    ],
+    ['nothing', undefined, 'update_install_failed'],
+  ])('%s keeps only update_install_failed and a code', (_case, rejection, expected) => {
+    expect(installFailureText(rejection)).toBe(expected);
+  });
+});
+
+describe('rejectionCode', () => {
+  it.each<[unknown, string | null]>([
+    ['download_status: Download request failed with status: 404', 'download_status'],
+    ['bridge_timeout', 'bridge_timeout'],
+    [' archive_empty : x', 'archive_empty'],
+    ['Not a code: at all', null],
+    ['', null],
+    [42, null],
+  ])('%j → %j', (rejection, code) => {
+    expect(rejectionCode(rejection)).toBe(code);
+  });
+});
