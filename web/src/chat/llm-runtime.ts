@@ -8,6 +8,7 @@
 // does nothing and the key lives in session storage alone; malformed stored
 // members fall back to their defaults.
 import {
+  clearSessionSecret,
   LOCAL_KEYS,
   loadJsonSetting,
   readSessionValue,
@@ -89,9 +90,23 @@ export async function saveLlmRuntime(input: LlmRuntimeInput): Promise<LlmRuntime
   return next;
 }
 
+/** What clearing left: the stored defaults, and whether the keychain forgot the key. */
+export interface ClearedLlmRuntime {
+  readonly settings: LlmRuntime;
+  readonly keychainCleared: boolean;
+}
+
+/**
+ * Deletes the key from both places and stores the defaults; says whether
+ * the keychain forgot the key too, so the dialog can say when it did not.
+ */
+export async function forgetLlmRuntime(): Promise<ClearedLlmRuntime> {
+  const keychainCleared = await clearSessionSecret('llmApiKey');
+  saveJsonSetting(LOCAL_KEYS.llmRuntime, LLM_RUNTIME_DEFAULTS);
+  return { settings: LLM_RUNTIME_DEFAULTS, keychainCleared };
+}
+
 /** Deletes the key from both places and stores the defaults, which it returns. */
 export async function clearLlmRuntime(): Promise<LlmRuntime> {
-  await writeSessionSecret('llmApiKey', null);
-  saveJsonSetting(LOCAL_KEYS.llmRuntime, LLM_RUNTIME_DEFAULTS);
-  return LLM_RUNTIME_DEFAULTS;
+  return (await forgetLlmRuntime()).settings;
 }

@@ -2,6 +2,7 @@ import { act, cleanup, fireEvent, render, screen, waitFor, within } from '@testi
 import { useState } from 'preact/hooks';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { KEYCHAIN_ANSWER_MS } from '../bridge/call-limits';
+import { OWN_COMMANDS } from '../bridge/contract';
 import { LOCAL_KEYS, SESSION_KEYS } from '../storage';
 import type { ReleaseAccess } from '../update/release-access';
 import { loadReleaseAccess } from '../update/release-access';
@@ -147,6 +148,33 @@ describe('the settings dialog', () => {
   });
 });
 
+// The keychain may refuse to forget: the dialog says so, as the value may
+// come back at the next opening or start.
+it.each([
+  ['Limpiar', 'llmApiKey', 'LLM activo', 'LLM local limpiado; no se pudo borrar del llavero.'],
+  [
+    'Limpiar GitHub',
+    'githubReleaseToken',
+    'Updater privado activo',
+    'Acceso GitHub privado limpiado; no se pudo borrar del llavero.',
+  ],
+])('%s says when the keychain kept the value', async (name, key, pill, said) => {
+  relay.remove();
+  relay = installFakeHost({
+    answers: {
+      [OWN_COMMANDS.deleteSessionSecret]: { error: 'session_secret_keychain_delete_failed' },
+    },
+  });
+  relay.items.set(key, 'kept');
+  const { sheet, button, message } = open();
+  // The opening's refresh has copied the value into session storage.
+  await waitFor(() => expect(within(sheet).getByText(pill)).toBeTruthy());
+  fireEvent.click(button(name));
+  await waitFor(() => expect(message()).toBe(said));
+  expect(button('Aplicar / cargar').disabled).toBe(false);
+  expect(sessionStorage.getItem(SESSION_KEYS[key as 'llmApiKey'])).toBeNull();
+});
+
 // A keychain daemon that never answers (a stuck unlock prompt) or answers
 // with a broken envelope: every action still ends, says what it did, and
 // the key is at hand for this session from session storage.
@@ -174,11 +202,15 @@ describe.each<[string, () => FakeHost, boolean]>([
       },
       'LLM activado. La llave queda oculta en runtime local.',
     ],
-    ['Limpiar', ({ button }) => fireEvent.click(button('Limpiar')), 'LLM local limpiado.'],
+    [
+      'Limpiar',
+      ({ button }) => fireEvent.click(button('Limpiar')),
+      'LLM local limpiado; no se pudo borrar del llavero.',
+    ],
     [
       'Limpiar GitHub',
       ({ button }) => fireEvent.click(button('Limpiar GitHub')),
-      'Acceso GitHub privado limpiado.',
+      'Acceso GitHub privado limpiado; no se pudo borrar del llavero.',
     ],
   ])('%s ends busy with its message', async (_name, act_, said) => {
     const dialog = open();

@@ -12,13 +12,14 @@ import { useEffect, useRef, useState } from 'preact/hooks';
 import { latestRun } from '../components/latest-run';
 import type { ReleaseAccess } from '../update/release-access';
 import {
-  clearReleaseAccess,
+  forgetReleaseAccess,
   refreshReleaseAccess,
   saveReleaseAccess,
 } from '../update/release-access';
 import type { LlmRuntime } from '../chat/llm-runtime';
+import { KEYCHAIN_NOT_CLEARED } from '../identity/access-messages';
 import {
-  clearLlmRuntime,
+  forgetLlmRuntime,
   LLM_RUNTIME_DEFAULTS,
   refreshLlmRuntime,
   saveLlmRuntime,
@@ -31,6 +32,12 @@ export const SETTINGS_MESSAGES = Object.freeze({
   llmCleared: 'LLM local limpiado.',
   releaseCleared: 'Acceso GitHub privado limpiado.',
 });
+
+// A clearing message, and a word when the keychain kept the value: it may
+// hand it back at the next opening or start.
+function clearedMessage(message: string, keychainCleared: boolean): string {
+  return keychainCleared ? message : `${message.replace(/\.$/, '')}; ${KEYCHAIN_NOT_CLEARED}.`;
+}
 
 export interface SettingsDialogCallbacks {
   readonly llmRuntime: LlmRuntime;
@@ -94,19 +101,21 @@ export function useSettingsDialog(props: SettingsDialogCallbacks) {
 
   const clearLlm = () =>
     void run(async () => {
-      report.current.onLlmRuntimeChange(await clearLlmRuntime());
+      const { settings, keychainCleared } = await forgetLlmRuntime();
+      report.current.onLlmRuntimeChange(settings);
       setApiKey('');
       setBaseUrl('');
       setModel('');
       setProvider(LLM_RUNTIME_DEFAULTS.provider);
-      setMessage(SETTINGS_MESSAGES.llmCleared);
+      setMessage(clearedMessage(SETTINGS_MESSAGES.llmCleared, keychainCleared));
     });
 
   const clearRelease = () =>
     void run(async () => {
-      report.current.onReleaseAccessChange(await clearReleaseAccess());
+      const { access, keychainCleared } = await forgetReleaseAccess();
+      report.current.onReleaseAccessChange(access);
       setToken('');
-      setMessage(SETTINGS_MESSAGES.releaseCleared);
+      setMessage(clearedMessage(SETTINGS_MESSAGES.releaseCleared, keychainCleared));
     });
 
   return {

@@ -95,6 +95,16 @@ export async function writeSessionSecret(
 }
 
 /**
+ * Removes a session value from both places and tells whether the host's
+ * store forgot it too (as `forgetSessionSecret`): false means the keychain
+ * may still hold it. Never rejects.
+ */
+export async function clearSessionSecret(name: SessionSecretName): Promise<boolean> {
+  writeSessionValue(sessionKeyOf(name), '');
+  return forgetSessionSecret(name);
+}
+
+/**
  * A session value: the host's copy when it holds a non-empty one, else the
  * session-storage copy, else null.
  */

@@ -7,6 +7,7 @@
 // does nothing and the token lives in session storage alone.
 import { OWN_COMMANDS } from '../bridge/contract';
 import {
+  clearSessionSecret,
   invokeHostCommand,
   LOCAL_KEYS,
   loadJsonSetting,
@@ -66,9 +67,23 @@ export async function saveReleaseAccess({ token }: { token: string }): Promise<R
   return next;
 }
 
+/** What clearing left: the stored defaults, and whether the keychain forgot the token. */
+export interface ClearedReleaseAccess {
+  readonly access: ReleaseAccess;
+  readonly keychainCleared: boolean;
+}
+
+/**
+ * Deletes the token from both places and stores the defaults; says whether
+ * the keychain forgot the token too, so the dialog can say when it did not.
+ */
+export async function forgetReleaseAccess(): Promise<ClearedReleaseAccess> {
+  const keychainCleared = await clearSessionSecret('githubReleaseToken');
+  saveJsonSetting(LOCAL_KEYS.releaseAccess, RELEASE_ACCESS_DEFAULTS);
+  return { access: RELEASE_ACCESS_DEFAULTS, keychainCleared };
+}
+
 /** Deletes the token from both places and stores the defaults, which it returns. */
 export async function clearReleaseAccess(): Promise<ReleaseAccess> {
-  await writeSessionSecret('githubReleaseToken', null);
-  saveJsonSetting(LOCAL_KEYS.releaseAccess, RELEASE_ACCESS_DEFAULTS);
-  return RELEASE_ACCESS_DEFAULTS;
+  return (await forgetReleaseAccess()).access;
 }
