@@ -10,13 +10,12 @@
 import {
   clearSessionSecret,
   LOCAL_KEYS,
+  restoreSessionSecret,
   loadJsonSetting,
   readSessionValue,
   saveJsonSetting,
-  sessionSecretClient,
   SESSION_KEYS,
   writeSessionSecret,
-  writeSessionValue,
 } from '../storage';
 
 export interface LlmRuntime {
@@ -60,14 +59,13 @@ export function loadLlmRuntime(): LlmRuntime {
 /**
  * The loaded settings, after bringing a key kept by the host's secret store
  * back into session storage (where it is lost at every quit). With a key
- * found, `hasApiKey` is true.
+ * found, `hasApiKey` is true. A key saved or cleared meanwhile is newer:
+ * the one read is then dropped.
  */
 export async function refreshLlmRuntime(): Promise<LlmRuntime> {
   const loaded = loadLlmRuntime();
-  const key = await sessionSecretClient.get('llmApiKey');
-  if (!key?.trim()) return loaded;
-  writeSessionValue(SESSION_KEYS.llmApiKey, key);
-  return { ...loaded, hasApiKey: true };
+  const key = await restoreSessionSecret('llmApiKey');
+  return key ? { ...loaded, hasApiKey: true } : loaded;
 }
 
 /**

@@ -234,3 +234,37 @@ describe.each<[string, () => FakeHost, boolean]>([
     expect(within(sheet).getByText('LLM activo')).toBeTruthy();
   });
 });
+
+// The opening's refresh asks the keychain; the user acts before it answers.
+// The value it then reads is older than what the user just did and must
+// not land in session storage (where the chat and the updater read it).
+describe('an action during the opening refresh wins', () => {
+  it.each<[string, string, (dialog: ReturnType<typeof open>) => void, string | null]>([
+    ['Limpiar', 'llmApiKey', ({ button }) => fireEvent.click(button('Limpiar')), null],
+    [
+      'Limpiar GitHub',
+      'githubReleaseToken',
+      ({ button }) => fireEvent.click(button('Limpiar GitHub')),
+      null,
+    ],
+    [
+      'Aplicar / cargar with a new key',
+      'llmApiKey',
+      ({ sheet, field }) => {
+        fireEvent.input(field('API Key'), { target: { value: 'sk-new' } });
+        fireEvent.submit(sheet.querySelector('form')!);
+      },
+      'sk-new',
+    ],
+  ])('%s', async (_name, key, userAction, expected) => {
+    relay.remove();
+    relay = installFakeHost({ hold: true });
+    relay.items.set(key, 'old-value');
+    const dialog = open();
+    userAction(dialog);
+    relay.release();
+    await waitFor(() => expect(dialog.button('Aplicar / cargar').disabled).toBe(false));
+    expect(sessionStorage.getItem(SESSION_KEYS[key as 'llmApiKey'])).toBe(expected);
+    expect(relay.items.get(key) ?? null).toBe(expected);
+  });
+});

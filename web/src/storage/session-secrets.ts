@@ -21,6 +21,15 @@ function sessionKeyOf(name: SessionSecretName): SessionKey {
   return SESSION_KEYS[name];
 }
 
+// Per value: how many writes and clears this page has made. A restore
+// compares it before and after asking the host, so that a value read before
+// a newer write or clear never lands over it. Lives as long as the page.
+const changes = new Map<SessionSecretName, number>();
+
+function noteChange(name: SessionSecretName): void {
+  changes.set(name, (changes.get(name) ?? 0) + 1);
+}
+
 /**
  * Runs a host command and resolves with its value, or with null on any
  * failure: no host, a refused or failing command, a bridge that cannot load.
@@ -89,6 +98,7 @@ export async function writeSessionSecret(
   value: string | null | undefined,
 ): Promise<void> {
   const trimmed = typeof value === 'string' ? value.trim() : '';
+  noteChange(name);
   writeSessionValue(sessionKeyOf(name), trimmed);
   if (trimmed) await sessionSecretClient.set(name, trimmed);
   else await sessionSecretClient.delete(name);
@@ -100,8 +110,23 @@ export async function writeSessionSecret(
  * may still hold it. Never rejects.
  */
 export async function clearSessionSecret(name: SessionSecretName): Promise<boolean> {
+  noteChange(name);
   writeSessionValue(sessionKeyOf(name), '');
   return forgetSessionSecret(name);
+}
+
+/**
+ * Brings a value kept by the host's store back into session storage (lost at
+ * every quit) and returns it; null when the host holds none, or when this
+ * page wrote or cleared the value while the host was asked (what the user
+ * did since is newer). Never rejects.
+ */
+export async function restoreSessionSecret(name: SessionSecretName): Promise<string | null> {
+  const before = changes.get(name) ?? 0;
+  const value = await sessionSecretClient.get(name);
+  if (!value?.trim() || (changes.get(name) ?? 0) !== before) return null;
+  writeSessionValue(sessionKeyOf(name), value);
+  return value;
 }
 
 /**

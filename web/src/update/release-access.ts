@@ -5,17 +5,15 @@
 //
 // None of these functions throws. Without a desktop host the secret store
 // does nothing and the token lives in session storage alone.
-import { OWN_COMMANDS } from '../bridge/contract';
 import {
   clearSessionSecret,
-  invokeHostCommand,
+  restoreSessionSecret,
   LOCAL_KEYS,
   loadJsonSetting,
   readSessionValue,
   saveJsonSetting,
   SESSION_KEYS,
   writeSessionSecret,
-  writeSessionValue,
 } from '../storage';
 
 export interface ReleaseAccess {
@@ -39,16 +37,13 @@ export function loadReleaseAccess(): ReleaseAccess {
 
 /**
  * The loaded record, after bringing a token kept by the host's secret store
- * back into session storage; with a token found, `hasToken` is true.
+ * back into session storage; with a token found, `hasToken` is true. A
+ * token saved or cleared meanwhile is newer: the one read is then dropped.
  */
 export async function refreshReleaseAccess(): Promise<ReleaseAccess> {
   const loaded = loadReleaseAccess();
-  const token = await invokeHostCommand(OWN_COMMANDS.getSessionSecret, {
-    key: 'githubReleaseToken',
-  });
-  if (typeof token !== 'string' || !token.trim()) return loaded;
-  writeSessionValue(SESSION_KEYS.githubReleaseToken, token);
-  return { ...loaded, hasToken: true };
+  const token = await restoreSessionSecret('githubReleaseToken');
+  return token ? { ...loaded, hasToken: true } : loaded;
 }
 
 /**
