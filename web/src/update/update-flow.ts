@@ -102,10 +102,16 @@ async function fetchLatestRelease(timeoutMs: number): Promise<unknown> {
       void response.body?.cancel().catch(() => undefined);
       throw new ListingFailure(`${LISTING_CODES.statusPrefix}${response.status}`);
     }
+    let text: string;
     try {
-      return (await response.json()) as unknown;
+      text = await response.text();
     } catch {
-      throw new ListingFailure(timedOut ? LISTING_CODES.timeout : LISTING_CODES.invalidJson);
+      throw new ListingFailure(timedOut ? LISTING_CODES.timeout : LISTING_CODES.unreachable);
+    }
+    try {
+      return JSON.parse(text) as unknown;
+    } catch {
+      throw new ListingFailure(LISTING_CODES.invalidJson);
     }
   } finally {
     clearTimeout(timer);
