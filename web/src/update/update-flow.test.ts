@@ -8,7 +8,8 @@ import {
   type HostOutcome,
 } from '../testing/fake-host';
 import { latestReleaseUrl, releaseHeaders, versionOfTag } from './release-listing';
-import { phaseText, sizeText } from './install-progress';
+import { phaseText, sizeText, STALL_AFTER_MS } from './install-progress';
+import { callLimit } from '../bridge/call-limits';
 import { checkForUpdates, HOST_DOWNLOAD_STALL_MS, installUpdate, MESSAGES } from './update-flow';
 import { loadUpdateState, UPDATE_STATE_DEFAULTS } from './update-state';
 
@@ -291,4 +292,13 @@ describe('release listing settings', () => {
       authorization: 'Bearer tok',
     });
   });
+});
+
+// The order in which a stuck download is told: the card's own notice first,
+// then the host's `download_stalled`, and only then the bridge's limit.
+it('gives the host a stall limit past the card notice and within the bridge limit', () => {
+  expect(HOST_DOWNLOAD_STALL_MS).toBeGreaterThan(STALL_AFTER_MS);
+  const limit = callLimit(HOST_COMMANDS.updaterDownload, { timeout: HOST_DOWNLOAD_STALL_MS });
+  expect(limit).toEqual({ kind: 'silence', ms: expect.any(Number) });
+  expect(limit.ms).toBeGreaterThan(HOST_DOWNLOAD_STALL_MS);
 });
