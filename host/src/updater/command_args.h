@@ -7,9 +7,9 @@
 //
 // `headers` is a list of [name, value] string pairs; `timeout` a whole
 // number of milliseconds (for the check the limit of the whole exchange,
-// for the downloads the limit on a stall: see updater.h); `rid` the resource id a check returned; every
-// member but `rid` may be absent or null. Anything else fails with the
-// code "invalid_arguments" and a detail naming the member. Never throws.
+// for the downloads the limit on a stall: see updater.h); `rid` the resource id a check returned;
+// every member but `rid` may be absent or null. Anything else fails with the code
+// "invalid_arguments" and a detail naming the member. Never throws.
 #pragma once
 
 #include <cstdint>

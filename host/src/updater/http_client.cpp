@@ -2,8 +2,8 @@
 
 #include <curl/curl.h>
 
-#include <chrono>
 #include <charconv>
+#include <chrono>
 #include <memory>
 #include <mutex>
 
@@ -131,8 +131,7 @@ int on_progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
 }
 
 Error stalled_error(std::chrono::milliseconds limit) {
-  return Error{"download_stalled",
-               "no data received for " + std::to_string(limit.count()) + " ms"};
+  return Error{"download_stalled", "no data received for " + std::to_string(limit.count()) + " ms"};
 }
 
 void initialise_curl_once() {

@@ -168,8 +168,8 @@ void remove_if_stale(int parent, const char* name) {
     struct stat file_info {};
     // A live download holds its lock until it ends; taking the lock
     // proves it has.
-    const bool stale = file >= 0 && ::fstat(file, &file_info) == 0 &&
-                       S_ISREG(file_info.st_mode) && ::flock(file, LOCK_EX | LOCK_NB) == 0;
+    const bool stale = file >= 0 && ::fstat(file, &file_info) == 0 && S_ISREG(file_info.st_mode) &&
+                       ::flock(file, LOCK_EX | LOCK_NB) == 0;
     if (stale) ::unlinkat(folder, kFileName, 0);
     if (file >= 0) ::close(file);
     has_file = !stale;

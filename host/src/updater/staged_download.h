@@ -30,6 +30,8 @@
 //                         folder or file could not be made or written (a
 //                         full disk, a file-size limit); the reason is the
 //                         system's message
+//   archive_unreadable    "the update archive could not be read: <reason>":
+//                         read_at failed (the system's message)
 // Runs on a worker thread; never throws.
 #pragma once
 

@@ -184,6 +184,9 @@ std::optional<Updater::Pending> Updater::take(Rid rid) {
 
 void Updater::put_back(Rid rid, Pending pending) {
   std::lock_guard lock(mutex_);
+  // Once shutting down, a kept download would outlive the process (a
+  // restart runs no destructor): it goes with `pending` instead.
+  if (stopping_) return;
   pending_.emplace(rid, std::move(pending));
 }
 

@@ -109,11 +109,11 @@ TEST(SelfUpdateTest, ARestartAfterADownloadLeavesNothingBehind) {
                                          .dump()});
   server.route("/Probe.app.tar.gz", {200, archive});
 
-  tavimek::testing::ChildProcess app(
-      (macos / "updater_probe").string(), {"UPDATER_PROBE_RESTARTED"},
-      {"XDG_DATA_HOME=" + (dir.path() / "data").string()},
-      {server.url("/latest.json"), key.public_key(), (dir.path() / "ca.pem").string(),
-       "download-then-restart"});
+  tavimek::testing::ChildProcess app((macos / "updater_probe").string(),
+                                     {"UPDATER_PROBE_RESTARTED"},
+                                     {"XDG_DATA_HOME=" + (dir.path() / "data").string()},
+                                     {server.url("/latest.json"), key.public_key(),
+                                      (dir.path() / "ca.pem").string(), "download-then-restart"});
   const auto status = app.wait_for_exit(std::chrono::seconds(90));
   ASSERT_TRUE(status.has_value()) << "the app did not end: " << app.output() << app.errors();
   EXPECT_EQ(app.output(), "{\"kept\":\"0.2.0\"}\n{\"restarted\":true}\n") << app.errors();

@@ -48,10 +48,10 @@ int main(int argc, char** argv) {
   overrides.updater = settings;
   overrides.add_services = [scenario, restarted](shell::AppBuilder& builder) {
     shell::Service probe{.name = "probe"};
-    probe.commands.emplace("scenario", [scenario, restarted](const shell::CommandCall&)
-                                           -> shell::CommandResult {
-      return shell::Json{{"scenario", scenario}, {"restarted", restarted}};
-    });
+    probe.commands.emplace(
+        "scenario", [scenario, restarted](const shell::CommandCall&) -> shell::CommandResult {
+          return shell::Json{{"scenario", scenario}, {"restarted", restarted}};
+        });
     probe.commands.emplace("note", [](const shell::CommandCall& call) -> shell::CommandResult {
       std::printf("%s\n",
                   call.args.dump(-1, ' ', false, shell::Json::error_handler_t::replace).c_str());

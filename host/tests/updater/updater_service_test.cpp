@@ -185,12 +185,10 @@ TEST(UpdaterServiceTest, QuittingRemovesAKeptDownloadBeforeARestart) {
   HttpsServer server(ca);
   MinisignKey key(dir.path() / "keys");
   const std::string archive = make_tar_gz(release_entries("0.2.0"));
-  server.route(
-      "/latest.json",
-      {200, Json{{"version", "0.2.0"},
-                 {"url", server.url("/a.tar.gz")},
-                 {"signature", key.sign(archive)}}
-                .dump()});
+  server.route("/latest.json", {200, Json{{"version", "0.2.0"},
+                                          {"url", server.url("/a.tar.gz")},
+                                          {"signature", key.sign(archive)}}
+                                         .dump()});
   server.route("/a.tar.gz", {200, archive});
   updater::UpdaterSettings settings;
   settings.endpoints = {server.url("/latest.json")};
@@ -202,14 +200,14 @@ TEST(UpdaterServiceTest, QuittingRemovesAKeptDownloadBeforeARestart) {
   Lifecycle lifecycle;
   Dispatcher dispatcher;
   dispatcher.add_service(updater_service(settings, lifecycle));
-  dispatcher.set_permissions(PermissionTable(
-      {{"main", {command_names::kUpdaterCheck, command_names::kUpdaterDownload}}}));
+  dispatcher.set_permissions(
+      PermissionTable({{"main", {command_names::kUpdaterCheck, command_names::kUpdaterDownload}}}));
   Page page;
   const CommandResult checked = page.call(dispatcher, command_names::kUpdaterCheck, {});
   ASSERT_THAT(checked, IsOk());
-  ASSERT_THAT(page.call(dispatcher, command_names::kUpdaterDownload,
-                        {{"rid", checked.value()["rid"]}}),
-              IsOk());
+  ASSERT_THAT(
+      page.call(dispatcher, command_names::kUpdaterDownload, {{"rid", checked.value()["rid"]}}),
+      IsOk());
   const auto beside = [&] {
     return std::distance(fs::directory_iterator(dir.path() / "Applications"), {});
   };

@@ -52,11 +52,12 @@ Service service_over(const std::shared_ptr<Updater>& engine) {
   namespace granted = contract::commands::granted;
   Service service{.name = service_part(granted::kUpdaterCheck)};
 
-  service.async_commands.emplace(command_part(granted::kUpdaterCheck), [engine](const CommandCall& call, Reply reply) {
-    auto options = updater::check_options_from(call.args);
-    if (!options.ok()) return reply(argument_error(call, options.error()));
-    engine->check(std::move(options).value(), answer_page(std::move(reply)));
-  });
+  service.async_commands.emplace(
+      command_part(granted::kUpdaterCheck), [engine](const CommandCall& call, Reply reply) {
+        auto options = updater::check_options_from(call.args);
+        if (!options.ok()) return reply(argument_error(call, options.error()));
+        engine->check(std::move(options).value(), answer_page(std::move(reply)));
+      });
 
   const auto downloading = [engine](bool install, bool events_required) {
     return [engine, install, events_required](const CommandCall& call, Reply reply) {
@@ -77,13 +78,15 @@ Service service_over(const std::shared_ptr<Updater>& engine) {
   };
   service.async_commands.emplace(command_part(granted::kUpdaterDownloadAndInstall),
                                  downloading(true, true));
-  service.async_commands.emplace(command_part(granted::kUpdaterDownload), downloading(false, false));
+  service.async_commands.emplace(command_part(granted::kUpdaterDownload),
+                                 downloading(false, false));
 
-  service.async_commands.emplace(command_part(granted::kUpdaterInstall), [engine](const CommandCall& call, Reply reply) {
-    auto rid = updater::rid_from(call.args);
-    if (!rid.ok()) return reply(argument_error(call, rid.error()));
-    engine->install(rid.value(), answer_page(std::move(reply)));
-  });
+  service.async_commands.emplace(command_part(granted::kUpdaterInstall),
+                                 [engine](const CommandCall& call, Reply reply) {
+                                   auto rid = updater::rid_from(call.args);
+                                   if (!rid.ok()) return reply(argument_error(call, rid.error()));
+                                   engine->install(rid.value(), answer_page(std::move(reply)));
+                                 });
   return service;
 }
 
