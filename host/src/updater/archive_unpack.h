@@ -29,7 +29,8 @@
 // fails the unpacking with the system's reason instead of leaving a
 // truncated file in the new bundle.
 //
-// Errors, by code; the detail is the sentence the page shows:
+// Errors, by code (which the page receives and goes by); the detail is
+// an English sentence for logs:
 //   archive_not_gzip_tar   "the update archive could not be read: it is not a
 //                          gzip-compressed tar"
 //   archive_unreadable     "the update archive could not be read: <reason>"

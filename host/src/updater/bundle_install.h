@@ -34,8 +34,9 @@
 // read-only folders. A removal that still fails does not change the
 // answer; it is reported in one line on standard error.
 //
-// The detail of every error is the sentence the page shows: the constants
-// below, the unpacking's (see archive_unpack.h), or the system's message.
+// The page receives each error's code; the detail (for logs) is one of the
+// constants below, the unpacking's (see archive_unpack.h), or the system's
+// message.
 //
 // `seams` lets tests stand in for the rename calls and for the elevation.
 // Runs on a worker thread; touches nothing but the bundle and its sibling

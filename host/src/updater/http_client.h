@@ -20,7 +20,8 @@
 // which then fails with "transfer_stopped". `cancel`, when set, is polled
 // and stops the transfer the same way.
 //
-// Errors, by code; the detail is the sentence the page shows:
+// Errors, by code (which the page receives and goes by); the detail is
+// an English sentence for logs:
 //   download_failed          a transport, TLS or time-out failure of any
 //                            request (the manifest's too): libcurl's message
 //   download_stalled         "no data received for N ms": `stall_limit`

@@ -11,8 +11,8 @@
 // validate_settings fails with the code "updater_endpoint_insecure" (detail
 // kInsecureEndpoint) when an endpoint is not an HTTPS address. An empty
 // endpoint list is accepted here; a check then fails with
-// "updater_no_endpoints" (detail kNoEndpoints). The details are the
-// sentences the page shows.
+// "updater_no_endpoints" (detail kNoEndpoints). The page receives the
+// codes; the details are English sentences for logs.
 #pragma once
 
 #include <cstdint>
