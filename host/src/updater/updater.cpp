@@ -21,10 +21,6 @@ bool successful(long status) { return status >= 200 && status <= 299; }
 
 Json event(const char* name, Json data) { return Json{{"event", name}, {"data", std::move(data)}}; }
 
-}  // namespace
-
-namespace {
-
 // The folder the bundle is in, where the download is kept; none when the
 // executable is not in a bundle (the installation then fails by itself).
 std::optional<fs::path> bundle_folder(const fs::path& executable, std::string& name) {
