@@ -104,6 +104,10 @@ struct Route {
   // and then waits until release_held() or the server stops before sending
   // the rest: a response held in the middle, for ordering a race.
   std::optional<size_t> hold_after;
+  // With the body's full Content-Length, sends it `trickle_bytes` at a
+  // time, one piece every `trickle_every`: a slow link that keeps coming.
+  std::optional<std::chrono::milliseconds> trickle_every;
+  size_t trickle_bytes = 16384;
 };
 
 inline constexpr std::uint64_t kEndlessBound = std::uint64_t{64} << 20;
@@ -193,13 +197,23 @@ class HttpsServer {
         return true;
       };
       response.set_chunked_content_provider(route.content_type, provide);
-    } else if (route.cut_after || route.hold_after) {
+    } else if (route.cut_after || route.hold_after || route.trickle_every) {
       auto body = std::make_shared<std::string>(route.body);
       const size_t cut = route.cut_after.value_or(body->size());
       const size_t hold = route.hold_after.value_or(body->size());
+      const auto every = route.trickle_every;
+      const size_t piece = route.trickle_bytes;
       response.set_content_provider(
           body->size(), route.content_type,
-          [this, body, cut, hold](size_t offset, size_t length, httplib::DataSink& sink) {
+          [this, body, cut, hold, every, piece](size_t offset, size_t length,
+                                                httplib::DataSink& sink) {
+            if (every) {
+              std::unique_lock lock(mutex_);
+              if (release_.wait_for(lock, *every, [this] { return stopping_.load(); })) {
+                return false;
+              }
+              length = std::min(length, piece);
+            }
             if (offset >= cut) return false;  // closes the connection
             if (offset >= hold) {
               std::unique_lock lock(mutex_);

@@ -82,8 +82,8 @@ void register_services(shell::AppBuilder& builder, const LaunchOptions& options,
   builder.add_opener({.open_links_from_page = true, .open = overrides.open_link, .reveal = {}});
   builder.add_service(shell::process_service(builder.lifecycle()));
   builder.set_relaunch_target(relaunch_target);
-  builder.add_service(
-      updater_service(overrides.updater ? *overrides.updater : updater_settings(options)));
+  builder.add_service(updater_service(
+      overrides.updater ? *overrides.updater : updater_settings(options), builder.lifecycle()));
   shell::AsyncCommandHandler own =
       options.automation ? own_command_handler(session_keychain(kAutomationSecretService))
                          : own_command_handler();

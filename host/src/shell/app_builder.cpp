@@ -41,11 +41,21 @@ Result<int> AppBuilder::run(const ShellConfig& config) {
   (void)platform::current_executable();
   dispatcher_.set_permissions(config.permissions);
   Result<int> status = run_window_shell(config, dispatcher_, open_link_, lifecycle_);
+  const auto deadline = std::chrono::steady_clock::now() + kQuitGrace;
   if (!dispatcher_.wait_for_own_commands(kQuitGrace)) {
     std::fprintf(stderr, "quitting with own commands still running after %lld ms\n",
                  static_cast<long long>(kQuitGrace.count()));
   }
+  const bool work_finished = lifecycle_.finish_work(deadline);
   if (!status.ok() || !lifecycle_.relaunch_requested()) return status;
+  if (!work_finished) {
+    // Replacing the process now would cut that work off midway (an update
+    // between moving the old bundle aside and putting the new one in
+    // place); the services finish it as they are destroyed instead.
+    std::fprintf(stderr, "relaunch skipped: work still running after %lld ms\n",
+                 static_cast<long long>(kQuitGrace.count()));
+    return 0;
+  }
 
   const std::filesystem::path started_from = platform::current_executable();
   const Error failure =

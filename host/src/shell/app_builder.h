@@ -4,11 +4,13 @@
 // then run() opens the main window of the configuration and runs the event
 // loop. Once the loop has ended (the window closed, SIGTERM or SIGINT, an
 // exit or relaunch asked for), run() gives own commands still running (a
-// keychain write the page started just before) up to kQuitGrace to finish;
-// their answers go nowhere, but what they write is kept. When a service
-// asked for a relaunch, run() then starts the new program in place of this
-// process; if that fails it notes the failure on standard error and
-// returns 0.
+// keychain write the page started just before) and the lifecycle's work to
+// finish (an update being installed, see lifecycle.h) up to kQuitGrace in
+// all; their answers go nowhere, but what they write is kept. When a
+// service asked for a relaunch, run() then starts the new program in place
+// of this process, unless that work is still running (the relaunch is then
+// skipped and noted, and the work finishes as the services go away); if
+// starting fails it notes the failure on standard error and returns 0.
 // Main thread only.
 #pragma once
 

@@ -16,6 +16,12 @@ void Lifecycle::request_exit(int code) {
   quit_application();
 }
 
+bool Lifecycle::finish_work(std::chrono::steady_clock::time_point deadline) const {
+  bool finished = true;
+  for (const WorkWait& wait : waits_) finished = wait(deadline) && finished;
+  return finished;
+}
+
 void Lifecycle::request_relaunch() {
   relaunch_ = true;
   exit_code_ = 0;

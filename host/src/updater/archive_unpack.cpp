@@ -176,45 +176,99 @@ bool link_stays_inside(const fs::path& root, const fs::path& link) {
   return true;
 }
 
+namespace {
+
 Error unreadable_file(int number) {
   return Error{"archive_unreadable",
                "the update archive could not be read: " + std::generic_category().message(number)};
 }
 
-// Whether the file starts with the gzip magic; nullopt and errno when it
-// cannot be read.
-std::optional<bool> starts_with_gzip_magic(int fd, int& number) {
-  char head[2];
-  size_t have = 0;
-  while (have < sizeof head) {
-    const ssize_t n = ::pread(fd, head + have, sizeof head - have, static_cast<off_t>(have));
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      number = errno;
-      return std::nullopt;
+// Hands the caller's bytes to libarchive: the block read first (for the
+// gzip magic) and then block after block; remembers the caller's error.
+struct Source {
+  const ArchiveReader* read;
+  std::vector<char> block = std::vector<char>(kReadBlock);
+  size_t first_length = 0;  // the first block, not yet handed out
+  bool first_pending = false;
+  bool ended = false;
+  std::optional<Error> error;
+
+  // The next bytes into `block`; -1 on failure.
+  ssize_t next() {
+    if (ended) return 0;
+    auto n = (*read)(std::span<char>(block));
+    if (!n.ok()) {
+      error = n.error();
+      return -1;
     }
-    if (n == 0) break;
-    have += static_cast<size_t>(n);
+    if (n.value() == 0) ended = true;
+    return static_cast<ssize_t>(n.value());
   }
-  return std::string_view(head, have) == kGzipMagic;
+};
+
+la_ssize_t read_block(archive* a, void* user, const void** buffer) {
+  auto* source = static_cast<Source*>(user);
+  *buffer = source->block.data();
+  if (source->first_pending) {
+    source->first_pending = false;
+    return static_cast<la_ssize_t>(source->first_length);
+  }
+  const ssize_t n = source->next();
+  if (n < 0) archive_set_error(a, EIO, "%s", source->error->detail.c_str());
+  return n;
 }
+
+Result<void> unpack_from(Source& source, const fs::path& destination);
+
+}  // namespace
 
 Result<void> unpack_bundle_archive(const fs::path& archive_file, const fs::path& destination) {
   const FileDescriptor file(::open(archive_file.c_str(), O_RDONLY | O_CLOEXEC));
   if (file.get() < 0) return unreadable_file(errno);
+  const ArchiveReader read = [&file](std::span<char> buffer) -> Result<size_t> {
+    while (true) {
+      const ssize_t n = ::read(file.get(), buffer.data(), buffer.size());
+      if (n >= 0) return static_cast<size_t>(n);
+      if (errno != EINTR) return unreadable_file(errno);
+    }
+  };
+  return unpack_bundle_archive(read, destination);
+}
+
+Result<void> unpack_bundle_archive(const ArchiveReader& read, const fs::path& destination) {
+  Source source{&read};
+  // The first block, filled up to the magic's length at least (a reader
+  // may hand out fewer bytes than asked for).
+  while (source.first_length < kGzipMagic.size() && !source.ended) {
+    auto n = read(std::span<char>(source.block).subspan(source.first_length));
+    if (!n.ok()) return n.error();
+    if (n.value() == 0) source.ended = true;
+    source.first_length += n.value();
+  }
+  source.first_pending = true;
+  // The release format is a gzip-compressed tar and nothing else. A plain
+  // tar would pass the tar reader alone, so the compression is checked
+  // too, up front by its magic for a clear refusal of other formats, and
+  // after libarchive has stacked its filters (gzip exactly once).
+  if (std::string_view(source.block.data(), std::min(source.first_length, kGzipMagic.size())) !=
+      kGzipMagic) {
+    return not_a_gzip_tar();
+  }
+  return unpack_from(source, destination);
+}
+
+namespace {
+
+Result<void> unpack_from(Source& source, const fs::path& destination) {
   std::unique_ptr<archive, ReadCleanup> reader(archive_read_new());
   std::unique_ptr<archive, WriteCleanup> writer(archive_write_disk_new());
   if (!reader || !writer) {
     return Error{"archive_unreadable", "the update archive could not be read: out of memory"};
   }
-  // The release format is a gzip-compressed tar and nothing else. A plain
-  // tar would pass the tar reader alone, so the compression is checked
-  // too, up front by its magic for a clear refusal of other formats, and
-  // after libarchive has stacked its filters (gzip exactly once).
-  int number = 0;
-  const auto gzip = starts_with_gzip_magic(file.get(), number);
-  if (!gzip) return unreadable_file(number);
-  if (!*gzip) return not_a_gzip_tar();
+  // The caller's own error, when its reading is what failed.
+  const auto unreadable_source = [&](archive* a) {
+    return source.error ? *source.error : unreadable(a);
+  };
   archive_read_support_filter_gzip(reader.get());
   archive_read_support_format_tar(reader.get());
   // Never through a link, never up a "..": libarchive enforces both again
@@ -223,8 +277,8 @@ Result<void> unpack_bundle_archive(const fs::path& archive_file, const fs::path&
   archive_write_disk_set_options(writer.get(), ARCHIVE_EXTRACT_TIME | ARCHIVE_EXTRACT_PERM |
                                                    ARCHIVE_EXTRACT_SECURE_SYMLINKS |
                                                    ARCHIVE_EXTRACT_SECURE_NODOTDOT);
-  if (archive_read_open_fd(reader.get(), file.get(), kReadBlock) != ARCHIVE_OK) {
-    return unreadable(reader.get());
+  if (archive_read_open(reader.get(), &source, nullptr, read_block, nullptr) != ARCHIVE_OK) {
+    return unreadable_source(reader.get());
   }
   // Two filters: gzip over libarchive's pass-through of the raw bytes.
   if (archive_filter_count(reader.get()) != 2 ||
@@ -240,7 +294,7 @@ Result<void> unpack_bundle_archive(const fs::path& archive_file, const fs::path&
   while (true) {
     const int status = archive_read_next_header(reader.get(), &entry);
     if (status == ARCHIVE_EOF) break;
-    if (status < ARCHIVE_WARN) return unreadable(reader.get());
+    if (status < ARCHIVE_WARN) return unreadable_source(reader.get());
 
     const char* raw_path = archive_entry_pathname(entry);
     const std::string path = raw_path != nullptr ? raw_path : "";
@@ -282,7 +336,7 @@ Result<void> unpack_bundle_archive(const fs::path& archive_file, const fs::path&
     while (true) {
       const int r = archive_read_data_block(reader.get(), &block, &size, &offset);
       if (r == ARCHIVE_EOF) break;
-      if (r < ARCHIVE_WARN) return unreadable(reader.get());
+      if (r < ARCHIVE_WARN) return unreadable_source(reader.get());
       if (archive_write_data_block(writer.get(), block, size, offset) != ARCHIVE_OK) {
         return unwritable(writer.get());
       }
@@ -296,7 +350,13 @@ Result<void> unpack_bundle_archive(const fs::path& archive_file, const fs::path&
   // Closing applies the permissions and times of directories, which
   // libarchive defers until their contents are written.
   if (archive_write_close(writer.get()) != ARCHIVE_OK) return unwritable(writer.get());
+  // The rest of the bytes, which the caller may be counting or hashing.
+  while (source.next() > 0) {
+  }
+  if (source.error) return *source.error;
   return check_links(destination);
 }
+
+}  // namespace
 
 }  // namespace tavimek::updater

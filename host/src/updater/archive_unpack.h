@@ -2,12 +2,16 @@
 // libarchive).
 //
 // The archive is a gzip-compressed tar whose single top-level directory is
-// the application bundle. unpack_bundle_archive reads it from the file at
-// `archive` (a block at a time, so its size does not count in memory) and
-// writes every entry under `destination` (an existing directory) with the
-// entry path's first component dropped, creating missing parent
-// directories; the top-level directory's own permissions go to
-// `destination`.
+// the application bundle. unpack_bundle_archive reads it a block at a time
+// (so its size does not count in memory), from the file at `archive` or
+// from `read`, and writes every entry under `destination` (an existing
+// directory) with the entry path's first component dropped, creating
+// missing parent directories; the top-level directory's own permissions go
+// to `destination`. After the last entry it reads on to the end of the
+// bytes (a tar ends with padding that libarchive need not read), so that a
+// `read` that hashes what it hands out has seen every byte: a caller that
+// checks a signature that way checks exactly the bytes that were unpacked.
+// A failure of `read` fails the unpacking with its own error.
 //
 // An archive is refused, with an error naming the entry, when an entry path
 // (or a hard link's target) is absolute or has a ".." component, when an
@@ -25,7 +29,8 @@
 // fails the unpacking with the system's reason instead of leaving a
 // truncated file in the new bundle.
 //
-// Errors, by code; the detail is the sentence the page shows:
+// Errors, by code (which the page receives and goes by); the detail is
+// an English sentence for logs:
 //   archive_not_gzip_tar   "the update archive could not be read: it is not a
 //                          gzip-compressed tar"
 //   archive_unreadable     "the update archive could not be read: <reason>"
@@ -42,11 +47,19 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
+#include <span>
 
 #include "common/result.h"
 
 namespace tavimek::updater {
 
+// Fills `buffer` with the archive's next bytes and answers how many; 0 at
+// the end.
+using ArchiveReader = std::function<Result<size_t>(std::span<char> buffer)>;
+
+[[nodiscard]] Result<void> unpack_bundle_archive(const ArchiveReader& read,
+                                                 const std::filesystem::path& destination);
 [[nodiscard]] Result<void> unpack_bundle_archive(const std::filesystem::path& archive,
                                                  const std::filesystem::path& destination);
 

@@ -120,8 +120,12 @@ Result<fs::path> find_bundle(const fs::path& executable) {
   return Error{"bundle_not_found", kBundleNotFound};
 }
 
-Result<void> install_archive(const fs::path& archive, const fs::path& bundle,
-                             const InstallSeams& seams) {
+namespace {
+
+using Unpack = std::function<Result<void>(const fs::path& new_bundle)>;
+
+Result<void> install_unpacked(const Unpack& unpack, const fs::path& bundle,
+                              const InstallSeams& seams) {
   const auto rename = [&](const fs::path& from, const fs::path& to) {
     if (seams.rename) return seams.rename(from, to);
     std::error_code ec;
@@ -151,7 +155,7 @@ Result<void> install_archive(const fs::path& archive, const fs::path& bundle,
   RemoveOnExit remove_new(new_bundle);
 
   // 2. Unpack; nothing else has been touched yet.
-  TAVIMEK_RETURN_IF_ERROR(unpack_bundle_archive(archive, new_bundle));
+  TAVIMEK_RETURN_IF_ERROR(unpack(new_bundle));
 
   // 3. Move the running bundle aside.
   fs::path old_folder;
@@ -193,6 +197,25 @@ Result<void> install_archive(const fs::path& archive, const fs::path& bundle,
   touch(bundle);
   remove_tree(old_folder, "the previous application");
   return {};
+}
+
+}  // namespace
+
+Result<void> install_archive(const fs::path& archive, const fs::path& bundle,
+                             const InstallSeams& seams) {
+  return install_unpacked(
+      [&](const fs::path& new_bundle) { return unpack_bundle_archive(archive, new_bundle); },
+      bundle, seams);
+}
+
+Result<void> install_archive(const ArchiveSource& source, const fs::path& bundle,
+                             const InstallSeams& seams) {
+  return install_unpacked(
+      [&](const fs::path& new_bundle) -> Result<void> {
+        TAVIMEK_RETURN_IF_ERROR(unpack_bundle_archive(source.read, new_bundle));
+        return source.approve ? source.approve() : Result<void>{};
+      },
+      bundle, seams);
 }
 
 }  // namespace tavimek::updater

@@ -10,9 +10,12 @@
 //     made in the system's temporary folder and the administrator route of
 //     step 3 is taken; a folder that cannot be made fails with
 //     "install_folder_failed";
-//  2. unpacks the archive file into the new folder (see archive_unpack.h),
+//  2. unpacks the archive into the new folder (see archive_unpack.h),
 //     reading it in blocks and leaving the file where it is; on failure
-//     removes the new folder and fails: the installed bundle is untouched;
+//     removes the new folder and fails: the installed bundle is untouched.
+//     Given an ArchiveSource, asks its `approve` once every byte has been
+//     read and unpacked; its error (a signature that does not hold for
+//     the bytes read) fails the same way, before anything else is touched;
 //  3. moves the running bundle into the old folder as "current_app". When
 //     that is refused for lack of permission, the replacement runs through
 //     the platform's elevation (see elevation.h); refusal or cancellation
@@ -31,8 +34,9 @@
 // read-only folders. A removal that still fails does not change the
 // answer; it is reported in one line on standard error.
 //
-// The detail of every error is the sentence the page shows: the constants
-// below, the unpacking's (see archive_unpack.h), or the system's message.
+// The page receives each error's code; the detail (for logs) is one of the
+// constants below, the unpacking's (see archive_unpack.h), or the system's
+// message.
 //
 // `seams` lets tests stand in for the rename calls and for the elevation.
 // Runs on a worker thread; touches nothing but the bundle and its sibling
@@ -44,6 +48,7 @@
 #include <system_error>
 
 #include "common/result.h"
+#include "updater/archive_unpack.h"
 
 namespace tavimek::updater {
 
@@ -62,6 +67,17 @@ struct InstallSeams {
 [[nodiscard]] Result<std::filesystem::path> find_bundle(const std::filesystem::path& executable);
 
 [[nodiscard]] Result<void> install_archive(const std::filesystem::path& archive,
+                                           const std::filesystem::path& bundle,
+                                           const InstallSeams& seams = {});
+
+// An archive read through `read`, which may be installed only when
+// `approve` agrees after the last byte was read.
+struct ArchiveSource {
+  ArchiveReader read;
+  std::function<Result<void>()> approve;
+};
+
+[[nodiscard]] Result<void> install_archive(const ArchiveSource& source,
                                            const std::filesystem::path& bundle,
                                            const InstallSeams& seams = {});
 

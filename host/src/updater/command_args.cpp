@@ -73,7 +73,7 @@ Result<std::optional<std::string>> string_from(const Json& args, const char* nam
 Result<DownloadOptions> download_options_from(const Json& args) {
   DownloadOptions options;
   TAVIMEK_ASSIGN_OR_RETURN(options.headers, headers_from(args));
-  TAVIMEK_ASSIGN_OR_RETURN(options.timeout, timeout_from(args));
+  TAVIMEK_ASSIGN_OR_RETURN(options.stall_limit, timeout_from(args));
   TAVIMEK_ASSIGN_OR_RETURN(options.proxy, string_from(args, "proxy"));
   return options;
 }
@@ -83,7 +83,7 @@ Result<CheckOptions> check_options_from(const Json& args) {
   TAVIMEK_ASSIGN_OR_RETURN(DownloadOptions base, download_options_from(args));
   CheckOptions options;
   options.headers = std::move(base.headers);
-  options.timeout = base.timeout;
+  options.timeout = base.stall_limit;  // the same member, a total limit here
   options.proxy = std::move(base.proxy);
   TAVIMEK_ASSIGN_OR_RETURN(options.target, string_from(args, "target"));
   if (const Json* allow = member(args, "allowDowngrades")) {

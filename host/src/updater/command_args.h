@@ -6,9 +6,10 @@
 // install:               rid
 //
 // `headers` is a list of [name, value] string pairs; `timeout` a whole
-// number of milliseconds; `rid` the resource id a check returned; every
-// member but `rid` may be absent or null. Anything else fails with the
-// code "invalid_arguments" and a detail naming the member. Never throws.
+// number of milliseconds (for the check the limit of the whole exchange,
+// for the downloads the limit on a stall: see updater.h); `rid` the resource id a check returned;
+// every member but `rid` may be absent or null. Anything else fails with the code
+// "invalid_arguments" and a detail naming the member. Never throws.
 #pragma once
 
 #include <cstdint>

@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 
 #include <charconv>
+#include <chrono>
 #include <memory>
 #include <mutex>
 
@@ -53,15 +54,22 @@ std::optional<std::uint64_t> decimal(std::string_view s) {
   return value;
 }
 
+using Clock = std::chrono::steady_clock;
+
 struct Transfer {
   const BodySink* sink;
   const std::atomic<bool>* cancel;
   CURL* curl;
+  std::optional<std::chrono::milliseconds> stall_limit;
   ResponseHead head;
   std::string raw_content_length;
   bool has_content_length = false;
   bool started = false;
   bool stopped = false;
+  bool stalled = false;
+  // When the last byte (of a header or of the body) arrived; the request's
+  // start until then.
+  Clock::time_point last_arrival = Clock::now();
 
   bool start() {
     started = true;
@@ -75,6 +83,7 @@ struct Transfer {
 
 size_t on_header(char* data, size_t size, size_t count, void* user) {
   auto* transfer = static_cast<Transfer*>(user);
+  transfer->last_arrival = Clock::now();
   const std::string_view line(data, size * count);
   if (line.starts_with("HTTP/")) {
     // A new response (after a redirect or an interim 1xx): forget the last.
@@ -98,6 +107,7 @@ size_t on_header(char* data, size_t size, size_t count, void* user) {
 
 size_t on_body(char* data, size_t size, size_t count, void* user) {
   auto* transfer = static_cast<Transfer*>(user);
+  transfer->last_arrival = Clock::now();
   const size_t length = size * count;
   if (!transfer->started && !transfer->start())
     return 0;  // anything but `length` ends the transfer
@@ -108,9 +118,20 @@ size_t on_body(char* data, size_t size, size_t count, void* user) {
   return length;
 }
 
+// libcurl calls this often while bytes flow and about once a second while
+// none do; anything but 0 ends the transfer.
 int on_progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-  const auto* transfer = static_cast<Transfer*>(user);
-  return transfer->cancel != nullptr && transfer->cancel->load() ? 1 : 0;
+  auto* transfer = static_cast<Transfer*>(user);
+  if (transfer->cancel != nullptr && transfer->cancel->load()) return 1;
+  if (transfer->stall_limit && Clock::now() - transfer->last_arrival > *transfer->stall_limit) {
+    transfer->stalled = true;
+    return 1;
+  }
+  return 0;
+}
+
+Error stalled_error(std::chrono::milliseconds limit) {
+  return Error{"download_stalled", "no data received for " + std::to_string(limit.count()) + " ms"};
 }
 
 void initialise_curl_once() {
@@ -151,7 +172,7 @@ Result<ResponseHead> http_get(const HttpRequest& request, const BodySink& sink,
   std::unique_ptr<CURL, CurlCleanup> curl(curl_easy_init());
   if (!curl) return Error{"http_client_unavailable", "the HTTP client could not be initialised"};
   CURL* c = curl.get();
-  Transfer transfer{&sink, cancel, c, {}, {}, false, false, false};
+  Transfer transfer{.sink = &sink, .cancel = cancel, .curl = c, .stall_limit = request.stall_limit};
   char error_text[CURL_ERROR_SIZE] = {};
 
   curl_easy_setopt(c, CURLOPT_URL, request.url.c_str());
@@ -172,6 +193,12 @@ Result<ResponseHead> http_get(const HttpRequest& request, const BodySink& sink,
     curl_easy_setopt(c, CURLOPT_TIMEOUT_MS,
                      static_cast<long>(std::max<long long>(1, request.timeout->count())));
   }
+  if (request.stall_limit) {
+    // Connecting sends nothing to the callbacks; libcurl's own limit on it
+    // is exact to the millisecond.
+    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS,
+                     static_cast<long>(std::max<long long>(1, request.stall_limit->count())));
+  }
   // Worker threads must not get SIGALRM from the resolver's time-out.
   curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(c, CURLOPT_ERRORBUFFER, error_text);
@@ -185,6 +212,9 @@ Result<ResponseHead> http_get(const HttpRequest& request, const BodySink& sink,
 
   const CURLcode code = curl_easy_perform(c);
   if (transfer.stopped) return Error{"transfer_stopped", "transfer stopped"};
+  if (request.stall_limit && (transfer.stalled || code == CURLE_OPERATION_TIMEDOUT)) {
+    return stalled_error(*request.stall_limit);
+  }
   if (code != CURLE_OK) {
     return Error{"download_failed",
                  error_text[0] != '\0' ? std::string(error_text) : curl_easy_strerror(code)};

@@ -6,7 +6,13 @@
 // the caller's headers, an Accept header of `default_accept` unless the
 // caller gave one (names compare without letter case), and the user agent.
 // `timeout` bounds the whole exchange, body included; without it there is
-// no limit.
+// no limit. `stall_limit` bounds instead how long the exchange may go
+// without receiving a byte (connecting and waiting for the first byte
+// included), however long it takes as a whole: a large download over a
+// slow but live link is never cut, a dead one is. It is measured with the
+// client's own clock in milliseconds and checked at least once a second
+// while nothing arrives (libcurl's own low-speed limit counts whole
+// seconds only).
 //
 // The body goes to `sink.on_start` once the final response's head is known
 // (before its first byte; also for an empty body), then to `sink.on_chunk`
@@ -14,9 +20,12 @@
 // which then fails with "transfer_stopped". `cancel`, when set, is polled
 // and stops the transfer the same way.
 //
-// Errors, by code; the detail is the sentence the page shows:
+// Errors, by code (which the page receives and goes by); the detail is
+// an English sentence for logs:
 //   download_failed          a transport, TLS or time-out failure of any
 //                            request (the manifest's too): libcurl's message
+//   download_stalled         "no data received for N ms": `stall_limit`
+//                            passed without a byte arriving
 //   transfer_stopped         "transfer stopped"
 //   http_header_invalid      "invalid HTTP header: <name>", for a header name
 //                            that is not an HTTP token or a value holding a
@@ -48,6 +57,7 @@ struct HttpRequest {
   std::string default_accept;
   std::string user_agent;
   std::optional<std::chrono::milliseconds> timeout;
+  std::optional<std::chrono::milliseconds> stall_limit;
   std::optional<std::string> proxy;
   std::filesystem::path ca_file;
 };

@@ -11,7 +11,8 @@
 // present in `platforms` (or the single key a caller insists on), else the
 // top-level pair.
 //
-// Errors, by code; the detail is the sentence the page shows:
+// Errors, by code (which the page receives and goes by); the detail is
+// an English sentence for logs:
 //   manifest_not_json          "the updater response is not valid JSON"
 //   manifest_not_object        "the updater response is not a JSON object"
 //   manifest_field_missing     "the `url` field was not set on the updater

@@ -24,7 +24,8 @@
 // itself, which Ed25519 reads whole: finish then needs all of it at once
 // (a mapped file, say) and the pieces are not hashed.
 //
-// Errors, by code; the detail is the sentence the page shows:
+// Errors, by code (which the page receives and goes by); the detail is
+// an English sentence for logs:
 //   public_key_undecodable, signature_undecodable  not Base64 of UTF-8 text
 //                                   ("The updater public key could not be
 //                                   decoded: ...", "The update signature ...")

@@ -4,7 +4,9 @@
 
 #include <glib.h>
 
-#include "platform/mapped_file.h"
+#include <algorithm>
+#include <span>
+
 #include "updater/endpoint.h"
 #include "updater/minisign.h"
 #include "updater/platform_identity.h"
@@ -19,16 +21,48 @@ bool successful(long status) { return status >= 200 && status <= 299; }
 
 Json event(const char* name, Json data) { return Json{{"event", name}, {"data", std::move(data)}}; }
 
+// The folder the bundle is in, where the download is kept; none when the
+// executable is not in a bundle (the installation then fails by itself).
+std::optional<fs::path> bundle_folder(const fs::path& executable, std::string& name) {
+  auto bundle = find_bundle(executable);
+  if (!bundle.ok()) return std::nullopt;
+  name = bundle.value().filename().string();
+  return bundle.value().parent_path();
+}
+
+Error shutting_down() {
+  return Error{"updater_shutting_down", "the application is quitting or restarting"};
+}
+
 }  // namespace
 
 Updater::Updater(UpdaterSettings settings, Post post, InstallSeams seams)
     : post_(std::move(post)), seams_(std::move(seams)) {
+  const fs::path executable = settings.executable;
   auto valid = validate_settings(std::move(settings));
   if (valid.ok()) {
     settings_ = std::move(valid).value();
   } else {
     settings_error_ = valid.error();
+    settings_.executable = executable;
   }
+  // What a crashed or killed process left (a restart is cleaned up before
+  // it happens, see shutdown); a live download's file is locked and stays.
+  std::string bundle_name;
+  const auto beside = bundle_folder(settings_.executable, bundle_name);
+  sweep_stale_downloads(beside, bundle_name);
+}
+
+bool Updater::shutdown(std::chrono::steady_clock::time_point deadline) {
+  stopping_ = true;  // transfers in flight stop, new work is refused
+  std::unique_lock lock(mutex_);
+  const bool idle = idle_.wait_until(lock, deadline, [this] { return busy_ == 0; });
+  // Kept downloads go now: a restart replaces the process without running
+  // any destructor.
+  std::map<Rid, Pending> dropped;
+  dropped.swap(pending_);
+  lock.unlock();
+  return idle;
 }
 
 Updater::~Updater() {
@@ -56,13 +90,14 @@ Result<Json> Updater::check_now(const CheckOptions& options) {
   std::optional<Manifest> manifest;
   for (const std::string& endpoint : settings_.endpoints) {
     HttpRequest request{
-        substitute_endpoint(endpoint, settings_.current_version, settings_.platform),
-        options.headers,
-        "application/json",
-        settings_.user_agent,
-        options.timeout,
-        options.proxy,
-        settings_.ca_file};
+        .url = substitute_endpoint(endpoint, settings_.current_version, settings_.platform),
+        .headers = options.headers,
+        .default_accept = "application/json",
+        .user_agent = settings_.user_agent,
+        .timeout = options.timeout,  // a manifest is small: a limit on the whole
+        .stall_limit = std::nullopt,
+        .proxy = options.proxy,
+        .ca_file = settings_.ca_file};
     std::string body;
     ResponseHead seen;
     bool too_large = false;
@@ -145,18 +180,33 @@ std::optional<Updater::Pending> Updater::take(Rid rid) {
 
 void Updater::put_back(Rid rid, Pending pending) {
   std::lock_guard lock(mutex_);
+  // Once shutting down, a kept download would outlive the process (a
+  // restart runs no destructor): it goes with `pending` instead.
+  if (stopping_) return;
   pending_.emplace(rid, std::move(pending));
 }
 
 namespace {
 
-// The folder the bundle is in, where the download is kept; none when the
-// executable is not in a bundle (the installation then fails by itself).
-std::optional<fs::path> bundle_folder(const fs::path& executable, std::string& name) {
-  auto bundle = find_bundle(executable);
-  if (!bundle.ok()) return std::nullopt;
-  name = bundle.value().filename().string();
-  return bundle.value().parent_path();
+// The whole archive, read through its held descriptor: a legacy signature
+// covers the archive itself, which Ed25519 reads in one piece. Bounded by
+// the archive size limit.
+Result<std::string> read_whole(const StagedDownload& archive) {
+  std::string whole(archive.size(), '\0');
+  size_t have = 0;
+  while (have < whole.size()) {
+    TAVIMEK_ASSIGN_OR_RETURN(const size_t n,
+                             archive.read_at(have, std::span<char>(whole).subspan(have)));
+    if (n == 0) break;
+    have += n;
+  }
+  whole.resize(have);
+  return whole;
+}
+
+Error too_large(std::uint64_t limit) {
+  return Error{"archive_too_large",
+               "the update archive is larger than " + std::to_string(limit) + " bytes"};
 }
 
 }  // namespace
@@ -164,9 +214,14 @@ std::optional<fs::path> bundle_folder(const fs::path& executable, std::string& n
 Result<std::unique_ptr<StagedDownload>> Updater::fetch_verified(const Pending& pending,
                                                                 const DownloadOptions& options,
                                                                 const EventSink& on_event) {
-  HttpRequest request{pending.artifact.url, options.headers, "application/octet-stream",
-                      settings_.user_agent, options.timeout, options.proxy,
-                      settings_.ca_file};
+  HttpRequest request{.url = pending.artifact.url,
+                      .headers = options.headers,
+                      .default_accept = "application/octet-stream",
+                      .user_agent = settings_.user_agent,
+                      .timeout = std::nullopt,  // a slow download that keeps coming may take long
+                      .stall_limit = options.stall_limit,
+                      .proxy = options.proxy,
+                      .ca_file = settings_.ca_file};
   // Decoded up front so that the digest can be computed as the bytes come;
   // a fault of either is still reported after the download, as always.
   auto key = decode_public_key(settings_.public_key);
@@ -180,9 +235,16 @@ Result<std::unique_ptr<StagedDownload>> Updater::fetch_verified(const Pending& p
   std::optional<Error> save_error;
   ResponseHead head;
   bool started = false;
+  bool oversized = false;
+  const std::uint64_t limit = settings_.max_archive_bytes;
   BodySink sink{[&](const ResponseHead& h) {
                   head = h;
                   if (!successful(h.status)) return false;
+                  // Refused before a byte is written when the server says so.
+                  if (h.content_length && *h.content_length > limit) {
+                    oversized = true;
+                    return false;
+                  }
                   auto staged = StagedDownload::create(beside, bundle_name);
                   if (!staged.ok()) {
                     save_error = staged.error();
@@ -192,6 +254,11 @@ Result<std::unique_ptr<StagedDownload>> Updater::fetch_verified(const Pending& p
                   return true;
                 },
                 [&](std::string_view chunk) {
+                  // Counted as it comes when it did not (or lied).
+                  if (chunk.size() > limit - archive->size()) {
+                    oversized = true;
+                    return false;
+                  }
                   if (!started) {
                     started = true;
                     on_event(event("Started", {{"contentLength", head.content_length
@@ -212,32 +279,62 @@ Result<std::unique_ptr<StagedDownload>> Updater::fetch_verified(const Pending& p
     if (!head.reason.empty()) status += " " + head.reason;
     return Error{"download_status", kDownloadStatus + status};
   }
+  if (oversized) return too_large(limit);  // what was written goes with `archive`
   if (save_error) return *save_error;
   TAVIMEK_RETURN_IF_ERROR(result);
   if (!archive) return Error{"download_save_failed", std::string(kSaveFailed) + "no response body"};
-  TAVIMEK_RETURN_IF_ERROR(archive->close());
+  TAVIMEK_RETURN_IF_ERROR(archive->finish());
   on_event(Json{{"event", "Finished"}});
 
   // Nothing is unpacked before the signature holds.
   TAVIMEK_RETURN_IF_ERROR(key);
   TAVIMEK_RETURN_IF_ERROR(signature);
   if (verifier->needs_whole_data()) {
-    // A legacy signature covers the archive itself, read whole: mapped
-    // from the file rather than copied onto the heap.
-    auto mapped = platform::map_read_only(archive->path());
-    if (!mapped.ok()) {
-      return Error{"download_save_failed", kSaveFailed + mapped.error().detail};
-    }
-    TAVIMEK_RETURN_IF_ERROR(verifier->finish(mapped.value().bytes()));
+    TAVIMEK_ASSIGN_OR_RETURN(const std::string whole, read_whole(*archive));
+    TAVIMEK_RETURN_IF_ERROR(verifier->finish(whole));
   } else {
     TAVIMEK_RETURN_IF_ERROR(verifier->finish());
   }
   return archive;
 }
 
-Result<Json> Updater::install_file(const StagedDownload& archive) {
+Result<Json> Updater::install_file(const Pending& pending, const StagedDownload& archive) {
+  // Checked before this worker starts to replace anything: once begun, an
+  // installation runs to its end (shutdown waits for it).
+  if (stopping_) return shutting_down();
   TAVIMEK_ASSIGN_OR_RETURN(const auto bundle, find_bundle(settings_.executable));
-  TAVIMEK_RETURN_IF_ERROR(install_archive(archive.path(), bundle, seams_));
+  TAVIMEK_ASSIGN_OR_RETURN(const MinisignPublicKey key, decode_public_key(settings_.public_key));
+  TAVIMEK_ASSIGN_OR_RETURN(const MinisignSignature signature,
+                           decode_signature(pending.artifact.signature));
+  // The file was verified when it was downloaded, but a file can change
+  // (or be replaced) after that: the signature is checked again over the
+  // very bytes the unpacker reads, and the installed bundle is touched only
+  // when it holds.
+  StreamingVerifier verifier(key, signature);
+  std::string whole;  // a legacy signature's data: verified, then unpacked
+  if (verifier.needs_whole_data()) {
+    TAVIMEK_ASSIGN_OR_RETURN(whole, read_whole(archive));
+    TAVIMEK_RETURN_IF_ERROR(verifier.finish(whole));
+  }
+  std::uint64_t offset = 0;
+  ArchiveSource source;
+  source.read = [&](std::span<char> buffer) -> Result<size_t> {
+    if (verifier.needs_whole_data()) {
+      const size_t n = std::min<size_t>(buffer.size(), whole.size() - offset);
+      std::copy_n(whole.data() + offset, n, buffer.data());
+      offset += n;
+      return n;
+    }
+    TAVIMEK_ASSIGN_OR_RETURN(const size_t n, archive.read_at(offset, buffer));
+    verifier.update(std::string_view(buffer.data(), n));
+    offset += n;
+    return n;
+  };
+  source.approve = [&]() -> Result<void> {
+    if (verifier.needs_whole_data()) return {};
+    return verifier.finish();
+  };
+  TAVIMEK_RETURN_IF_ERROR(install_archive(source, bundle, seams_));
   return Json(nullptr);
 }
 
@@ -250,6 +347,7 @@ Error unknown_rid(Rid rid) {
 
 std::optional<Error> Updater::refusal() const {
   if (settings_error_) return settings_error_;
+  if (stopping_) return shutting_down();
   // dpkg owns the files of a packaged copy: replacing them here would leave
   // the package database describing files that are gone, and the next
   // package upgrade would overwrite this update anyway.
@@ -281,7 +379,7 @@ Result<Json> Updater::install_now(Rid rid) {
     return Error{"update_not_downloaded",
                  "the update with resource id " + std::to_string(rid) + " has not been downloaded"};
   }
-  auto installed = install_file(*pending->archive);
+  auto installed = install_file(*pending, *pending->archive);
   if (!installed.ok()) put_back(rid, std::move(*pending));
   return installed;
 }
@@ -296,7 +394,7 @@ Result<Json> Updater::download_and_install_now(Rid rid, const DownloadOptions& o
     put_back(rid, std::move(*pending));
     return archive.error();
   }
-  auto installed = install_file(*archive.value());
+  auto installed = install_file(*pending, *archive.value());
   if (!installed.ok()) put_back(rid, std::move(*pending));
   return installed;
 }
@@ -323,15 +421,21 @@ void Updater::start(std::function<void(const EventSink&, const Done&)> work, Eve
   };
   auto finished = std::make_shared<std::atomic<bool>>(false);
   std::lock_guard lock(mutex_);
+  ++busy_;
   // Threads that have ended are joined here, so the list stays short.
   std::erase_if(workers_, [](Worker& w) {
     if (!w.finished->load()) return false;
     w.thread.join();
     return true;
   });
-  workers_.push_back(Worker{std::thread([work = std::move(work), events = std::move(events),
+  workers_.push_back(Worker{std::thread([this, work = std::move(work), events = std::move(events),
                                          finish = std::move(finish), finished] {
                               work(events, finish);
+                              {
+                                std::lock_guard done(mutex_);
+                                if (--busy_ == 0) idle_.notify_all();
+                              }
+                              // Last: start() joins finished threads under mutex_.
                               finished->store(true);
                             }),
                             finished});

@@ -5,12 +5,14 @@
 // check result {rid, currentVersion, version, date, body, rawJson}. A
 // response body longer than kMaxManifestBytes is not read to its end: the
 // transfer stops and that endpoint fails with kManifestTooLarge. The
+// check's `timeout` bounds its whole exchange with each endpoint. The
 // update it offers is kept under `rid` until the process ends or an
-// installation consumes it. download_and_install fetches that update's
-// archive, writing it to a private file beside the bundle as it arrives
-// (see staged_download.h) and computing the signature's digest on the way,
-// so that the archive's size never counts in memory; it sends the download
-// events
+// installation consumes it.
+//
+// download_and_install fetches that update's archive, writing it to a
+// private file beside the bundle as it arrives (see staged_download.h) and
+// computing the signature's digest on the way, so that the archive's size
+// never counts in memory; it sends the download events
 //   {"event":"Started","data":{"contentLength":N or null}}  before the first chunk,
 //   {"event":"Progress","data":{"chunkLength":N}}           for each chunk,
 //   {"event":"Finished"}                                    when the body is complete,
@@ -18,19 +20,39 @@
 // only then unpacks and installs it over the running bundle (see
 // bundle_install.h); it answers null. download and install are the two
 // halves: download keeps the verified archive file under the update's rid,
-// install installs it. The archive file is removed when the download fails
-// or is cancelled, when its update is installed or downloaded again, and
-// when the updater goes away.
+// install installs it.
+//
+// What is installed is exactly what was verified: the installation reads
+// the kept file through the descriptor held since the download (never by
+// its name) and checks the signature again over the very bytes it unpacks,
+// before the installed bundle is touched; a file changed in between fails
+// with signature_mismatch and installs nothing.
+//
+// A download's `stall_limit` (the page's `timeout`) bounds how long the
+// transfer may go without receiving a byte, connecting and the wait for
+// the first byte included, not the whole transfer: a large update over a
+// slow link that keeps arriving is never cut off. An archive larger than
+// the settings' max_archive_bytes is refused: a stated Content-Length
+// over it before the first byte, a body without one when it passes the
+// limit; what was written is removed.
+//
+// The archive file is removed when the download fails or is cancelled,
+// when its update is installed or downloaded again, when the updater shuts
+// down and when it goes away. Files left by a process that ended without
+// that (a crash, a kill) are swept when the next updater is made.
 //
 // Each operation runs on a worker thread of its own. Its events and its
 // result go through `post`, which the owner supplies to carry them to its
 // own thread (the GTK main loop, say); they arrive in order, the result
-// last. Without `post` they are delivered on the worker thread. The
-// destructor stops transfers in flight and waits for the workers; the
-// results of stopped operations are not delivered.
+// last. Without `post` they are delivered on the worker thread. shutdown
+// (for a process about to quit or restart) stops transfers in flight,
+// refuses new work, waits for an installation that has begun up to a
+// deadline and drops kept downloads; the destructor does the same and
+// waits for every worker. The results of stopped operations are not
+// delivered.
 //
-// Errors, by code; the detail is the sentence the page shows on the update
-// card, unchanged from release to release:
+// Errors, by code; each detail is an English sentence for the logs and
+// bug reports, which may change; the page goes by the code:
 //   updater_endpoint_insecure, updater_no_endpoints  the settings' (see
 //                            settings.h), from every operation
 //   current_version_invalid  "the running version is not a semantic
@@ -40,10 +62,13 @@
 //                            successful status
 //   download_status          kDownloadStatus + "404 Not Found": the archive's
 //                            server answered with a failing status
+//   download_stalled         no byte arrived within the download's
+//                            stall limit (see http_client.h)
+//   archive_too_large        "the update archive is larger than N bytes":
+//                            over the settings' max_archive_bytes
 //   download_save_failed     kSaveFailed + the system's reason: the archive
 //                            could not be written to its file (see
-//                            staged_download.h) or, for a legacy signature,
-//                            mapped back to be checked
+//                            staged_download.h)
 //   update_unknown_rid       "no pending update has the resource id N: check
 //                            for updates first"
 //   update_not_downloaded    "the update with resource id N has not been
@@ -54,13 +79,31 @@
 //                            bundle type is a package's, platform_identity.h),
 //                            so nothing is fetched or replaced; the check
 //                            still tells of a newer version
-// and the HTTP client's, the manifest's, the verifier's, the download
-// file's and the installer's (see http_client.h, manifest.h, minisign.h,
-// staged_download.h, bundle_install.h).
+//   updater_shutting_down    the application is quitting or restarting
+// and those of the parts:
+//   HTTP client (http_client.h)   download_failed, http_header_invalid,
+//                                 http_client_unavailable, transfer_stopped
+//   manifest (manifest.h)         manifest_not_json, manifest_not_object,
+//                                 manifest_field_missing,
+//                                 manifest_field_invalid,
+//                                 manifest_platform_missing
+//   verifier (minisign.h)         public_key_undecodable, public_key_malformed,
+//                                 public_key_unsupported, signature_undecodable,
+//                                 signature_malformed, signature_unsupported,
+//                                 signature_key_mismatch, signature_mismatch,
+//                                 signature_comment_mismatch,
+//                                 signature_library_unavailable
+//   unpacking (archive_unpack.h)  archive_not_gzip_tar, archive_unreadable,
+//                                 archive_unsafe_entry, archive_empty,
+//                                 archive_unpack_failed
+//   installer (bundle_install.h)  bundle_not_found, install_folder_failed,
+//                                 install_move_refused, install_move_failed,
+//                                 install_restore_failed
 #pragma once
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -106,7 +149,8 @@ struct CheckOptions {
 
 struct DownloadOptions {
   Headers headers;
-  std::optional<std::chrono::milliseconds> timeout;
+  // How long the transfer may go without a byte arriving (see above).
+  std::optional<std::chrono::milliseconds> stall_limit;
   std::optional<std::string> proxy;
 };
 
@@ -129,6 +173,9 @@ class Updater {
   void download(Rid rid, DownloadOptions options, EventSink on_event, Done done);
   void install(Rid rid, Done done);
   void download_and_install(Rid rid, DownloadOptions options, EventSink on_event, Done done);
+
+  // See above. True when no worker is left by `deadline`. Any thread.
+  bool shutdown(std::chrono::steady_clock::time_point deadline);
 
   // What the workers run, on the calling thread; events go straight to
   // `on_event`.
@@ -153,7 +200,9 @@ class Updater {
   Result<std::unique_ptr<StagedDownload>> fetch_verified(const Pending& pending,
                                                          const DownloadOptions& options,
                                                          const EventSink& on_event);
-  Result<Json> install_file(const StagedDownload& archive);
+  // Installs the verified `archive` of `pending`, checking its signature
+  // again over the bytes it unpacks.
+  Result<Json> install_file(const Pending& pending, const StagedDownload& archive);
   // Why download and install refuse to start: the settings' fault, or a
   // copy the package manager owns.
   [[nodiscard]] std::optional<Error> refusal() const;
@@ -168,10 +217,12 @@ class Updater {
   InstallSeams seams_;
   std::atomic<bool> stopping_{false};
 
-  std::mutex mutex_;  // guards pending_, next_rid_, workers_
+  std::mutex mutex_;  // guards pending_, next_rid_, workers_, busy_
+  std::condition_variable idle_;
   std::map<Rid, Pending> pending_;
   Rid next_rid_ = 1;
   std::vector<Worker> workers_;
+  int busy_ = 0;  // workers that have not ended
 };
 
 }  // namespace tavimek::updater

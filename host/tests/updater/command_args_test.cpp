@@ -25,7 +25,7 @@ TEST(CommandArgsTest, ReadsWhatThePageSends) {
 
   const auto download = download_options_from(Json{{"rid", 3}, {"timeout", 120000.0}});
   ASSERT_THAT(download, IsOk());
-  EXPECT_EQ(download.value().timeout, std::chrono::milliseconds(120000));
+  EXPECT_EQ(download.value().stall_limit, std::chrono::milliseconds(120000));
   EXPECT_TRUE(download.value().headers.empty());
   EXPECT_EQ(rid_from(Json{{"rid", 3}}).value(), 3u);
   EXPECT_EQ(check_options_from(Json::object()).value().timeout, std::nullopt);

@@ -4,6 +4,7 @@
 // place. Runs on a display (the tests run under Xvfb).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <nlohmann/json.hpp>
 
@@ -81,6 +82,50 @@ TEST(SelfUpdateTest, TheAppInstallsASignedReleaseAndRestartsIntoIt) {
     ASSERT_EQ(requests.size(), 1u) << path;
     EXPECT_EQ(requests[0].find("authorization")->second, "Bearer probe-token") << path;
   }
+}
+
+// The page downloads an update (the host keeps the file for a later
+// install) and restarts instead of installing: the restart replaces the
+// process without running its destructors, yet the kept file is gone.
+TEST(SelfUpdateTest, ARestartAfterADownloadLeavesNothingBehind) {
+  testing::TempDir dir;
+  const fs::path bundle = dir.path() / "Probe.app";
+  const fs::path macos = bundle / "Contents/MacOS";
+  fs::create_directories(macos);
+  fs::copy_file(TAVIMEK_UPDATER_PROBE_PATH, macos / "updater_probe");
+  testing::write_file(bundle / "Contents/Info.plist", plist_naming("updater_probe"));
+
+  const std::string archive = make_tar_gz({
+      {"Probe.app", T::kDir, "", 0755},
+      {"Probe.app/Contents/MacOS/next", T::kFile, "#!/bin/sh\necho new\n", 0755},
+  });
+  const auto ca = testing::make_identity("self-update CA", nullptr);
+  testing::write_pem(ca, dir.path() / "ca.pem");
+  testing::HttpsServer server(ca);
+  testing::MinisignKey key(dir.path() / "keys");
+  server.route("/latest.json", {200, Json{{"version", "0.2.0"},
+                                          {"url", server.url("/Probe.app.tar.gz")},
+                                          {"signature", key.sign(archive)}}
+                                         .dump()});
+  server.route("/Probe.app.tar.gz", {200, archive});
+
+  tavimek::testing::ChildProcess app((macos / "updater_probe").string(),
+                                     {"UPDATER_PROBE_RESTARTED"},
+                                     {"XDG_DATA_HOME=" + (dir.path() / "data").string()},
+                                     {server.url("/latest.json"), key.public_key(),
+                                      (dir.path() / "ca.pem").string(), "download-then-restart"});
+  const auto status = app.wait_for_exit(std::chrono::seconds(90));
+  ASSERT_TRUE(status.has_value()) << "the app did not end: " << app.output() << app.errors();
+  EXPECT_EQ(app.output(), "{\"kept\":\"0.2.0\"}\n{\"restarted\":true}\n") << app.errors();
+  ASSERT_EQ(server.requests("/Probe.app.tar.gz").size(), 1u);
+
+  std::vector<std::string> beside;
+  for (const auto& e : fs::directory_iterator(dir.path())) {
+    beside.push_back(e.path().filename().string());
+  }
+  std::sort(beside.begin(), beside.end());
+  EXPECT_EQ(beside, (std::vector<std::string>{"Probe.app", "ca.pem", "data", "keys"}));
+  EXPECT_TRUE(fs::exists(macos / "updater_probe")) << "nothing was installed";
 }
 
 }  // namespace

@@ -4,10 +4,16 @@
 // (probe_page/update.js).
 //
 // usage: updater_probe <manifest address> <public key (Base64)> <CA file>
+//                      [scenario]
 //
-// The page's notes are printed to standard output as JSON lines. After the
-// restart the new bundle's program runs in this process's place.
+// The scenario "download-then-restart" only downloads the update (kept for
+// a later install) before restarting; the restarted probe notes that it
+// runs again and quits. The page's notes are printed to standard output as
+// JSON lines. After an installing restart the new bundle's program runs in
+// this process's place.
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 
 #include "app/app_config.h"
 #include "app/run.h"
@@ -21,10 +27,15 @@ const AssetTable& updater_probe_assets();
 using namespace tavimek;
 
 int main(int argc, char** argv) {
-  if (argc != 4) {
-    std::fprintf(stderr, "usage: updater_probe <manifest address> <public key> <CA file>\n");
+  if (argc != 4 && argc != 5) {
+    std::fprintf(stderr,
+                 "usage: updater_probe <manifest address> <public key> <CA file> [scenario]\n");
     return 2;
   }
+  const std::string scenario = argc == 5 ? argv[4] : "install";
+  // The restart keeps the environment: the next process knows it is one.
+  const bool restarted = std::getenv("UPDATER_PROBE_RESTARTED") != nullptr;
+  ::setenv("UPDATER_PROBE_RESTARTED", "1", 1);
   updater::UpdaterSettings settings;
   settings.endpoints = {argv[1]};
   settings.public_key = argv[2];
@@ -35,8 +46,12 @@ int main(int argc, char** argv) {
 
   AppOverrides overrides;
   overrides.updater = settings;
-  overrides.add_services = [](shell::AppBuilder& builder) {
+  overrides.add_services = [scenario, restarted](shell::AppBuilder& builder) {
     shell::Service probe{.name = "probe"};
+    probe.commands.emplace(
+        "scenario", [scenario, restarted](const shell::CommandCall&) -> shell::CommandResult {
+          return shell::Json{{"scenario", scenario}, {"restarted", restarted}};
+        });
     probe.commands.emplace("note", [](const shell::CommandCall& call) -> shell::CommandResult {
       std::printf("%s\n",
                   call.args.dump(-1, ' ', false, shell::Json::error_handler_t::replace).c_str());
@@ -50,6 +65,6 @@ int main(int argc, char** argv) {
     builder.add_service(std::move(probe));
   };
   overrides.assets = &assets::updater_probe_assets();
-  overrides.extra_grants = {"plugin:probe|note", "plugin:probe|quit"};
+  overrides.extra_grants = {"plugin:probe|note", "plugin:probe|quit", "plugin:probe|scenario"};
   return run_with(StartupHooks{}, LaunchOptions{}, overrides);
 }

@@ -6,6 +6,7 @@
 #include <condition_variable>
 #include <mutex>
 
+#include "shell/app_builder.h"
 #include "shell/dispatcher.h"
 #include "testing/contract_names.h"
 #include "testing/https_server.h"
@@ -15,6 +16,7 @@
 namespace tavimek::shell {
 namespace {
 
+namespace fs = std::filesystem;
 using tavimek::testing::IsOk;
 using updater::testing::HttpsServer;
 using updater::testing::kInstalledVersion;
@@ -122,13 +124,14 @@ TEST(UpdaterServiceTest, SettingsRefusedAtStartUpAnswerEveryCommand) {
       PermissionTable(std::vector<Grant>{{"main", {command_names::kUpdaterCheck}}}));
   Page page;
   EXPECT_EQ(page.call(dispatcher, command_names::kUpdaterCheck, Json::object()).error().message(),
-            "The configured updater endpoint must use a secure protocol like `https`.");
+            "updater_endpoint_insecure: The configured updater endpoint must use a secure protocol "
+            "like `https`.");
 }
 
-// The update card shows the text of a failed answer as it is: an updater
-// failure reaches the page as its sentence alone, an argument fault as
-// "invalid_arguments: <command>: <detail>".
-TEST(UpdaterServiceTest, ThePageReceivesTheUpdatersSentences) {
+// A failed answer carries the updater's code first ("code: detail"), which
+// the page goes by; an argument fault is "invalid_arguments: <command>:
+// <detail>".
+TEST(UpdaterServiceTest, ThePageReceivesTheUpdatersCodes) {
   TempDir dir;
   const auto ca = make_identity("service test CA", nullptr);
   updater::testing::write_pem(ca, dir.path() / "ca.pem");
@@ -152,13 +155,13 @@ TEST(UpdaterServiceTest, ThePageReceivesTheUpdatersSentences) {
   };
   const Case cases[] = {
       {command_names::kUpdaterCheck, Json::object(),
-       "Could not fetch a valid release JSON from the remote"},
+       "no_valid_release: Could not fetch a valid release JSON from the remote"},
       {command_names::kUpdaterInstall,
        {{"rid", 99}},
-       "no pending update has the resource id 99: check for updates first"},
+       "update_unknown_rid: no pending update has the resource id 99: check for updates first"},
       {command_names::kUpdaterDownload,
        {{"rid", 99}},
-       "no pending update has the resource id 99: check for updates first"},
+       "update_unknown_rid: no pending update has the resource id 99: check for updates first"},
       {command_names::kUpdaterCheck,
        {{"timeout", "soon"}},
        "invalid_arguments: " + command_names::kUpdaterCheck +
@@ -170,6 +173,49 @@ TEST(UpdaterServiceTest, ThePageReceivesTheUpdatersSentences) {
     ASSERT_FALSE(answer.ok()) << c.command;
     EXPECT_EQ(answer.error().message(), c.answer) << c.command;
   }
+}
+
+// What the shell runs when its loop has ended, before a restart replaces
+// the process without running any destructor: a download kept for a later
+// install is removed then.
+TEST(UpdaterServiceTest, QuittingRemovesAKeptDownloadBeforeARestart) {
+  TempDir dir;
+  const auto ca = make_identity("service test CA", nullptr);
+  updater::testing::write_pem(ca, dir.path() / "ca.pem");
+  HttpsServer server(ca);
+  MinisignKey key(dir.path() / "keys");
+  const std::string archive = make_tar_gz(release_entries("0.2.0"));
+  server.route("/latest.json", {200, Json{{"version", "0.2.0"},
+                                          {"url", server.url("/a.tar.gz")},
+                                          {"signature", key.sign(archive)}}
+                                         .dump()});
+  server.route("/a.tar.gz", {200, archive});
+  updater::UpdaterSettings settings;
+  settings.endpoints = {server.url("/latest.json")};
+  settings.public_key = key.public_key();
+  settings.current_version = kInstalledVersion;
+  settings.executable = make_installed_bundle(dir.path() / "Applications");
+  settings.ca_file = dir.path() / "ca.pem";
+
+  Lifecycle lifecycle;
+  Dispatcher dispatcher;
+  dispatcher.add_service(updater_service(settings, lifecycle));
+  dispatcher.set_permissions(
+      PermissionTable({{"main", {command_names::kUpdaterCheck, command_names::kUpdaterDownload}}}));
+  Page page;
+  const CommandResult checked = page.call(dispatcher, command_names::kUpdaterCheck, {});
+  ASSERT_THAT(checked, IsOk());
+  ASSERT_THAT(
+      page.call(dispatcher, command_names::kUpdaterDownload, {{"rid", checked.value()["rid"]}}),
+      IsOk());
+  const auto beside = [&] {
+    return std::distance(fs::directory_iterator(dir.path() / "Applications"), {});
+  };
+  ASSERT_EQ(beside(), 2) << "the bundle and the kept download";
+
+  lifecycle.request_relaunch();
+  EXPECT_TRUE(lifecycle.finish_work(std::chrono::steady_clock::now() + kQuitGrace));
+  EXPECT_EQ(beside(), 1) << "the bundle alone";
 }
 
 }  // namespace

@@ -431,7 +431,7 @@ TEST_F(UpdaterTest, InstallsASignedReleaseOverTheRunningBundle) {
   Events events;
   DownloadOptions options;
   options.headers = {{"authorization", "Bearer token"}};
-  options.timeout = std::chrono::seconds(120);
+  options.stall_limit = std::chrono::seconds(120);
   auto installed = updater.download_and_install_now(rid, options, std::ref(events));
   ASSERT_THAT(installed, IsOk());
   EXPECT_TRUE(installed.value().is_null());
@@ -515,6 +515,8 @@ TEST_F(UpdaterTest, AFailedDownloadNamesTheStatus) {
   expect_bundle_unchanged();
 }
 
+// The check's limit bounds its whole exchange; a download's bounds a
+// stall, and a server that never answers is one from the start.
 TEST_F(UpdaterTest, TheCallersTimeLimitEndsAStalledExchange) {
   Route stalled;
   stalled.stall = true;
@@ -529,10 +531,47 @@ TEST_F(UpdaterTest, TheCallersTimeLimitEndsAStalledExchange) {
   publish("0.2.0", release_, stalled);
   Updater updater(settings());
   DownloadOptions download;
-  download.timeout = std::chrono::milliseconds(300);
+  download.stall_limit = std::chrono::milliseconds(300);
   Events events;
   EXPECT_THAT(updater.download_and_install_now(checked_rid(updater), download, std::ref(events)),
-              HasCode("download_failed", HasSubstr("timed out")));
+              HasCode("download_stalled", "no data received for 300 ms"));
+  EXPECT_TRUE(events.all.empty());
+  EXPECT_TRUE(beside_bundle().empty());
+  expect_bundle_unchanged();
+}
+
+// A slow link that keeps delivering finishes however long the whole takes;
+// one that stops delivering midway fails once the limit passes without a
+// byte, and leaves nothing.
+TEST_F(UpdaterTest, TheDownloadsLimitBoundsAStallNotTheWholeTransfer) {
+  DownloadOptions download;
+  download.stall_limit = std::chrono::milliseconds(300);
+
+  Route slow;  // about 24 pieces, 60 ms apart: some 1.4 s in all
+  slow.trickle_every = std::chrono::milliseconds(60);
+  slow.trickle_bytes = 16384;
+  publish("0.2.0", large_release_, slow);
+  {
+    Updater updater(settings());
+    Events events;
+    EXPECT_THAT(updater.download_and_install_now(checked_rid(updater), download, std::ref(events)),
+                IsOk());
+    expect_event_sequence(events, large_release_.size(), large_release_.size());
+    EXPECT_EQ(read_file(bundle_ / "Contents/Resources/notes.txt"), "release 0.2.0");
+  }
+
+  reinstall_old_bundle();
+  Route stops;
+  stops.hold_after = large_release_.size() / 2;
+  publish("0.2.0", large_release_, stops);
+  Updater updater(settings());
+  Events events;
+  EXPECT_THAT(updater.download_now(checked_rid(updater), download, std::ref(events)),
+              HasCode("download_stalled"));
+  ASSERT_FALSE(events.all.empty());
+  EXPECT_NE(events.names().back(), "Finished");
+  EXPECT_TRUE(beside_bundle().empty());
+  server_.release_held();
   expect_bundle_unchanged();
 }
 
@@ -831,6 +870,262 @@ TEST_F(UpdaterTest, DestroyingTheUpdaterStopsATransferInFlight) {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }  // returns without waiting for the stalled server
   EXPECT_FALSE(called);
+}
+
+// --- what is installed is what was verified --------------------------------
+
+// The kept file is changed between download and install: rewritten in
+// place (its descriptor then reads the new bytes) or replaced under its
+// name by another file. Only the verified bytes may be installed, on the
+// administrator's route too.
+TEST_F(UpdaterTest, InstallUnpacksOnlyTheBytesItVerified) {
+  const std::string unsigned_release = make_tar_gz(release_entries("6.6.6"));
+  struct Case {
+    const char* name;
+    bool replace_by_rename;
+    bool administrator_route;
+    const char* code;  // nullptr: the verified release is installed
+  };
+  const Case cases[] = {
+      {"rewritten in place", false, false, "signature_mismatch"},
+      {"rewritten in place, administrator's route", false, true, "signature_mismatch"},
+      {"replaced under its name", true, false, nullptr},
+  };
+  for (const auto& c : cases) {
+    reinstall_old_bundle();
+    publish("0.2.0", large_release_);
+    bool elevated = false;
+    InstallSeams seams;
+    if (c.administrator_route) {
+      seams.rename = [](const fs::path&, const fs::path&) {
+        return std::make_error_code(std::errc::permission_denied);
+      };
+      seams.elevate = [&](const fs::path&, const fs::path&) { return elevated = true; };
+    }
+    Updater updater(settings(), {}, seams);
+    const Rid rid = checked_rid(updater);
+    ASSERT_THAT(updater.download_now(rid, {}, [](const Json&) {}), IsOk()) << c.name;
+    const auto kept = beside_bundle();
+    ASSERT_EQ(kept.size(), 1u) << c.name;
+    const fs::path file = kept[0] / "update.tar.gz";
+    if (c.replace_by_rename) {
+      testing::write_file(kept[0] / "other", unsigned_release);
+      fs::rename(kept[0] / "other", file);
+    } else {
+      testing::write_file(file, unsigned_release);  // same file, truncated and rewritten
+    }
+
+    const auto result = updater.install_now(rid);
+    if (c.code == nullptr) {
+      EXPECT_THAT(result, IsOk()) << c.name;
+      EXPECT_EQ(read_file(bundle_ / "Contents/Resources/notes.txt"), "release 0.2.0") << c.name;
+    } else {
+      EXPECT_THAT(result, HasCode(c.code, "the update archive does not match its signature"))
+          << c.name;
+      expect_bundle_unchanged();
+      EXPECT_FALSE(elevated) << c.name;
+      EXPECT_EQ(beside_bundle().size(), 1u) << c.name << ": only the kept download";
+    }
+  }
+}
+
+// In one call the file is as exposed between its last byte and its
+// unpacking: rewritten when the download has finished (and its pieces
+// were verified), it is not installed.
+TEST_F(UpdaterTest, DownloadAndInstallUnpacksOnlyTheBytesItVerified) {
+  const std::string unsigned_release = make_tar_gz(release_entries("6.6.6"));
+  publish("0.2.0", large_release_);
+  Updater updater(settings());
+  const auto rewrite_when_finished = [&](const Json& e) {
+    if (e["event"] != "Finished") return;
+    const auto kept = beside_bundle();
+    ASSERT_EQ(kept.size(), 1u);
+    testing::write_file(kept[0] / "update.tar.gz", unsigned_release);
+  };
+  EXPECT_THAT(updater.download_and_install_now(checked_rid(updater), {}, rewrite_when_finished),
+              HasCode("signature_mismatch"));
+  expect_bundle_unchanged();
+  EXPECT_TRUE(beside_bundle().empty());
+}
+
+// --- the archive's size limit --------------------------------------------------
+
+TEST_F(UpdaterTest, AnArchiveOverTheSizeLimitIsRefusedAndLeavesNothing) {
+  Route stated;  // with its Content-Length
+  Route unannounced;
+  unannounced.chunked = true;
+  const std::uint64_t size = large_release_.size();
+  struct Case {
+    const char* name;
+    const Route* route;
+    std::uint64_t limit;
+    bool accepted;
+    bool any_event;
+  };
+  const Case cases[] = {
+      {"stated length over the limit", &stated, size - 1, false, false},
+      {"unannounced length over the limit", &unannounced, size - 1, false, true},
+      {"stated length at the limit", &stated, size, true, true},
+      {"unannounced length at the limit", &unannounced, size, true, true},
+  };
+  for (const auto& c : cases) {
+    publish("0.2.0", large_release_, *c.route);
+    UpdaterSettings s = settings();
+    s.max_archive_bytes = c.limit;
+    Updater updater(s);
+    Events events;
+    size_t most_written = 0;
+    const auto watch = [&](const Json& e) {
+      events(e);
+      for (const auto& folder : beside_bundle()) {
+        most_written = std::max<size_t>(most_written, fs::file_size(folder / "update.tar.gz"));
+      }
+    };
+    const auto result = updater.download_now(checked_rid(updater), {}, watch);
+    if (c.accepted) {
+      EXPECT_THAT(result, IsOk()) << c.name;
+      continue;
+    }
+    EXPECT_THAT(result, HasCode("archive_too_large", "the update archive is larger than " +
+                                                         std::to_string(c.limit) + " bytes"))
+        << c.name;
+    EXPECT_EQ(!events.all.empty(), c.any_event) << c.name;
+    if (!events.all.empty()) {
+      EXPECT_NE(events.names().back(), "Finished") << c.name;
+    }
+    EXPECT_LE(most_written, c.limit) << c.name;
+    EXPECT_TRUE(beside_bundle().empty()) << c.name;
+  }
+  expect_bundle_unchanged();
+}
+
+// A server that never stops: the download ends at the limit, not at the
+// disk's end.
+TEST_F(UpdaterTest, AStreamWithoutEndStopsAtTheLimit) {
+  Route endless;
+  endless.endless = true;
+  publish("0.2.0", release_, endless);
+  UpdaterSettings s = settings();
+  s.max_archive_bytes = 1 << 20;
+  Updater updater(s);
+  EXPECT_THAT(updater.download_and_install_now(checked_rid(updater), {}, [](const Json&) {}),
+              HasCode("archive_too_large"));
+  EXPECT_LT(server_.streamed(), testing::kEndlessBound / 4);
+  EXPECT_TRUE(beside_bundle().empty());
+  expect_bundle_unchanged();
+}
+
+// --- downloads that outlive their process ---------------------------------------
+
+// A download whose process was killed midway leaves its folder; the next
+// updater made removes it, and only what this module would have made and
+// no one holds any more.
+TEST_F(UpdaterTest, ANewUpdaterSweepsDownloadsLeftByAProcessThatDied) {
+  Route held;
+  held.hold_after = large_release_.size() / 2;
+  publish("0.2.0", large_release_, held);
+  int pipe_ends[2];
+  ASSERT_EQ(::pipe(pipe_ends), 0);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(pipe_ends[0]);
+    Updater updater(settings());
+    auto checked = updater.check_now({});
+    if (checked.ok() && checked.value().is_object()) {
+      bool told = false;
+      (void)updater.download_now(checked.value()["rid"].get<Rid>(), {}, [&](const Json& e) {
+        if (e["event"] == "Progress" && !told) {
+          told = true;
+          (void)!::write(pipe_ends[1], "p", 1);
+        }
+      });
+    }
+    ::_exit(1);
+  }
+  ::close(pipe_ends[1]);
+  char byte = 0;
+  ASSERT_EQ(::read(pipe_ends[0], &byte, 1), 1) << "the child's download did not start";
+  ::close(pipe_ends[0]);
+  ::kill(child, SIGKILL);
+  ::waitpid(child, nullptr, 0);
+  server_.release_held();
+  const auto left = beside_bundle();
+  ASSERT_EQ(left.size(), 1u) << "the killed download's folder";
+
+  // What the sweep must leave: other folders that look alike, and a live
+  // download (locked by its owner).
+  const fs::path apps = dir_.path() / "Applications";
+  testing::write_file(apps / ".Test.app.download-aB3xyz/update.tar.gz", "x");
+  testing::write_file(apps / ".Test.app.download-aB3xyz/mine.txt", "someone's");
+  testing::write_file(apps / ".Other.app.download-Qw12er/update.tar.gz", "another bundle's");
+  testing::write_file(apps / ".Test.app.download-toolong7/update.tar.gz", "not its name");
+  testing::write_file(apps / "Test.app.download-Zx98cv/update.tar.gz", "not its name");
+  fs::create_directories(apps / "linked");
+  fs::create_directory_symlink(apps / "linked", apps / ".Test.app.download-Lk00ab");
+  testing::write_file(apps / "linked/update.tar.gz", "through a link");
+  auto live = StagedDownload::create(apps, "Test.app");
+  ASSERT_THAT(live, IsOk());
+  std::set<fs::path> expected;
+  for (const auto& e : fs::directory_iterator(apps)) {
+    if (e.path() != bundle_ && e.path() != left[0]) expected.insert(e.path());
+  }
+
+  Updater updater(settings());
+  std::set<fs::path> after;
+  for (const auto& e : fs::directory_iterator(apps)) {
+    if (e.path() != bundle_) after.insert(e.path());
+  }
+  EXPECT_EQ(after, expected);
+  EXPECT_TRUE(fs::exists(live.value()->path()));
+  EXPECT_TRUE(fs::exists(apps / "linked/update.tar.gz"));
+  expect_bundle_unchanged();
+}
+
+// Quitting while an installation runs: the quit waits for it (within its
+// deadline), transfers and kept downloads do not outlive it, and nothing
+// new starts.
+TEST_F(UpdaterTest, ShutdownWaitsForAnInstallationThatHasBegun) {
+  publish("0.2.0", large_release_);
+  std::promise<void> entered;
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  bool first = true;
+  InstallSeams seams;
+  seams.rename = [&](const fs::path& from, const fs::path& to) {
+    if (first) {  // the running bundle moved aside: the installation is under way
+      first = false;
+      entered.set_value();
+      released.wait();
+    }
+    std::error_code ec;
+    fs::rename(from, to, ec);
+    return ec;
+  };
+  Updater updater(settings(), {}, seams);
+  const Rid rid = checked_rid(updater);
+  const Rid other = checked_rid(updater);
+  ASSERT_THAT(updater.download_now(rid, {}, [](const Json&) {}), IsOk());
+  ASSERT_THAT(updater.download_now(other, {}, [](const Json&) {}), IsOk());
+  ASSERT_EQ(beside_bundle().size(), 2u);
+  updater.install(rid, [](Result<Json>) {});
+  entered.get_future().wait();
+
+  // A deadline that passes while the installation is held: not finished.
+  EXPECT_FALSE(updater.shutdown(std::chrono::steady_clock::now() + std::chrono::milliseconds(50)));
+  EXPECT_THAT(updater.install_now(other), HasCode("updater_shutting_down"));
+
+  auto quit = std::async(std::launch::async, [&] {
+    const bool finished =
+        updater.shutdown(std::chrono::steady_clock::now() + std::chrono::seconds(60));
+    return std::pair{finished, read_file(bundle_ / "Contents/Resources/notes.txt")};
+  });
+  EXPECT_EQ(quit.wait_for(std::chrono::milliseconds(200)), std::future_status::timeout)
+      << "the quit did not wait for the installation";
+  release.set_value();
+  const auto [finished, notes] = quit.get();
+  EXPECT_TRUE(finished);
+  EXPECT_EQ(notes, "release 0.2.0") << "the installation ran to its end first";
+  EXPECT_TRUE(beside_bundle().empty()) << "kept downloads go with the quit";
 }
 
 }  // namespace

@@ -24,15 +24,10 @@ Error argument_error(const CommandCall& call, const Error& error) {
   return Error{error.code, call.name + ": " + error.detail};
 }
 
-// The answer the page gets: an updater failure is told by its sentence
-// alone (the detail), which the update card shows as it is; the page has
-// always received that text, not "code: sentence".
+// The answer the page gets: the updater's error as it is, which the
+// bridge sends as "code: detail"; the page goes by the code.
 Updater::Done answer_page(Reply reply) {
-  return [reply = std::move(reply)](Result<Json> result) {
-    if (result.ok()) return reply(std::move(result));
-    const Error& error = result.error();
-    reply(Error{error.detail.empty() ? error.code : error.detail, ""});
-  };
+  return [reply = std::move(reply)](Result<Json> result) { reply(std::move(result)); };
 }
 
 // Where the download events of a call go: the page channel its `onEvent`
@@ -51,19 +46,18 @@ Result<Updater::EventSink> event_sink(const CommandCall& call, bool required) {
 
 }  // namespace
 
-Service updater_service(updater::UpdaterSettings settings) {
-  // Replies and channel messages may be sent from any thread (the bridge
-  // carries them to the main thread in order), so the updater delivers
-  // them straight from its workers.
-  auto engine = std::make_shared<Updater>(std::move(settings));
+namespace {
+
+Service service_over(const std::shared_ptr<Updater>& engine) {
   namespace granted = contract::commands::granted;
   Service service{.name = service_part(granted::kUpdaterCheck)};
 
-  service.async_commands.emplace(command_part(granted::kUpdaterCheck), [engine](const CommandCall& call, Reply reply) {
-    auto options = updater::check_options_from(call.args);
-    if (!options.ok()) return reply(argument_error(call, options.error()));
-    engine->check(std::move(options).value(), answer_page(std::move(reply)));
-  });
+  service.async_commands.emplace(
+      command_part(granted::kUpdaterCheck), [engine](const CommandCall& call, Reply reply) {
+        auto options = updater::check_options_from(call.args);
+        if (!options.ok()) return reply(argument_error(call, options.error()));
+        engine->check(std::move(options).value(), answer_page(std::move(reply)));
+      });
 
   const auto downloading = [engine](bool install, bool events_required) {
     return [engine, install, events_required](const CommandCall& call, Reply reply) {
@@ -84,14 +78,36 @@ Service updater_service(updater::UpdaterSettings settings) {
   };
   service.async_commands.emplace(command_part(granted::kUpdaterDownloadAndInstall),
                                  downloading(true, true));
-  service.async_commands.emplace(command_part(granted::kUpdaterDownload), downloading(false, false));
+  service.async_commands.emplace(command_part(granted::kUpdaterDownload),
+                                 downloading(false, false));
 
-  service.async_commands.emplace(command_part(granted::kUpdaterInstall), [engine](const CommandCall& call, Reply reply) {
-    auto rid = updater::rid_from(call.args);
-    if (!rid.ok()) return reply(argument_error(call, rid.error()));
-    engine->install(rid.value(), answer_page(std::move(reply)));
-  });
+  service.async_commands.emplace(command_part(granted::kUpdaterInstall),
+                                 [engine](const CommandCall& call, Reply reply) {
+                                   auto rid = updater::rid_from(call.args);
+                                   if (!rid.ok()) return reply(argument_error(call, rid.error()));
+                                   engine->install(rid.value(), answer_page(std::move(reply)));
+                                 });
   return service;
+}
+
+}  // namespace
+
+// Replies and channel messages may be sent from any thread (the bridge
+// carries them to the main thread in order), so the updater delivers them
+// straight from its workers.
+Service updater_service(updater::UpdaterSettings settings) {
+  return service_over(std::make_shared<Updater>(std::move(settings)));
+}
+
+Service updater_service(updater::UpdaterSettings settings, shell::Lifecycle& lifecycle) {
+  auto engine = std::make_shared<Updater>(std::move(settings));
+  // Quitting or restarting stops downloads, waits for an installation that
+  // has begun, and removes kept downloads before a restart replaces the
+  // process.
+  lifecycle.add_work_to_finish([engine](std::chrono::steady_clock::time_point deadline) {
+    return engine->shutdown(deadline);
+  });
+  return service_over(engine);
 }
 
 }  // namespace tavimek
