@@ -83,6 +83,7 @@ const SENTENCES: Readonly<Record<string, string>> = Object.freeze({
     'Esta instalación se actualiza con el gestor de paquetes del sistema, no desde aquí.',
   update_not_downloaded: 'El update no terminó de descargarse; busca e instala de nuevo.',
   update_unknown_rid: 'El update ya no está pendiente; busca de nuevo.',
+  updater_shutting_down: `Tavimek se estaba cerrando; ${NOTHING_INSTALLED}.`,
   // The check that runs again before installing.
   updater_no_endpoints: NO_CHANNEL,
   updater_endpoint_insecure: NO_CHANNEL,
