@@ -497,21 +497,50 @@ TEST(AppStartFailureTest, WithoutADisplayItWritesOneLineAndExits101) {
 
 // Automation options the app refuses end the start before any window, with
 // one line naming why (a test harness that mistyped one sees it at once).
+// The app users run refuses every one of them: automation is the
+// automation build's alone.
 TEST(AppStartFailureTest, RefusedAutomationOptionsWriteOneLineAndExit101) {
-  const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
-      {{"--automation-ca-file=/etc/hostname"},
-       "automation_required: automation options need --automation\n"},
-      {{"--automation", "--automation-ca-file=ca.pem"}, "invalid_ca_file: ca.pem\n"},
-      {{"--automation", "--automation-updater-endpoint=http://127.0.0.1/latest.json"},
-       "invalid_updater_endpoint: http://127.0.0.1/latest.json\n"},
+  namespace fs = std::filesystem;
+  const std::string unavailable =
+      "automation_unavailable: this build was configured without automation mode\n";
+  const std::string own_bundle =
+      fs::path(TAVIMEK_AUTOMATION_APP_PATH).parent_path().parent_path().parent_path().string();
+  struct Case {
+    const char* app;
+    std::vector<std::string> arguments;
+    std::string line;
   };
-  for (const auto& [arguments, line] : cases) {
-    ChildProcess app(TAVIMEK_APP_PATH, {}, {}, arguments);
+  const std::vector<Case> cases = {
+      {TAVIMEK_APP_PATH, {"--automation"}, unavailable},
+      {TAVIMEK_APP_PATH, {"--automation", "--automation-ca-file=/etc/hostname"}, unavailable},
+      {TAVIMEK_APP_PATH, {"--automation-updater-endpoint=https://127.0.0.1/l.json"}, unavailable},
+      {TAVIMEK_AUTOMATION_APP_PATH,
+       {"--automation-ca-file=/etc/hostname"},
+       "automation_required: automation options need --automation\n"},
+      {TAVIMEK_AUTOMATION_APP_PATH,
+       {"--automation", "--automation-ca-file=ca.pem"},
+       "invalid_ca_file: ca.pem\n"},
+      {TAVIMEK_AUTOMATION_APP_PATH,
+       {"--automation", "--automation-updater-endpoint=http://127.0.0.1/latest.json"},
+       "invalid_updater_endpoint: http://127.0.0.1/latest.json\n"},
+      // An automation run may install over a scratch copy only, never over
+      // the bundle it was started from (or a folder holding it).
+      {TAVIMEK_AUTOMATION_APP_PATH,
+       {"--automation", "--automation-install-bundle=" + own_bundle},
+       "install_bundle_in_use: " + own_bundle + " holds or is inside the running program's " +
+           own_bundle + "\n"},
+      {TAVIMEK_AUTOMATION_APP_PATH,
+       {"--automation", "--automation-install-bundle=" + fs::path(own_bundle).parent_path().string()},
+       "install_bundle_in_use: " + fs::path(own_bundle).parent_path().string() +
+           " holds or is inside the running program's " + own_bundle + "\n"},
+  };
+  for (const auto& c : cases) {
+    ChildProcess app(c.app, {}, {}, c.arguments);
     const auto status = app.wait_for_exit(20s);
-    ASSERT_TRUE(status.has_value());
-    ASSERT_TRUE(WIFEXITED(*status));
-    EXPECT_EQ(WEXITSTATUS(*status), 101) << line;
-    EXPECT_EQ(app.errors(), line);
+    ASSERT_TRUE(status.has_value()) << c.line;
+    ASSERT_TRUE(WIFEXITED(*status)) << c.line;
+    EXPECT_EQ(WEXITSTATUS(*status), 101) << c.line;
+    EXPECT_EQ(app.errors(), c.line);
   }
 }
 
