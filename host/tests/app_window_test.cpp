@@ -339,9 +339,13 @@ TEST_F(AppWindowTest, ASecondStartBringsTheRunningWindowForwardAndEnds) {
   const CoveringWindow cover(d);
   ASSERT_TRUE(above(d, cover.get(), window_));
 
-  ChildProcess second(TAVIMEK_APP_PATH);
+  // The debug log says when the start decides how to draw: a start that
+  // only hands over makes no GL context to decide with.
+  ChildProcess second(TAVIMEK_APP_PATH, {}, {"G_MESSAGES_DEBUG=tavimek-shell"});
   expect_clean_exit(second, "the second start");
   EXPECT_THAT(second.errors(), ::testing::HasSubstr(kHandingOver));
+  EXPECT_THAT(second.output() + second.errors(),
+              ::testing::Not(::testing::HasSubstr("rendering on the")));
 
   EXPECT_TRUE(within(10s, [&] { return above(d, window_, cover.get()); }))
       << "the running window was not brought forward";
@@ -455,16 +459,23 @@ TEST(AppRenderingTest, DecidesFromTheDisplaysGlAndFollowsTheUsersRequest) {
   Display display;
   ASSERT_NE(display.get(), nullptr) << "needs an X server (run under xvfb-run)";
   struct Case {
-    const char* request;  // TAVIMEK_RENDERING, or null for unset
+    const char* request;  // TAVIMEK_RENDERING's value or a whole variable; null: neither
     const char* logged;
   };
   for (const auto& c : {
            Case{nullptr, "rendering on the CPU: GL renders on the CPU here (llvmpipe"},
            Case{"software", "rendering on the CPU: asked for with TAVIMEK_RENDERING"},
            Case{"gpu", "rendering on the GPU: asked for with TAVIMEK_RENDERING"},
+           // The user's own choice of GTK renderer: the page follows it,
+           // and the display's GL is not asked.
+           Case{"GSK_RENDERER=cairo", "rendering on the CPU: GSK_RENDERER=cairo"},
        }) {
     std::vector<std::string> set{"G_MESSAGES_DEBUG=tavimek-shell"};
-    if (c.request != nullptr) set.push_back(std::string("TAVIMEK_RENDERING=") + c.request);
+    if (c.request != nullptr) {
+      const std::string request = c.request;
+      set.push_back(request.find('=') != std::string::npos ? request
+                                                            : "TAVIMEK_RENDERING=" + request);
+    }
     ChildProcess app(TAVIMEK_APP_PATH, {"TAVIMEK_RENDERING", "GSK_RENDERER"}, set);
     const Window window = find_window(display.get(), app.pid(), 30s);
     ASSERT_NE(window, None) << app.errors();
