@@ -15,6 +15,5 @@ constexpr auto kAutomation = tavimek::AutomationBuild::refused;
 #endif
 
 int main(int argc, char** argv) {
-  return tavimek::run(std::span<const char* const>(argv + 1, argc > 0 ? argc - 1 : 0),
-                      kAutomation);
+  return tavimek::run(std::span<const char* const>(argv + 1, argc > 0 ? argc - 1 : 0), kAutomation);
 }

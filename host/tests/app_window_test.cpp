@@ -474,7 +474,7 @@ TEST(AppRenderingTest, DecidesFromTheDisplaysGlAndFollowsTheUsersRequest) {
     if (c.request != nullptr) {
       const std::string request = c.request;
       set.push_back(request.find('=') != std::string::npos ? request
-                                                            : "TAVIMEK_RENDERING=" + request);
+                                                           : "TAVIMEK_RENDERING=" + request);
     }
     ChildProcess app(TAVIMEK_APP_PATH, {"TAVIMEK_RENDERING", "GSK_RENDERER"}, set);
     const Window window = find_window(display.get(), app.pid(), 30s);
@@ -541,7 +541,8 @@ TEST(AppStartFailureTest, RefusedAutomationOptionsWriteOneLineAndExit101) {
        "install_bundle_in_use: " + own_bundle + " holds or is inside the running program's " +
            own_bundle + "\n"},
       {TAVIMEK_AUTOMATION_APP_PATH,
-       {"--automation", "--automation-install-bundle=" + fs::path(own_bundle).parent_path().string()},
+       {"--automation",
+        "--automation-install-bundle=" + fs::path(own_bundle).parent_path().string()},
        "install_bundle_in_use: " + fs::path(own_bundle).parent_path().string() +
            " holds or is inside the running program's " + own_bundle + "\n"},
   };

@@ -3,6 +3,8 @@
 // on the main thread while the shell's loop runs, and never on the worker
 // once the loop has returned (nobody owns the main context then, and GLib's
 // invoke would run it right there, calling WebKit from that thread).
+#include "shell/main_thread.h"
+
 #include <glib.h>
 #include <gtest/gtest.h>
 
@@ -11,8 +13,6 @@
 #include <thread>
 #include <utility>
 #include <vector>
-
-#include "shell/main_thread.h"
 
 namespace tavimek::shell {
 namespace {

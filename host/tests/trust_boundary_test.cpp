@@ -226,9 +226,7 @@ TEST_F(TrustBoundaryTest, NoNavigationTakesTheWindowAway) {
 // WebKit would save a link with a `download` attribute in the user's
 // download folder without asking the navigation policy; the window
 // cancels every download (refused in NoNavigationTakesTheWindowAway).
-TEST_F(TrustBoundaryTest, DownloadsSaveNothing) {
-  EXPECT_EQ(runs_["saved"], Json::array());
-}
+TEST_F(TrustBoundaryTest, DownloadsSaveNothing) { EXPECT_EQ(runs_["saved"], Json::array()); }
 
 TEST_F(TrustBoundaryTest, ShortcutsAndMouseButtonsDoNotNavigate) {
   const Json& outcome = navigation()["shortcuts"];

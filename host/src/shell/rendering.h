@@ -51,8 +51,7 @@ inline constexpr const char* kGtkRendererVariable = "GSK_RENDERER";
 // The choice for `request` and the user's GSK_RENDERER (null or empty: not
 // set); only an automatic request without GSK_RENDERER asks `gl_renderer`
 // for the display's GL renderer string (nullopt: no usable GL at all).
-[[nodiscard]] RenderingDecision decide_rendering(RenderingRequest request,
-                                                 const char* gtk_renderer,
+[[nodiscard]] RenderingDecision decide_rendering(RenderingRequest request, const char* gtk_renderer,
                                                  const GlRendererProbe& gl_renderer);
 
 // The GL renderer string of the default display's GL, or nullopt when GL

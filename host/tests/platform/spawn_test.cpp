@@ -3,6 +3,8 @@
 // of this process: a descriptor it holds open without close-on-exec (as a
 // library on another thread may) must not leak into a child that can
 // outlive the app.
+#include "platform/spawn.h"
+
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -11,8 +13,6 @@
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include "platform/spawn.h"
 
 namespace tavimek::platform {
 namespace {
