@@ -513,7 +513,8 @@ TEST(AppStartFailureTest, WithoutADisplayItWritesOneLineAndExits101) {
 TEST(AppStartFailureTest, RefusedAutomationOptionsWriteOneLineAndExit101) {
   namespace fs = std::filesystem;
   const std::string unavailable =
-      "automation_unavailable: this build was configured without automation mode\n";
+      "automation_unavailable: this executable takes no automation options (the automation build "
+      "does)\n";
   const std::string own_bundle =
       fs::path(TAVIMEK_AUTOMATION_APP_PATH).parent_path().parent_path().parent_path().string();
   struct Case {

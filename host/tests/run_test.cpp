@@ -61,7 +61,8 @@ TEST_F(RunDeathTest, TheAppUsersRunRefusesAutomationOptions) {
                              "--automation-install-bundle=/tmp/Scratch.app"}) {
     const char* const arguments[] = {option};
     EXPECT_EXIT(run(arguments), ::testing::ExitedWithCode(101),
-                "^automation_unavailable: this build was configured without automation mode\n$")
+                "^automation_unavailable: this executable takes no automation options "
+                "\\(the automation build does\\)\n$")
         << option;
   }
 }

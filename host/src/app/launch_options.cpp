@@ -42,7 +42,8 @@ Result<LaunchOptions> parse_launch_options(std::span<const char* const> argument
     const std::string_view argument(raw);
     if (!argument.starts_with(kFlag)) continue;
     if (!automation_built) {
-      return Error{"automation_unavailable", "this build was configured without automation mode"};
+      return Error{"automation_unavailable",
+                   "this executable takes no automation options (the automation build does)"};
     }
     if (argument == kFlag) {
       options.automation = true;
