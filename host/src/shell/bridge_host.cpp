@@ -54,7 +54,7 @@ ChannelSender channel_sender(std::shared_ptr<ViewHandle> handle,
   return [handle = std::move(handle), binding = std::move(binding),
           document_key = std::move(document_key)](ChannelId channel, const Json& message) {
     post_to_main_thread([handle, binding, document_key,
-                    script = channel_message_script(document_key, channel, message)] {
+                         script = channel_message_script(document_key, channel, message)] {
       if (binding->key() != document_key) return;
       WebKitWebView* view = handle->get();
       if (view == nullptr) return;
