@@ -339,9 +339,13 @@ TEST_F(AppWindowTest, ASecondStartBringsTheRunningWindowForwardAndEnds) {
   const CoveringWindow cover(d);
   ASSERT_TRUE(above(d, cover.get(), window_));
 
-  ChildProcess second(TAVIMEK_APP_PATH);
+  // The debug log says when the start decides how to draw: a start that
+  // only hands over makes no GL context to decide with.
+  ChildProcess second(TAVIMEK_APP_PATH, {}, {"G_MESSAGES_DEBUG=tavimek-shell"});
   expect_clean_exit(second, "the second start");
   EXPECT_THAT(second.errors(), ::testing::HasSubstr(kHandingOver));
+  EXPECT_THAT(second.output() + second.errors(),
+              ::testing::Not(::testing::HasSubstr("rendering on the")));
 
   EXPECT_TRUE(within(10s, [&] { return above(d, window_, cover.get()); }))
       << "the running window was not brought forward";
@@ -455,16 +459,23 @@ TEST(AppRenderingTest, DecidesFromTheDisplaysGlAndFollowsTheUsersRequest) {
   Display display;
   ASSERT_NE(display.get(), nullptr) << "needs an X server (run under xvfb-run)";
   struct Case {
-    const char* request;  // TAVIMEK_RENDERING, or null for unset
+    const char* request;  // TAVIMEK_RENDERING's value or a whole variable; null: neither
     const char* logged;
   };
   for (const auto& c : {
            Case{nullptr, "rendering on the CPU: GL renders on the CPU here (llvmpipe"},
            Case{"software", "rendering on the CPU: asked for with TAVIMEK_RENDERING"},
            Case{"gpu", "rendering on the GPU: asked for with TAVIMEK_RENDERING"},
+           // The user's own choice of GTK renderer: the page follows it,
+           // and the display's GL is not asked.
+           Case{"GSK_RENDERER=cairo", "rendering on the CPU: GSK_RENDERER=cairo"},
        }) {
     std::vector<std::string> set{"G_MESSAGES_DEBUG=tavimek-shell"};
-    if (c.request != nullptr) set.push_back(std::string("TAVIMEK_RENDERING=") + c.request);
+    if (c.request != nullptr) {
+      const std::string request = c.request;
+      set.push_back(request.find('=') != std::string::npos ? request
+                                                           : "TAVIMEK_RENDERING=" + request);
+    }
     ChildProcess app(TAVIMEK_APP_PATH, {"TAVIMEK_RENDERING", "GSK_RENDERER"}, set);
     const Window window = find_window(display.get(), app.pid(), 30s);
     ASSERT_NE(window, None) << app.errors();
@@ -497,21 +508,52 @@ TEST(AppStartFailureTest, WithoutADisplayItWritesOneLineAndExits101) {
 
 // Automation options the app refuses end the start before any window, with
 // one line naming why (a test harness that mistyped one sees it at once).
+// The app users run refuses every one of them: automation is the
+// automation build's alone.
 TEST(AppStartFailureTest, RefusedAutomationOptionsWriteOneLineAndExit101) {
-  const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
-      {{"--automation-ca-file=/etc/hostname"},
-       "automation_required: automation options need --automation\n"},
-      {{"--automation", "--automation-ca-file=ca.pem"}, "invalid_ca_file: ca.pem\n"},
-      {{"--automation", "--automation-updater-endpoint=http://127.0.0.1/latest.json"},
-       "invalid_updater_endpoint: http://127.0.0.1/latest.json\n"},
+  namespace fs = std::filesystem;
+  const std::string unavailable =
+      "automation_unavailable: this executable takes no automation options (the automation build "
+      "does)\n";
+  const std::string own_bundle =
+      fs::path(TAVIMEK_AUTOMATION_APP_PATH).parent_path().parent_path().parent_path().string();
+  struct Case {
+    const char* app;
+    std::vector<std::string> arguments;
+    std::string line;
   };
-  for (const auto& [arguments, line] : cases) {
-    ChildProcess app(TAVIMEK_APP_PATH, {}, {}, arguments);
+  const std::vector<Case> cases = {
+      {TAVIMEK_APP_PATH, {"--automation"}, unavailable},
+      {TAVIMEK_APP_PATH, {"--automation", "--automation-ca-file=/etc/hostname"}, unavailable},
+      {TAVIMEK_APP_PATH, {"--automation-updater-endpoint=https://127.0.0.1/l.json"}, unavailable},
+      {TAVIMEK_AUTOMATION_APP_PATH,
+       {"--automation-ca-file=/etc/hostname"},
+       "automation_required: automation options need --automation\n"},
+      {TAVIMEK_AUTOMATION_APP_PATH,
+       {"--automation", "--automation-ca-file=ca.pem"},
+       "invalid_ca_file: ca.pem\n"},
+      {TAVIMEK_AUTOMATION_APP_PATH,
+       {"--automation", "--automation-updater-endpoint=http://127.0.0.1/latest.json"},
+       "invalid_updater_endpoint: http://127.0.0.1/latest.json\n"},
+      // An automation run may install over a scratch copy only, never over
+      // the bundle it was started from (or a folder holding it).
+      {TAVIMEK_AUTOMATION_APP_PATH,
+       {"--automation", "--automation-install-bundle=" + own_bundle},
+       "install_bundle_in_use: " + own_bundle + " holds or is inside the running program's " +
+           own_bundle + "\n"},
+      {TAVIMEK_AUTOMATION_APP_PATH,
+       {"--automation",
+        "--automation-install-bundle=" + fs::path(own_bundle).parent_path().string()},
+       "install_bundle_in_use: " + fs::path(own_bundle).parent_path().string() +
+           " holds or is inside the running program's " + own_bundle + "\n"},
+  };
+  for (const auto& c : cases) {
+    ChildProcess app(c.app, {}, {}, c.arguments);
     const auto status = app.wait_for_exit(20s);
-    ASSERT_TRUE(status.has_value());
-    ASSERT_TRUE(WIFEXITED(*status));
-    EXPECT_EQ(WEXITSTATUS(*status), 101) << line;
-    EXPECT_EQ(app.errors(), line);
+    ASSERT_TRUE(status.has_value()) << c.line;
+    ASSERT_TRUE(WIFEXITED(*status)) << c.line;
+    EXPECT_EQ(WEXITSTATUS(*status), 101) << c.line;
+    EXPECT_EQ(app.errors(), c.line);
   }
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/updater_config.h"
+#include "updater/bundle_install.h"
 #include "testing/matchers.h"
 
 namespace tavimek {
@@ -78,6 +79,16 @@ TEST_F(LaunchOptionsTest, AutomationOnlyWhenAskedForAndBuilt) {
        true,
        "invalid_updater_endpoint",
        false},
+      {{"--automation", "--automation-install-bundle=" + (root_ / "Scratch.app").string()},
+       true,
+       "",
+       true},
+      {{"--automation-install-bundle=/tmp/Scratch.app"}, false, "automation_unavailable", false},
+      {{"--automation", "--automation-install-bundle=Scratch.app"},
+       true,
+       "invalid_install_bundle",
+       false},
+      {{"--automation", "--automation-install-bundle=/"}, true, "invalid_install_bundle", false},
   };
   for (const Case& c : cases) {
     std::string shown;
@@ -118,6 +129,40 @@ TEST_F(LaunchOptionsTest, AutomationReplacesTheUpdaterEndpointAndCertificates) {
   const updater::UpdaterSettings settings = updater_settings(named);
   EXPECT_EQ(settings.endpoints, std::vector<std::string>{named.updater_endpoint});
   EXPECT_EQ(settings.ca_file, ca_);
+}
+
+// An automation run's update lands in the scratch bundle it names, or
+// nowhere: the bundle the run was started from (the automation build's,
+// or the user's) is never the one an installation replaces.
+TEST_F(LaunchOptionsTest, AnAutomationRunNeverInstallsOverTheBundleItRunsFrom) {
+  const fs::path running = root_ / "Tavimek.app" / "Contents" / "MacOS" / "tavimek-desktop-shell";
+  const auto installs_over = [](const updater::UpdaterSettings& settings) -> std::string {
+    auto bundle = updater::find_bundle(settings.executable);
+    return bundle.ok() ? bundle.value().string() : "nothing";
+  };
+  // The app users run updates itself.
+  EXPECT_EQ(installs_over(updater_settings({}, running)), (root_ / "Tavimek.app").string());
+
+  LaunchOptions automation;
+  automation.automation = true;
+  EXPECT_EQ(installs_over(updater_settings(automation, running)), "nothing");
+  EXPECT_THAT(check_install_bundle(automation, running), IsOk());
+
+  LaunchOptions scratch = automation;
+  scratch.install_bundle = root_ / "scratch" / "Tavimek.app";
+  EXPECT_EQ(installs_over(updater_settings(scratch, running)), scratch.install_bundle.string());
+  EXPECT_THAT(check_install_bundle(scratch, running), IsOk());
+
+  // Naming the running bundle, a folder holding it or one inside it ends
+  // the start (run() checks before anything else).
+  for (const fs::path& target :
+       {root_ / "Tavimek.app", root_ / "Tavimek.app" / "Contents" / ".." / "", root_,
+        root_ / "Tavimek.app" / "Contents" / "Resources" / "Inner.app"}) {
+    LaunchOptions named = automation;
+    named.install_bundle = target;
+    EXPECT_THAT(check_install_bundle(named, running), HasCode("install_bundle_in_use"))
+        << target;
+  }
 }
 
 }  // namespace

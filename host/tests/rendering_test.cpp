@@ -1,6 +1,7 @@
 // The start-up choice between GPU and software rendering.
 #include "shell/rendering.h"
 
+#include <glib.h>
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -52,7 +53,8 @@ TEST(RenderingDecisionTest, SoftwareOnlyWhereGlWouldRunOnTheProcessor) {
            Case{"NVIDIA GeForce RTX 3060/PCIe/SSE2", Rendering::gpu},
            Case{"Apple M2", Rendering::gpu},
        }) {
-    const auto decision = decide_rendering(RenderingRequest::automatic, [&] { return c.renderer; });
+    const auto decision = decide_rendering(RenderingRequest::automatic, nullptr,
+                                           [&] { return c.renderer; });
     EXPECT_EQ(decision.rendering, c.expected) << c.renderer.value_or("no GL");
     EXPECT_FALSE(decision.reason.empty());
   }
@@ -64,9 +66,72 @@ TEST(RenderingDecisionTest, TheUsersRequestWinsWithoutAskingForGl) {
     asked = true;
     return "llvmpipe";
   };
-  EXPECT_EQ(decide_rendering(RenderingRequest::gpu, probe).rendering, Rendering::gpu);
-  EXPECT_EQ(decide_rendering(RenderingRequest::software, probe).rendering, Rendering::software);
+  for (const char* gtk_renderer : {static_cast<const char*>(nullptr), "cairo", "ngl"}) {
+    EXPECT_EQ(decide_rendering(RenderingRequest::gpu, gtk_renderer, probe).rendering,
+              Rendering::gpu);
+    EXPECT_EQ(decide_rendering(RenderingRequest::software, gtk_renderer, probe).rendering,
+              Rendering::software);
+  }
   EXPECT_FALSE(asked);
+}
+
+// GSK_RENDERER is how a user keeps a crashing GL driver away from GTK; the
+// probe would make a GL context on that same driver, so it is never made.
+TEST(RenderingDecisionTest, AGtkRendererTheUserNamedIsFollowedWithoutAskingForGl) {
+  struct Case {
+    const char* gtk_renderer;
+    Rendering expected;
+  };
+  for (const auto& c : {
+           Case{"cairo", Rendering::software},
+           Case{"Cairo", Rendering::software},
+           Case{"gl", Rendering::gpu},
+           Case{"ngl", Rendering::gpu},
+           Case{"opengl", Rendering::gpu},
+           Case{"vulkan", Rendering::gpu},
+           Case{"no-such-renderer", Rendering::software},
+       }) {
+    int asked = 0;
+    const auto decision = decide_rendering(RenderingRequest::automatic, c.gtk_renderer,
+                                           [&]() -> std::optional<std::string> {
+                                             ++asked;
+                                             return "Mesa Intel(R) UHD Graphics 620";
+                                           });
+    EXPECT_EQ(decision.rendering, c.expected) << c.gtk_renderer;
+    EXPECT_EQ(asked, 0) << c.gtk_renderer;
+  }
+  // Set but empty is not a choice: the display is asked as usual.
+  int asked = 0;
+  EXPECT_EQ(decide_rendering(RenderingRequest::automatic, "", [&]() -> std::optional<std::string> {
+              ++asked;
+              return "Mesa Intel(R) UHD Graphics 620";
+            }).rendering,
+            Rendering::gpu);
+  EXPECT_EQ(asked, 1);
+}
+
+// The same through the start-up's own reading of the environment.
+TEST(ChooseRenderingTest, WithGskRendererSetTheProbeIsNeverCalled) {
+  const char* saved_rendering = g_getenv(kRenderingVariable);
+  const char* saved_gtk = g_getenv(kGtkRendererVariable);
+  const std::string rendering_before = saved_rendering != nullptr ? saved_rendering : "";
+  const std::string gtk_before = saved_gtk != nullptr ? saved_gtk : "";
+  g_unsetenv(kRenderingVariable);
+  g_setenv(kGtkRendererVariable, "cairo", TRUE);
+  int asked = 0;
+  const Rendering chosen = choose_rendering([&]() -> std::optional<std::string> {
+    ++asked;
+    return "Mesa Intel(R) UHD Graphics 620";
+  });
+  EXPECT_EQ(asked, 0);
+  EXPECT_EQ(chosen, Rendering::software);
+  EXPECT_STREQ(g_getenv(kGtkRendererVariable), "cairo");
+  if (saved_rendering != nullptr) g_setenv(kRenderingVariable, rendering_before.c_str(), TRUE);
+  if (saved_gtk != nullptr) {
+    g_setenv(kGtkRendererVariable, gtk_before.c_str(), TRUE);
+  } else {
+    g_unsetenv(kGtkRendererVariable);
+  }
 }
 
 }  // namespace

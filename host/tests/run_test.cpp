@@ -54,6 +54,19 @@ TEST_F(RunDeathTest, ContextIsBuiltOnAThreadWithAnEightMebibyteStack) {
   EXPECT_EXIT(run_with(hooks), ::testing::ExitedWithCode(101), "creation: reached\n$");
 }
 
+// Automation is the automation build's alone (main.cpp): run() refuses
+// every automation option unless told otherwise, before anything starts.
+TEST_F(RunDeathTest, TheAppUsersRunRefusesAutomationOptions) {
+  for (const char* option : {"--automation", "--automation-ca-file=/etc/hostname",
+                             "--automation-install-bundle=/tmp/Scratch.app"}) {
+    const char* const arguments[] = {option};
+    EXPECT_EXIT(run(arguments), ::testing::ExitedWithCode(101),
+                "^automation_unavailable: this executable takes no automation options "
+                "\\(the automation build does\\)\n$")
+        << option;
+  }
+}
+
 // A grant that names no registered command lets the page call something
 // that only ever answers "unknown_command": the grants and the services are
 // written in different places, so they are checked against each other here,

@@ -128,6 +128,15 @@ class TrustBoundaryTest : public ::testing::Test {
     // A file that would take the window over if it were ever shown in it.
     std::ofstream(drop_file) << "<!doctype html><title>dropped</title><script>"
                                 "document.title = 'taken over'</script>";
+    // Where a download would be saved: the download folder the user's
+    // folders name, and the home folder's, both scratch.
+    const std::string home = data_dir + "/home";
+    const std::string downloads = data_dir + "/downloads";
+    for (const auto& dir : {home, downloads, data_dir + "/config"}) {
+      std::filesystem::create_directories(dir);
+    }
+    std::ofstream(data_dir + "/config/user-dirs.dirs")
+        << "XDG_DOWNLOAD_DIR=\"" << downloads << "\"\n";
     Json runs{{"origin", site.origin()}, {"dropFile", drop_file}, {"error", ""}};
     const std::string navigation =
         "tavimek://localhost/navigation.html?server=" + site.origin() + "&dropFile=" + drop_file;
@@ -135,7 +144,8 @@ class TrustBoundaryTest : public ::testing::Test {
          {std::pair{"navigation", navigation}, std::pair{"flood", site.origin() + "/flood.html"}}) {
       testing::ChildProcess shell(
           TAVIMEK_PROBE_SHELL_PATH, {},
-          {"XDG_DATA_HOME=" + data_dir, "TAVIMEK_DRAG_SOURCE=" TAVIMEK_DRAG_SOURCE_PATH},
+          {"XDG_DATA_HOME=" + data_dir, "XDG_CONFIG_HOME=" + data_dir + "/config", "HOME=" + home,
+           "TAVIMEK_DRAG_SOURCE=" TAVIMEK_DRAG_SOURCE_PATH},
           {"--start", start});
       auto outcome = testing::run_probe(shell, 120s);
       if (auto* error = std::get_if<std::string>(&outcome)) {
@@ -143,6 +153,14 @@ class TrustBoundaryTest : public ::testing::Test {
         continue;
       }
       runs[name] = std::get<Json>(std::move(outcome));
+    }
+    runs["saved"] = Json::array();
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(data_dir)) {
+      const std::string path = entry.path().string();
+      const bool in_downloads = path.starts_with(downloads + "/");
+      if (in_downloads || entry.path().filename().string().starts_with("probe-download")) {
+        runs["saved"].push_back(path);
+      }
     }
     std::filesystem::remove_all(data_dir);
     return runs;
@@ -190,6 +208,10 @@ TEST_F(TrustBoundaryTest, NoNavigationTakesTheWindowAway) {
       {"realClickFileLink", {}, {sentinel}},
       {"realClickScriptLink", {}, {sentinel}},
       {"scriptWindowOpen", {}, {sentinel}},
+      // Links that ask to be saved: the download is cancelled, nothing
+      // is written (DownloadsSaveNothing).
+      {"downloadDataLink", {}, {"refused download: data:"}},
+      {"downloadBlobLink", {}, {"refused download: blob:"}},
   };
   const Json& cases = navigation()["cases"];
   for (const auto& row : table) {
@@ -200,6 +222,11 @@ TEST_F(TrustBoundaryTest, NoNavigationTakesTheWindowAway) {
   }
   EXPECT_EQ(navigation()["scriptLinkRan"], "ran");
 }
+
+// WebKit would save a link with a `download` attribute in the user's
+// download folder without asking the navigation policy; the window
+// cancels every download (refused in NoNavigationTakesTheWindowAway).
+TEST_F(TrustBoundaryTest, DownloadsSaveNothing) { EXPECT_EQ(runs_["saved"], Json::array()); }
 
 TEST_F(TrustBoundaryTest, ShortcutsAndMouseButtonsDoNotNavigate) {
   const Json& outcome = navigation()["shortcuts"];

@@ -23,11 +23,12 @@ import { Executor, HttpClient } from 'selenium-webdriver/http/index.js';
 import { click, press, type, windowOf, type InputTarget } from './user-input';
 
 const webDir = resolve(dirname(fileURLToPath(import.meta.url)), '..');
+// The automation build: the app users run refuses --automation.
 export const appExecutable =
   process.env.TAVIMEK_APP ??
   resolve(
     webDir,
-    '../build/host/Tavimek Desktop Shell P0.app/Contents/MacOS/tavimek-desktop-shell',
+    '../build/host/automation/Tavimek Desktop Shell P0.app/Contents/MacOS/tavimek-desktop-shell',
   );
 
 export interface LaunchOptions {

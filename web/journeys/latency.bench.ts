@@ -6,7 +6,8 @@
 // module switches, half of them into the heaviest screen.
 //
 // Prints medians and p95 and writes them as JSON to BENCH_LATENCY_OUT when
-// set. scripts/bench runs it against its own build of the host, on a virtual
+// set. scripts/bench runs it against its own build of the host (that build's
+// automation executable, build/bench-host/automation/…), on a virtual
 // display with a private keyring, as scripts/run-journeys runs the journeys:
 //
 //   TAVIMEK_APP=... scripts/with-display bash -c 'TAVIMEK_KEYRING_DISPLAY=$DISPLAY \

@@ -9,6 +9,7 @@ namespace {
 constexpr std::string_view kFlag = "--automation";
 constexpr std::string_view kEndpoint = "--automation-updater-endpoint=";
 constexpr std::string_view kCaFile = "--automation-ca-file=";
+constexpr std::string_view kInstallBundle = "--automation-install-bundle=";
 
 bool starts_with_https(std::string_view address) {
   constexpr std::string_view kHttps = "https://";
@@ -41,7 +42,8 @@ Result<LaunchOptions> parse_launch_options(std::span<const char* const> argument
     const std::string_view argument(raw);
     if (!argument.starts_with(kFlag)) continue;
     if (!automation_built) {
-      return Error{"automation_unavailable", "this build was configured without automation mode"};
+      return Error{"automation_unavailable",
+                   "this executable takes no automation options (the automation build does)"};
     }
     if (argument == kFlag) {
       options.automation = true;
@@ -58,6 +60,12 @@ Result<LaunchOptions> parse_launch_options(std::span<const char* const> argument
         return Error{"invalid_updater_endpoint", std::string(endpoint)};
       }
       options.updater_endpoint = std::string(endpoint);
+    } else if (argument.starts_with(kInstallBundle)) {
+      const std::filesystem::path bundle(argument.substr(kInstallBundle.size()));
+      if (!bundle.is_absolute() || !bundle.has_relative_path()) {
+        return Error{"invalid_install_bundle", bundle.string()};
+      }
+      options.install_bundle = bundle.lexically_normal();
     } else {
       return Error{"unknown_option", std::string(argument)};
     }

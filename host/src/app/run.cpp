@@ -12,18 +12,13 @@
 #include "app/services/updater_service.h"
 #include "app/session_keychain.h"
 #include "app/updater_config.h"
+#include "platform/process.h"
 #include "platform/runtime.h"
 #include "shell/services/opener.h"
 #include "shell/services/process_control.h"
 
 namespace tavimek {
 namespace {
-
-#ifdef TAVIMEK_AUTOMATION
-constexpr bool kAutomationBuilt = true;
-#else
-constexpr bool kAutomationBuilt = false;
-#endif
 
 [[noreturn]] void abandon_start(const std::string& message) {
   std::string line = message;
@@ -122,9 +117,14 @@ int run_with(const StartupHooks& hooks, const LaunchOptions& options,
   return status.value();
 }
 
-int run(std::span<const char* const> arguments) {
-  Result<LaunchOptions> options = parse_launch_options(arguments, kAutomationBuilt);
+int run(std::span<const char* const> arguments, AutomationBuild build) {
+  Result<LaunchOptions> options =
+      parse_launch_options(arguments, build == AutomationBuild::accepted);
   if (!options.ok()) abandon_start(options.error().message());
+  if (auto target = check_install_bundle(options.value(), platform::current_executable());
+      !target.ok()) {
+    abandon_start(target.error().message());
+  }
   return run_with(StartupHooks{}, options.value());
 }
 

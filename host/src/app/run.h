@@ -61,9 +61,15 @@ struct AppOverrides {
   std::vector<std::string> extra_grants;
 };
 
+// Whether the executable takes automation options: only the automation
+// build's does (main.cpp, compiled once for each executable); the app
+// users run refuses them all.
+enum class AutomationBuild { refused, accepted };
+
 // `arguments` are the command line's, program name excluded
 // (launch_options.h); options it refuses end the start like any failure.
-int run(std::span<const char* const> arguments = {});
+int run(std::span<const char* const> arguments = {},
+        AutomationBuild build = AutomationBuild::refused);
 int run_with(const StartupHooks& hooks, const LaunchOptions& options = {},
              const AppOverrides& overrides = {});
 

@@ -9,9 +9,11 @@
 // Standard input is the null device, or a pipe that already holds `input`
 // and then ends. Standard output and error are captured in full (read
 // together, so a program that fills one while the other waits cannot stall)
-// or both go to the null device. Then the program is waited for, without a
-// time-out; or, with `wait` false, spawn returns as soon as it has started
-// (output is not captured then) and the child is reaped in the background.
+// or both go to the null device. No other descriptor of this process
+// reaches the program, close-on-exec or not. Then the program is waited
+// for, without a time-out; or, with `wait` false, spawn returns as soon as
+// it has started (output is not captured then) and the child is reaped in
+// the background.
 //
 // Errors: "program_not_started" (the program or its pipes could not be set
 // up; detail: the system's reason) and "program_not_waited" (its end could

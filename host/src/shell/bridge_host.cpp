@@ -8,23 +8,11 @@
 
 #include "shell/bridge_protocol.h"
 #include "shell/document_binding.h"
+#include "shell/main_thread.h"
 #include "shell/navigation_policy.h"
 
 namespace tavimek::shell {
 namespace {
-
-// Runs `work` on the main thread: at once when called there (the main loop
-// owns the default context), else queued in order behind earlier work.
-void on_main_thread(std::function<void()> work) {
-  auto* task = new std::function<void()>(std::move(work));
-  g_main_context_invoke_full(
-      nullptr, G_PRIORITY_DEFAULT,
-      [](gpointer data) -> gboolean {
-        (*static_cast<std::function<void()>*>(data))();
-        return G_SOURCE_REMOVE;
-      },
-      task, [](gpointer data) { delete static_cast<std::function<void()>*>(data); });
-}
 
 // A web view that may be gone by the time a late answer or channel message
 // is ready; shared by every reply and sender of the bridge.
@@ -65,8 +53,8 @@ ChannelSender channel_sender(std::shared_ptr<ViewHandle> handle,
                              std::string document_key) {
   return [handle = std::move(handle), binding = std::move(binding),
           document_key = std::move(document_key)](ChannelId channel, const Json& message) {
-    on_main_thread([handle, binding, document_key,
-                    script = channel_message_script(document_key, channel, message)] {
+    post_to_main_thread([handle, binding, document_key,
+                         script = channel_message_script(document_key, channel, message)] {
       if (binding->key() != document_key) return;
       WebKitWebView* view = handle->get();
       if (view == nullptr) return;
@@ -97,7 +85,7 @@ Reply reply_for(WebKitScriptMessageReply* reply, JSCContext* context) {
   };
   auto held = std::make_shared<Held>(reply, context);
   return [held](CommandResult result) {
-    on_main_thread([held, text = encode_reply(result)] {
+    post_to_main_thread([held, text = encode_reply(result)] {
       g_autoptr(JSCValue) value = jsc_value_new_string(held->context, text.c_str());
       webkit_script_message_reply_return_value(held->reply, value);
     });

@@ -42,8 +42,8 @@ bool is_software_rasteriser(std::string_view gl_renderer) {
       kSoftware, [&](const char* name) { return renderer.find(name) != std::string::npos; });
 }
 
-RenderingDecision decide_rendering(RenderingRequest request,
-                                   const std::function<std::optional<std::string>()>& gl_renderer) {
+RenderingDecision decide_rendering(RenderingRequest request, const char* gtk_renderer,
+                                   const GlRendererProbe& gl_renderer) {
   switch (request) {
     case RenderingRequest::gpu:
       return {Rendering::gpu, "asked for with TAVIMEK_RENDERING"};
@@ -51,6 +51,19 @@ RenderingDecision decide_rendering(RenderingRequest request,
       return {Rendering::software, "asked for with TAVIMEK_RENDERING"};
     case RenderingRequest::automatic:
       break;
+  }
+  // The user named GTK's renderer, most often to keep a crashing GL driver
+  // away: the GL probe would make a context on that driver, so it is not
+  // called, and the page is drawn the way the window is. A name GTK may not
+  // know gets software, which runs on any display.
+  if (gtk_renderer != nullptr && *gtk_renderer != '\0') {
+    static constexpr std::array kGpuRenderers{"gl", "ngl", "opengl", "vulkan"};
+    const std::string name = lower(gtk_renderer);
+    const std::string reason = std::string("GSK_RENDERER=") + gtk_renderer;
+    if (std::ranges::find(kGpuRenderers, name) != kGpuRenderers.end()) {
+      return {Rendering::gpu, reason};
+    }
+    return {Rendering::software, reason};
   }
   const auto renderer = gl_renderer ? gl_renderer() : std::nullopt;
   if (!renderer) return {Rendering::software, "no GL on this display"};
@@ -70,6 +83,13 @@ std::optional<std::string> display_gl_renderer() {
     return std::nullopt;
   }
   gdk_gl_context_make_current(context);
+  // A context that did not become current would answer for whatever GL
+  // state this thread had, or crash: unknown, which decides software.
+  if (gdk_gl_context_get_current() != context) {
+    g_debug("the GL context did not become current");
+    gdk_gl_context_clear_current();
+    return std::nullopt;
+  }
   const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
   std::optional<std::string> renderer;
   if (name != nullptr) renderer = name;
@@ -77,19 +97,20 @@ std::optional<std::string> display_gl_renderer() {
   return renderer;
 }
 
-Rendering choose_rendering() {
+Rendering choose_rendering(const GlRendererProbe& gl_renderer) {
   bool unknown = false;
   const char* asked = g_getenv(kRenderingVariable);
   const auto request = rendering_request_from(asked, &unknown);
   if (unknown)
     g_warning("%s=%s is not gpu, software or auto: deciding as auto", kRenderingVariable, asked);
-  const auto decision = decide_rendering(request, display_gl_renderer);
+  const char* gtk_renderer = g_getenv(kGtkRendererVariable);
+  const auto decision = decide_rendering(request, gtk_renderer, gl_renderer);
   g_debug("rendering on the %s: %s", decision.rendering == Rendering::gpu ? "GPU" : "CPU",
           decision.reason.c_str());
   // GTK reads its renderer's name when it makes the first window's renderer;
   // a renderer the user named for GTK stays theirs.
-  if (decision.rendering == Rendering::software && g_getenv("GSK_RENDERER") == nullptr) {
-    platform::set_own_environment("GSK_RENDERER", "cairo");
+  if (decision.rendering == Rendering::software && gtk_renderer == nullptr) {
+    platform::set_own_environment(kGtkRendererVariable, "cairo");
   }
   // Overlay scrollbars fade in after every pointer move over a scrolling
   // area and out again a second later, one frame after another. Drawn on the
@@ -97,8 +118,9 @@ Rendering choose_rendering() {
   // machine), and keys typed meanwhile wait behind them: 100 ms a key for a
   // second or two after each mouse move, against 7 ms otherwise. Classic
   // scrollbars stay still.
-  if (decision.rendering == Rendering::software) {
-    g_object_set(gtk_settings_get_default(), "gtk-overlay-scrolling", FALSE, nullptr);
+  GtkSettings* settings = gtk_settings_get_default();
+  if (decision.rendering == Rendering::software && settings != nullptr) {
+    g_object_set(settings, "gtk-overlay-scrolling", FALSE, nullptr);
   }
   return decision.rendering;
 }

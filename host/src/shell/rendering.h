@@ -7,8 +7,14 @@
 // resident memory than cairo for a window that shows one web view, while a
 // real GPU makes scrolling, transitions and large repaints cheaper. So the
 // choice is made at start-up from the GL renderer the display offers, unless
-// the user says otherwise with TAVIMEK_RENDERING ("gpu", "software" or
-// "auto"). The decision and its reason are logged at debug level
+// the user says otherwise: with TAVIMEK_RENDERING ("gpu", "software" or
+// "auto"), or by naming GTK's renderer in GSK_RENDERER. The latter is the
+// usual way out of a GL driver that crashes, so the display's GL is then
+// not even asked for its name (the probe makes a GL context, which is what
+// crashes); the page follows the window: "cairo" draws it in software,
+// GTK's GPU renderers ("gl", "ngl", "opengl", "vulkan") on the GPU, and a
+// name GTK may not know in software, the choice that runs everywhere. The
+// decision and its reason are logged at debug level
 // (G_MESSAGES_DEBUG=tavimek-shell).
 #pragma once
 
@@ -38,18 +44,25 @@ struct RenderingDecision {
   std::string reason;
 };
 
-// The choice for `request`; an automatic one asks `gl_renderer` for the
-// display's GL renderer string (nullopt: no GL at all).
-[[nodiscard]] RenderingDecision decide_rendering(
-    RenderingRequest request, const std::function<std::optional<std::string>()>& gl_renderer);
+using GlRendererProbe = std::function<std::optional<std::string>()>;
+
+inline constexpr const char* kGtkRendererVariable = "GSK_RENDERER";
+
+// The choice for `request` and the user's GSK_RENDERER (null or empty: not
+// set); only an automatic request without GSK_RENDERER asks `gl_renderer`
+// for the display's GL renderer string (nullopt: no usable GL at all).
+[[nodiscard]] RenderingDecision decide_rendering(RenderingRequest request, const char* gtk_renderer,
+                                                 const GlRendererProbe& gl_renderer);
 
 // The GL renderer string of the default display's GL, or nullopt when GL
-// cannot be used there. GTK must be initialised.
+// cannot be used there (no context, or one that would not become current).
+// GTK must be initialised.
 [[nodiscard]] std::optional<std::string> display_gl_renderer();
 
-// Reads TAVIMEK_RENDERING, decides, and sets GTK's renderer for this process
+// Reads TAVIMEK_RENDERING and GSK_RENDERER, decides (asking `gl_renderer`
+// only when neither settles it), and sets GTK's renderer for this process
 // (before its first window); in software it also turns overlay scrollbars
 // off for this process. GTK must be initialised.
-[[nodiscard]] Rendering choose_rendering();
+[[nodiscard]] Rendering choose_rendering(const GlRendererProbe& gl_renderer = display_gl_renderer);
 
 }  // namespace tavimek::shell

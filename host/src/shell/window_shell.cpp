@@ -14,6 +14,8 @@
 #include "shell/asset_scheme.h"
 #include "shell/automation.h"
 #include "shell/bridge_host.h"
+#include "shell/download_refusal.h"
+#include "shell/main_thread.h"
 #include "shell/navigation_guard.h"
 #include "shell/rendering.h"
 
@@ -72,6 +74,9 @@ WebKitWebView* create_web_view(const ShellConfig& config, Rendering rendering,
                                   .open_link = open_link,
                                   .developer_tools = config.developer_tools});
   install_bridge(view, content, dispatcher, config.window.label, kAssetOrigin);
+  // The session the view really uses: a view controlled by automation gets
+  // WebKit's own instead of the one passed above.
+  refuse_downloads(webkit_web_view_get_network_session(view));
   automation.view = view;
   return view;
 }
@@ -302,15 +307,18 @@ Result<int> run_window_shell(const ShellConfig& config, const Dispatcher& dispat
   g_set_application_name(config.product_name.c_str());
   if (config.assets == nullptr) return Error{"no_assets", "the asset table is missing"};
   if (!gtk_init_check()) return Error{"display_unavailable", "cannot open the display"};
-  // Before the first window: GTK picks its renderer when it makes one. And
-  // before the instance registers on the bus: that starts GDBus's thread,
-  // and the choice may set a variable in this process's environment.
-  const Rendering rendering = choose_rendering();
   assets::tune_allocator_for_serving();
 
   TAVIMEK_ASSIGN_OR_RETURN(GtkApplication* const started, start_instance(config));
-  // Handed over: the running instance shows its window; nothing to do here.
+  // Handed over: the running instance shows its window; nothing to do here
+  // (and no GL context to make: a start that only hands over never probes).
   if (started == nullptr) return 0;
+  // Before the first window: GTK picks its renderer when it makes one. The
+  // choice may set GSK_RENDERER in this process's environment; the one
+  // other thread by now is GDBus's worker, which read what it needed of the
+  // environment when the connection was made, and GTK reads the variable
+  // on this thread.
+  const Rendering rendering = choose_rendering();
   g_autoptr(GtkApplication) app = started;
   g_application_set_default(G_APPLICATION(app));
   // The connection that owns the name; no longer reachable through the
@@ -324,10 +332,14 @@ Result<int> run_window_shell(const ShellConfig& config, const Dispatcher& dispat
                  {.view = nullptr, .name = config.product_name, .version = config.version},
                  rendering};
   g_signal_connect(app, "activate", G_CALLBACK(on_activate), &state);
+  main_loop_started();
   const int status = [&] {
     const QuitSignals quit_signals(app);
     return g_application_run(G_APPLICATION(app), 0, nullptr);
   }();
+  // The window and its web view are gone: answers and events that worker
+  // threads still post are dropped, never run on those threads.
+  main_loop_ended();
   if (!config.automation.enabled) release_bus_name(bus, config.application_id);
   if (status != 0) return Error{"event_loop_failed", "exit status " + std::to_string(status)};
   return lifecycle.exit_code();

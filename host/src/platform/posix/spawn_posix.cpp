@@ -185,11 +185,23 @@ Result<ProgramRun> spawn(const std::string& program, const std::vector<std::stri
   }
   posix_spawnattr_setsigmask(&setup.attributes, &empty);
   posix_spawnattr_setsigdefault(&setup.attributes, &defaults);
+  // Only the three descriptors above reach the program, whatever this
+  // process holds open without close-on-exec (a TLS connection of the
+  // updater, curl's socket pair, a descriptor some library opened on
+  // another thread): a desktop handler or an elevation helper that outlives
+  // the app must not keep them alive, nor read from them.
   short flags = POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF;
 #if defined(__APPLE__)
-  // Only the three descriptors above reach the tool, whatever other threads
-  // opened without close-on-exec.
   flags |= POSIX_SPAWN_CLOEXEC_DEFAULT;
+#elif defined(__GLIBC__)
+#if !__GLIBC_PREREQ(2, 34)
+#error "glibc 2.34 or later is needed to keep this process's descriptors from its children"
+#endif
+  // Runs after the dup2s above, in the child only: the pipes' original
+  // descriptors go too.
+  posix_spawn_file_actions_addclosefrom_np(&setup.actions, STDERR_FILENO + 1);
+#else
+#error "no way to keep this process's descriptors from the programs it starts"
 #endif
   posix_spawnattr_setflags(&setup.attributes, flags);
 

@@ -75,6 +75,17 @@ const centre = (id) => {
 const realClick = (id, button = 1) => invoke("plugin:probe|input", { steps: [{ move: centre(id) }, { click: button }] });
 const keys = (...names) => invoke("plugin:probe|input", { steps: names.map((key) => ({ key })) });
 
+// A link that asks to be saved rather than shown: the engine makes it a
+// download without asking the navigation policy.
+function clickDownload(href) {
+  const link = document.createElement("a");
+  link.download = "probe-download.txt";
+  link.href = href;
+  document.body.append(link);
+  link.click();
+  link.remove();
+}
+
 async function navigationTable() {
   document.getElementById("plain-http").href = `${server}/foreign.html?token=1`;
   const form = document.getElementById("foreign-form");
@@ -94,6 +105,9 @@ async function navigationTable() {
   cases.realClickScriptLink = await attempt("real click, javascript: link", () => realClick("script-link"));
   cases.scriptWindowOpen = await attempt("window.open from script", () => void window.open(`${server}/popup`));
   cases.realClickWindowOpen = await attempt("window.open from a click", () => realClick("open-window"), { opened: 1 });
+  cases.downloadDataLink = await attempt("script click, download link to data:", () => clickDownload("data:text/plain,saved"), { refused: 1 });
+  const blob = URL.createObjectURL(new Blob(["saved"], { type: "text/plain" }));
+  cases.downloadBlobLink = await attempt("script click, download link to blob:", () => clickDownload(blob), { refused: 1 });
   return cases;
 }
 
