@@ -189,12 +189,12 @@ for (const theme of ['day', 'night'] as const) {
 const SCREEN_HEADINGS: Readonly<Record<ModuleKey, string>> = {
   welcome: 'Welcome Dudirevud',
   chat: 'Hola Pelko, ¿qué coordinamos hoy?',
-  scenarios: 'Escenarios',
+  evidence: 'Escenarios',
   field: 'Field Core',
   workspace: 'Workspace',
-  lienzo: 'Lienzo vivo',
+  canvas: 'Lienzo vivo',
   log: 'Bitácora',
-  rezera: 'Rezera',
+  manager: 'Rezera',
   evaluation: 'Calidad operativa',
 };
 

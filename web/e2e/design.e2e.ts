@@ -537,7 +537,8 @@ const VIEWS: readonly View[] = [
       },
       {
         what: 'alerts overlay',
-        at: (page) => page.getByRole('complementary', { name: 'Alertas Tavimek' }).locator('..'),
+        // Found by the class the design names it by, as automation finds it.
+        at: (page) => page.locator('.alert-overlay'),
         style: { position: 'fixed', 'z-index': '20', 'background-color': '#04070c6b' },
       },
     ],

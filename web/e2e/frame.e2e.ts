@@ -25,10 +25,8 @@ test.describe('routing', () => {
     ['bitacora', 'Bitácora'],
     ['gestor', 'Rezera'],
     ['evaluacion', 'Evaluación'],
+    // the module keys
     ['log', 'Bitácora'],
-    ['rezera', 'Rezera'],
-    ['scenarios', 'Escenarios'],
-    // keys from before the modules were renamed
     ['manager', 'Rezera'],
     ['evidence', 'Escenarios'],
     ['canvas', 'Lienzo'],
@@ -57,14 +55,17 @@ test.describe('routing', () => {
     await expect(page).toHaveURL(/\/#welcome$/);
   });
 
-  test('an unknown hash opens Welcome and is left in place', async ({ page }) => {
-    await page.goto('/#no-existe');
-    await expect(activeModule(page)).toHaveAccessibleName('Welcome');
-    await expect(canvas(page).getByRole('complementary')).toHaveAccessibleName(
-      'Welcome · fuente source health',
-    );
-    await expect(page).toHaveURL(/#no-existe$/);
-  });
+  // The screens' folder names are neither slugs nor keys.
+  for (const hash of ['no-existe', 'scenarios', 'rezera']) {
+    test(`an unknown hash (#${hash}) opens Welcome and is left in place`, async ({ page }) => {
+      await page.goto(`/#${hash}`);
+      await expect(activeModule(page)).toHaveAccessibleName('Welcome');
+      await expect(canvas(page).getByRole('complementary')).toHaveAccessibleName(
+        'Welcome · fuente source health',
+      );
+      await expect(page).toHaveURL(new RegExp(`#${hash}$`));
+    });
+  }
 
   test('clicking modules replaces the hash without adding history entries', async ({ page }) => {
     await page.goto('/#welcome');

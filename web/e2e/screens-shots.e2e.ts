@@ -26,7 +26,7 @@ const SCREENS: readonly (readonly [
   ['workspace-goal-dialog', ROUTE_SLUGS.workspace, (p) => button(p, 'Crear meta + actividad')],
   ['log-xray', ROUTE_SLUGS.log, (p) => tab(p, 'Radiografía RH')],
   ['log-reports', ROUTE_SLUGS.log, (p) => tab(p, 'Reportes IA')],
-  ['alerts', ROUTE_SLUGS.lienzo, (p) => button(p, 'Alertas 5')],
+  ['alerts', ROUTE_SLUGS.canvas, (p) => button(p, 'Alertas 5')],
 ];
 
 const SHOTS_DIR = process.env.SHOTS_DIR;

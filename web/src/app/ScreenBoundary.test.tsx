@@ -78,10 +78,10 @@ describe('a screen that fails', () => {
       if (attempts === 1) throw new Error('pantalla_rota');
       return <p>Segundo intento</p>;
     }
-    renderFrameAt('rezera', { ...SCREENS, rezera: FailsOnce });
+    renderFrameAt('manager', { ...SCREENS, manager: FailsOnce });
     expectErrorCard();
     goTo('log');
-    goTo('rezera');
+    goTo('manager');
     expect(within(canvas()).queryByRole('alert')).toBeNull();
     expect(within(canvas()).getByText('Segundo intento')).toBeTruthy();
   });
