@@ -116,7 +116,7 @@ const pressButton = (name: string) => (page: Page) =>
 const VIEWS: readonly View[] = [
   ...MODULES.map(({ key, label }) => ({ name: label, route: ROUTE_SLUGS[key] })),
   { name: 'settings dialog', route: ROUTE_SLUGS.chat, open: pressButton('Ajustes') },
-  { name: 'alerts panel', route: ROUTE_SLUGS.welcome, open: pressButton('Alertas 5') },
+  { name: 'alerts panel', route: ROUTE_SLUGS.welcome, open: pressButton('Alertas') },
   {
     name: 'goal dialog',
     route: ROUTE_SLUGS.workspace,
@@ -146,7 +146,7 @@ async function openTheme(page: Page, theme: Theme, route: string) {
   await page.goto(`/#${route}`);
   await expect(frameRoot(page)).toHaveAttribute('data-theme', /day|night/);
   if ((await frameRoot(page).getAttribute('data-theme')) !== theme) {
-    await page.getByRole('button', { name: /^Cambiar tema/ }).click();
+    await page.getByRole('button', { name: 'Cambiar tema', exact: true }).click();
   }
   await expect(frameRoot(page)).toHaveAttribute('data-theme', theme);
 }
@@ -227,7 +227,9 @@ test.describe('with reduced motion asked for', () => {
     page,
   }) => {
     await page.goto(`/#${ROUTE_SLUGS.welcome}`);
-    const knob = page.getByRole('button', { name: /^Cambiar tema/ }).locator('.mode-knob');
+    const knob = page
+      .getByRole('button', { name: 'Cambiar tema', exact: true })
+      .locator('.mode-knob');
     const entry = page
       .getByRole('navigation', { name: 'Navegacion Tavimek' })
       .getByRole('button', { name: 'Lienzo', exact: true });
@@ -250,7 +252,9 @@ test.describe('with reduced motion asked for', () => {
 test('without reduced motion the theme toggle still slides', async ({ page }) => {
   await page.emulateMedia({ reducedMotion: 'no-preference' });
   await page.goto(`/#${ROUTE_SLUGS.welcome}`);
-  const knob = page.getByRole('button', { name: /^Cambiar tema/ }).locator('.mode-knob');
+  const knob = page
+    .getByRole('button', { name: 'Cambiar tema', exact: true })
+    .locator('.mode-knob');
   const duration = await knob.evaluate((node) => getComputedStyle(node).transitionDuration);
   expect(parseFloat(duration)).toBeGreaterThan(0);
 });

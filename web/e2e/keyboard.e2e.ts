@@ -22,7 +22,7 @@ async function openTheme(page: Page, theme: Theme, route: string) {
   await expect(frameRoot(page)).toHaveAttribute('data-theme', /day|night/);
   if ((await frameRoot(page).getAttribute('data-theme')) !== theme) {
     // The toggle answers to Space, like any button.
-    await page.getByRole('button', { name: /^Cambiar tema/ }).focus();
+    await page.getByRole('button', { name: 'Cambiar tema', exact: true }).focus();
     await page.keyboard.press('Space');
   }
   await expect(frameRoot(page)).toHaveAttribute('data-theme', theme);
@@ -105,7 +105,7 @@ const OVERLAYS: readonly { name: string; route: string; opener: (page: Page) => 
   {
     name: 'alerts panel',
     route: ROUTE_SLUGS.welcome,
-    opener: (page) => page.getByRole('button', { name: 'Alertas 5', exact: true }),
+    opener: (page) => page.getByRole('button', { name: 'Alertas', exact: true }),
   },
   {
     name: 'goal dialog',
@@ -194,7 +194,7 @@ test('a keyboard-only user signs in, switches modules, opens overlays and sends 
   await expect(settingsButton).toBeFocused();
 
   // The alerts panel: Enter opens it, a filter is pressed, Escape closes it.
-  const alertsButton = page.getByRole('button', { name: 'Alertas 5', exact: true });
+  const alertsButton = page.getByRole('button', { name: 'Alertas', exact: true });
   await tabTo(page, alertsButton, 'Shift+Tab');
   await page.keyboard.press('Enter');
   const panel = page.getByRole('complementary', { name: 'Alertas Tavimek' });

@@ -77,7 +77,7 @@ const cases: OverlayCase[] = [
   {
     name: 'alerts panel closed by Escape',
     route: '/#lienzo',
-    opener: (page) => page.getByRole('button', { name: 'Alertas 5', exact: true }),
+    opener: (page) => page.getByRole('button', { name: 'Alertas', exact: true }),
     overlay: alerts,
     first: (overlay) => overlay.getByRole('button', { name: 'Cerrar alertas' }),
     close: (page) => page.keyboard.press('Escape'),
@@ -85,7 +85,7 @@ const cases: OverlayCase[] = [
   {
     name: 'alerts panel closed by "Cerrar alertas"',
     route: '/#welcome',
-    opener: (page) => page.getByRole('button', { name: 'Alertas 5', exact: true }),
+    opener: (page) => page.getByRole('button', { name: 'Alertas', exact: true }),
     overlay: alerts,
     first: (overlay) => overlay.getByRole('button', { name: 'Cerrar alertas' }),
     close: (_, overlay) => overlay.getByRole('button', { name: 'Cerrar alertas' }).click(),

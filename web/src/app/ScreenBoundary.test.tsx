@@ -62,7 +62,7 @@ describe('a screen that fails', () => {
       expect(within(nav()).getByRole('button', { current: 'page' }).textContent).toContain(
         labelOf(route),
       );
-      fireEvent.click(screen.getByRole('button', { name: /^Cambiar tema/ }));
+      fireEvent.click(screen.getByRole('button', { name: 'Cambiar tema' }));
       expect(frame.dataset.theme).toBe('night');
       const [other, heading] = elsewhere(route);
       goTo(other);
