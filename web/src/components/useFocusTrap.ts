@@ -14,6 +14,7 @@
 // element is still in the document. Never throws.
 import type { RefObject } from 'preact';
 import { useEffect, useRef, useState } from 'preact/hooks';
+import { isTabKey } from './tab-key';
 
 export interface FocusTrapOptions {
   /** Selector of the element that takes focus first; the first focusable one when absent. */
@@ -64,7 +65,7 @@ export function useFocusTrap(
         escape.current();
         return;
       }
-      if (event.key !== 'Tab') return;
+      if (!isTabKey(event)) return;
       const items = focusableWithin(root);
       const first = items[0];
       const last = items[items.length - 1];
