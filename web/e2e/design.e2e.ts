@@ -539,7 +539,13 @@ const VIEWS: readonly View[] = [
         what: 'alerts overlay',
         // Found by the class the design names it by, as automation finds it.
         at: (page) => page.locator('.alert-overlay'),
-        style: { position: 'fixed', 'z-index': '20', 'background-color': '#04070c6b' },
+        style: {
+          position: 'fixed',
+          'z-index': '20',
+          'background-color': '#04070c6b',
+          'backdrop-filter': 'blur(8px)',
+          'justify-content': 'flex-end',
+        },
       },
     ],
   },
