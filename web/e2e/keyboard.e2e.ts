@@ -112,6 +112,11 @@ const OVERLAYS: readonly { name: string; route: string; opener: (page: Page) => 
     route: ROUTE_SLUGS.workspace,
     opener: (page) => canvas(page).getByRole('button', { name: 'Crear meta + actividad' }),
   },
+  {
+    name: 'chat history drawer',
+    route: ROUTE_SLUGS.chat,
+    opener: (page) => canvas(page).getByRole('button', { name: 'Historial', exact: true }),
+  },
 ];
 
 for (const theme of ['day', 'night'] as const) {
