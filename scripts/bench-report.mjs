@@ -114,7 +114,7 @@ for (const result of [latency.webkit, latency.chromium]) {
   if (!result) continue;
   for (const [label, phase] of [
     ['chat composer keystroke', result.composer],
-    ['Lienzo search keystroke', result.lienzo],
+    ['Lienzo search keystroke', result.canvas],
     [
       `switch into ${result.switchHeaviest?.module ?? 'the heaviest module'}`,
       result.switchHeaviest,

@@ -4,6 +4,7 @@ import { defineConfig } from 'vite';
 import { appVersion } from './tooling/app-version';
 import { bridgeContractPerChunk } from './tooling/bridge-contract-per-chunk';
 import { plainDynamicImports } from './tooling/plain-dynamic-imports';
+import { sampleDayCheck } from './tooling/sample-day-check';
 
 const src = (path: string) => fileURLToPath(new URL(`./src/${path}`, import.meta.url));
 
@@ -17,6 +18,9 @@ export default defineConfig({
     preact(),
     bridgeContractPerChunk(['core', 'updater', 'process'].map((name) => src(`bridge/${name}.ts`))),
     plainDynamicImports(),
+    // The page ships sample-day.json unvalidated: a record that breaks its
+    // contract stops the build here instead.
+    sampleDayCheck(src('sample-day/sample-day.json')),
   ],
   build: {
     // index.html carries one script and every chunk is reached by import()

@@ -121,7 +121,7 @@ function latencyRows(latency) {
   const rows = [];
   for (const [title, key] of [
     ['chat composer', 'composer'],
-    ['Lienzo search', 'lienzo'],
+    ['Lienzo search', 'canvas'],
   ]) {
     const w = webkit?.[key];
     const c = chromium?.[key];

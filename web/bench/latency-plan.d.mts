@@ -32,7 +32,7 @@ export interface PlanUser {
 
 export interface Durations {
   composer: number[];
-  lienzo: number[];
+  canvas: number[];
   heaviest: number[];
   others: number[];
 }
@@ -41,7 +41,7 @@ export interface LatencyReport {
   engine: string;
   description: string;
   composer: PhaseSummary;
-  lienzo: PhaseSummary;
+  canvas: PhaseSummary;
   switchHeaviest: PhaseSummary & { module: string };
   switchOthers: PhaseSummary;
   loadAverage: { before: number; after: number; cores: number };
@@ -56,10 +56,10 @@ export function pacer(
 ): () => Promise<void>;
 export const VIEWPORT: { width: number; height: number };
 export const COMPOSER_TEXTBOX: string;
-export const LIENZO_SEARCHBOX: string;
+export const CANVAS_SEARCHBOX: string;
 export const COMPOSER_TEXT: string;
-export const LIENZO_QUERY: string;
-export const MEASURES: { composer: string; lienzo: string; switchPrefix: string };
+export const CANVAS_QUERY: string;
+export const MEASURES: { composer: string; canvas: string; switchPrefix: string };
 export const HEAVIEST: { label: string; key: string; tab: string };
 /** One sidebar entry: its label and its module key. */
 export type ModuleEntry = [label: string, key: string];

@@ -23,17 +23,17 @@ export const VIEWPORT = { width: 1440, height: 940 };
 
 /** The composer of the chat's empty look and Lienzo's search box, by accessible name. */
 export const COMPOSER_TEXTBOX = 'Cuéntale a Tavimek lo que quieres lograr';
-export const LIENZO_SEARCHBOX = 'Buscar o cargar fuente en el lienzo';
+export const CANVAS_SEARCHBOX = 'Buscar o cargar fuente en el lienzo';
 
 /** 40 keystrokes in the chat composer. */
 export const COMPOSER_TEXT = 'revisa la ruta de campo de hoy en QRO ya';
 
 /** Typed and erased again in Lienzo's search: 40 keystrokes over result lists of every size. */
-export const LIENZO_QUERY = 'ruta de campo Ostrel';
+export const CANVAS_QUERY = 'ruta de campo Ostrel';
 
 export const MEASURES = {
   composer: 'tavimek:latency:composer-key',
-  lienzo: 'tavimek:latency:lienzo-key',
+  canvas: 'tavimek:latency:canvas-key',
   switchPrefix: 'tavimek:latency:module-switch:',
 };
 
@@ -145,10 +145,10 @@ export async function runPlan(user, modules) {
   const composer = await keystrokes(MEASURES.composer, typing(COMPOSER_TEXT));
 
   await user.openModule('Lienzo');
-  await user.focus('searchbox', LIENZO_SEARCHBOX);
-  const lienzo = await keystrokes(MEASURES.lienzo, [
-    ...typing(LIENZO_QUERY),
-    ...[...LIENZO_QUERY].map(() => () => user.backspace()),
+  await user.focus('searchbox', CANVAS_SEARCHBOX);
+  const canvas = await keystrokes(MEASURES.canvas, [
+    ...typing(CANVAS_QUERY),
+    ...[...CANVAS_QUERY].map(() => () => user.backspace()),
   ]);
 
   const switchStart = await user.now();
@@ -169,7 +169,7 @@ export async function runPlan(user, modules) {
     const found = await user.read(MEASURES.switchPrefix + key, switchStart);
     (key === HEAVIEST.key ? heaviest : others).push(...found.map(([, duration]) => duration));
   }
-  return { composer, lienzo, heaviest, others };
+  return { composer, canvas, heaviest, others };
 }
 
 /** What both benchmarks print and write (BENCH_LATENCY_OUT) from runPlan's durations. */
@@ -178,7 +178,7 @@ export function report(engine, description, durations, load) {
     engine,
     description,
     composer: summarize(durations.composer),
-    lienzo: summarize(durations.lienzo),
+    canvas: summarize(durations.canvas),
     switchHeaviest: {
       module: `${HEAVIEST.label} (${HEAVIEST.tab})`,
       ...summarize(durations.heaviest),
@@ -218,7 +218,7 @@ export function formatReport(title, result) {
   const ms = (value) => (value === null ? 'n/a' : `${value.toFixed(1)} ms`);
   const rows = [
     ['Keystroke → painted, chat composer', result.composer],
-    ['Keystroke → painted, Lienzo search', result.lienzo],
+    ['Keystroke → painted, Lienzo search', result.canvas],
     [`Module switch → painted, into ${result.switchHeaviest.module}`, result.switchHeaviest],
     ['Module switch → painted, into the other modules', result.switchOthers],
   ];

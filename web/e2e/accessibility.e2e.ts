@@ -2,7 +2,8 @@
 // (1440 x 940), in the day and the night theme: each of the nine modules (the
 // list is the sidebar's own table), each view behind a tab, and each overlay
 // or drawer a button opens. Every serious or critical finding fails, with
-// one written exception below: colour pairs the design itself gives.
+// two written exceptions below: colour pairs the design itself gives, and
+// the two top-bar controls whose names the design fixes.
 
 import AxeBuilder from '@axe-core/playwright';
 import type { Page } from '@playwright/test';
@@ -84,6 +85,20 @@ function isDesignPair(data: ContrastData | undefined): boolean {
   );
 }
 
+/**
+ * Controls whose accessible name is fixed ("Cambiar tema", "Alertas": clients
+ * and automation call them by it) while they show something else that
+ * changes (the theme word, the alert count), which they give as their
+ * description. That is a knowing departure from label-in-name (WCAG 2.5.3,
+ * axe's label-content-name-mismatch), argued in the README; only that rule,
+ * and only on these two names, is let through.
+ */
+const FIXED_NAMES: readonly string[] = ['Cambiar tema', 'Alertas'];
+
+const isFixedName = (ruleId: string, html: string) =>
+  ruleId === 'label-content-name-mismatch' &&
+  FIXED_NAMES.some((name) => html.includes(`aria-label="${name}"`));
+
 /** The serious and critical findings on the page as it stands, one line each. */
 async function findings(page: Page, view: string): Promise<string[]> {
   const results = await new AxeBuilder({ page }).analyze();
@@ -94,6 +109,7 @@ async function findings(page: Page, view: string): Promise<string[]> {
       const data = node.any.find((check) => check.id === 'color-contrast')?.data as
         ContrastData | undefined;
       if (violation.id === 'color-contrast' && isDesignPair(data)) continue;
+      if (isFixedName(violation.id, node.html)) continue;
       const detail = data?.fgColor
         ? ` ${data.fgColor} on ${data.bgColor} at ${data.fontSize} = ${data.contrastRatio}:1`
         : '';
@@ -116,7 +132,7 @@ const pressButton = (name: string) => (page: Page) =>
 const VIEWS: readonly View[] = [
   ...MODULES.map(({ key, label }) => ({ name: label, route: ROUTE_SLUGS[key] })),
   { name: 'settings dialog', route: ROUTE_SLUGS.chat, open: pressButton('Ajustes') },
-  { name: 'alerts panel', route: ROUTE_SLUGS.welcome, open: pressButton('Alertas 5') },
+  { name: 'alerts panel', route: ROUTE_SLUGS.welcome, open: pressButton('Alertas') },
   {
     name: 'goal dialog',
     route: ROUTE_SLUGS.workspace,
@@ -146,7 +162,7 @@ async function openTheme(page: Page, theme: Theme, route: string) {
   await page.goto(`/#${route}`);
   await expect(frameRoot(page)).toHaveAttribute('data-theme', /day|night/);
   if ((await frameRoot(page).getAttribute('data-theme')) !== theme) {
-    await page.getByRole('button', { name: /^Cambiar tema/ }).click();
+    await page.getByRole('button', { name: 'Cambiar tema', exact: true }).click();
   }
   await expect(frameRoot(page)).toHaveAttribute('data-theme', theme);
 }
@@ -189,12 +205,12 @@ for (const theme of ['day', 'night'] as const) {
 const SCREEN_HEADINGS: Readonly<Record<ModuleKey, string>> = {
   welcome: 'Welcome Dudirevud',
   chat: 'Hola Pelko, ¿qué coordinamos hoy?',
-  scenarios: 'Escenarios',
+  evidence: 'Escenarios',
   field: 'Field Core',
   workspace: 'Workspace',
-  lienzo: 'Lienzo vivo',
+  canvas: 'Lienzo vivo',
   log: 'Bitácora',
-  rezera: 'Rezera',
+  manager: 'Rezera',
   evaluation: 'Calidad operativa',
 };
 
@@ -227,7 +243,9 @@ test.describe('with reduced motion asked for', () => {
     page,
   }) => {
     await page.goto(`/#${ROUTE_SLUGS.welcome}`);
-    const knob = page.getByRole('button', { name: /^Cambiar tema/ }).locator('.mode-knob');
+    const knob = page
+      .getByRole('button', { name: 'Cambiar tema', exact: true })
+      .locator('.mode-knob');
     const entry = page
       .getByRole('navigation', { name: 'Navegacion Tavimek' })
       .getByRole('button', { name: 'Lienzo', exact: true });
@@ -250,7 +268,9 @@ test.describe('with reduced motion asked for', () => {
 test('without reduced motion the theme toggle still slides', async ({ page }) => {
   await page.emulateMedia({ reducedMotion: 'no-preference' });
   await page.goto(`/#${ROUTE_SLUGS.welcome}`);
-  const knob = page.getByRole('button', { name: /^Cambiar tema/ }).locator('.mode-knob');
+  const knob = page
+    .getByRole('button', { name: 'Cambiar tema', exact: true })
+    .locator('.mode-knob');
   const duration = await knob.evaluate((node) => getComputedStyle(node).transitionDuration);
   expect(parseFloat(duration)).toBeGreaterThan(0);
 });

@@ -349,13 +349,13 @@ test('the chat keeps its dark surface in both themes; the settings sheet follows
   await page.goto('/#chat-principal');
   const surface = page.locator('.welcome-surface');
   await expect(surface).toHaveCSS('background-color', 'rgb(11, 22, 34)');
-  await page.getByRole('button', { name: 'Cambiar tema' }).click();
+  await page.getByRole('button', { name: 'Cambiar tema', exact: true }).click();
   await expect(surface).toHaveCSS('background-color', 'rgb(11, 22, 34)');
   await page.getByRole('button', { name: 'Ajustes' }).click();
   const sheet = page.getByRole('complementary', { name: 'Ajustes Tavimek' });
   await expect(sheet).toHaveCSS('background-color', 'rgb(17, 25, 37)');
   await sheet.getByRole('button', { name: 'Cerrar ajustes' }).click();
-  await page.getByRole('button', { name: 'Cambiar tema' }).click();
+  await page.getByRole('button', { name: 'Cambiar tema', exact: true }).click();
   await page.getByRole('button', { name: 'Ajustes' }).click();
   await expect(sheet).toHaveCSS('background-color', 'rgb(255, 255, 255)');
 });

@@ -168,7 +168,7 @@ const VIEWS: readonly View[] = [
       },
       {
         what: 'alerts round control',
-        at: (page) => page.getByRole('button', { name: 'Alertas 5', exact: true }),
+        at: (page) => page.getByRole('button', { name: 'Alertas', exact: true }),
         style: {
           width: '40px',
           height: '40px',
@@ -178,7 +178,7 @@ const VIEWS: readonly View[] = [
       },
       {
         what: 'alerts badge',
-        at: (page) => page.getByRole('button', { name: 'Alertas 5', exact: true }).getByText('5'),
+        at: (page) => page.getByRole('button', { name: 'Alertas', exact: true }).getByText('5'),
         style: {
           height: '18px',
           'background-color': '#ec4c5f',
@@ -193,7 +193,7 @@ const VIEWS: readonly View[] = [
       },
       {
         what: 'theme toggle',
-        at: (page) => page.getByRole('button', { name: 'Cambiar tema' }),
+        at: (page) => page.getByRole('button', { name: 'Cambiar tema', exact: true }),
         style: { height: '40px', 'border-top-left-radius': '999px' },
       },
       {
@@ -524,7 +524,7 @@ const VIEWS: readonly View[] = [
   {
     name: 'alerts panel',
     open: async (page) => {
-      await page.getByRole('button', { name: 'Alertas 5', exact: true }).click();
+      await page.getByRole('button', { name: 'Alertas', exact: true }).click();
     },
     rows: [
       {
@@ -537,8 +537,15 @@ const VIEWS: readonly View[] = [
       },
       {
         what: 'alerts overlay',
-        at: (page) => page.getByRole('complementary', { name: 'Alertas Tavimek' }).locator('..'),
-        style: { position: 'fixed', 'z-index': '20', 'background-color': '#04070c6b' },
+        // Found by the class the design names it by, as automation finds it.
+        at: (page) => page.locator('.alert-overlay'),
+        style: {
+          position: 'fixed',
+          'z-index': '20',
+          'background-color': '#04070c6b',
+          'backdrop-filter': 'blur(8px)',
+          'justify-content': 'flex-end',
+        },
       },
     ],
   },
@@ -648,7 +655,8 @@ for (const theme of ['day', 'night'] as const) {
     }) => {
       await page.setViewportSize({ width: WIDTHS[width], height: 900 });
       await page.goto('/#welcome');
-      if (theme === 'night') await page.getByRole('button', { name: 'Cambiar tema' }).click();
+      if (theme === 'night')
+        await page.getByRole('button', { name: 'Cambiar tema', exact: true }).click();
       await expect(page.locator('#root > *')).toHaveAttribute('data-theme', theme);
       const found: string[] = [];
       for (const view of VIEWS) {

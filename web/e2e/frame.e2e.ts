@@ -25,10 +25,8 @@ test.describe('routing', () => {
     ['bitacora', 'Bitácora'],
     ['gestor', 'Rezera'],
     ['evaluacion', 'Evaluación'],
+    // the module keys
     ['log', 'Bitácora'],
-    ['rezera', 'Rezera'],
-    ['scenarios', 'Escenarios'],
-    // keys from before the modules were renamed
     ['manager', 'Rezera'],
     ['evidence', 'Escenarios'],
     ['canvas', 'Lienzo'],
@@ -57,14 +55,17 @@ test.describe('routing', () => {
     await expect(page).toHaveURL(/\/#welcome$/);
   });
 
-  test('an unknown hash opens Welcome and is left in place', async ({ page }) => {
-    await page.goto('/#no-existe');
-    await expect(activeModule(page)).toHaveAccessibleName('Welcome');
-    await expect(canvas(page).getByRole('complementary')).toHaveAccessibleName(
-      'Welcome · fuente source health',
-    );
-    await expect(page).toHaveURL(/#no-existe$/);
-  });
+  // The screens' folder names are neither slugs nor keys.
+  for (const hash of ['no-existe', 'scenarios', 'rezera']) {
+    test(`an unknown hash (#${hash}) opens Welcome and is left in place`, async ({ page }) => {
+      await page.goto(`/#${hash}`);
+      await expect(activeModule(page)).toHaveAccessibleName('Welcome');
+      await expect(canvas(page).getByRole('complementary')).toHaveAccessibleName(
+        'Welcome · fuente source health',
+      );
+      await expect(page).toHaveURL(new RegExp(`#${hash}$`));
+    });
+  }
 
   test('clicking modules replaces the hash without adding history entries', async ({ page }) => {
     await page.goto('/#welcome');
@@ -145,16 +146,19 @@ test.describe('pilot tenant', () => {
 test.describe('top bar', () => {
   test('the theme toggle recolours the canvas and cards but not the chrome', async ({ page }) => {
     await page.goto('/#bitacora');
-    const toggle = page.getByRole('button', { name: 'Cambiar tema' });
+    const toggle = page.getByRole('button', { name: 'Cambiar tema', exact: true });
     const card = canvas(page).locator('.section-card').first();
     const topbar = page.locator('.topbar');
+    // The name stays "Cambiar tema"; the word shown is the description.
     await expect(toggle).toHaveText('Day');
+    await expect(toggle).toHaveAccessibleDescription('Day');
     await expect(card).toHaveCSS('background-color', 'rgb(255, 255, 255)');
     await expect(topbar).toHaveCSS('background-color', 'rgb(7, 8, 13)');
 
     await toggle.click();
     await expect(frame(page)).toHaveAttribute('data-theme', 'night');
     await expect(toggle).toHaveText('Night');
+    await expect(toggle).toHaveAccessibleDescription('Night');
     await expect(card).toHaveCSS('background-color', 'rgb(17, 25, 37)');
     await expect(card).toHaveCSS('border-top-color', 'rgb(38, 54, 75)');
     await expect(topbar).toHaveCSS('background-color', 'rgb(7, 8, 13)');
@@ -200,7 +204,9 @@ test.describe('top bar', () => {
   }) => {
     await page.goto('/');
     await expect(page.locator('.round-badge')).toHaveText('5');
-    await page.getByRole('button', { name: 'Alertas 5', exact: true }).click();
+    const alerts = page.getByRole('button', { name: 'Alertas', exact: true });
+    await expect(alerts).toHaveAccessibleDescription('5');
+    await alerts.click();
     const panel = page.getByRole('complementary', { name: 'Alertas Tavimek' });
     await expect(panel.locator('.alert-card')).toHaveCount(5);
     await page.mouse.click(20, 400);

@@ -22,7 +22,7 @@ async function openTheme(page: Page, theme: Theme, route: string) {
   await expect(frameRoot(page)).toHaveAttribute('data-theme', /day|night/);
   if ((await frameRoot(page).getAttribute('data-theme')) !== theme) {
     // The toggle answers to Space, like any button.
-    await page.getByRole('button', { name: /^Cambiar tema/ }).focus();
+    await page.getByRole('button', { name: 'Cambiar tema', exact: true }).focus();
     await page.keyboard.press('Space');
   }
   await expect(frameRoot(page)).toHaveAttribute('data-theme', theme);
@@ -105,12 +105,17 @@ const OVERLAYS: readonly { name: string; route: string; opener: (page: Page) => 
   {
     name: 'alerts panel',
     route: ROUTE_SLUGS.welcome,
-    opener: (page) => page.getByRole('button', { name: 'Alertas 5', exact: true }),
+    opener: (page) => page.getByRole('button', { name: 'Alertas', exact: true }),
   },
   {
     name: 'goal dialog',
     route: ROUTE_SLUGS.workspace,
     opener: (page) => canvas(page).getByRole('button', { name: 'Crear meta + actividad' }),
+  },
+  {
+    name: 'chat history drawer',
+    route: ROUTE_SLUGS.chat,
+    opener: (page) => canvas(page).getByRole('button', { name: 'Historial', exact: true }),
   },
 ];
 
@@ -194,7 +199,7 @@ test('a keyboard-only user signs in, switches modules, opens overlays and sends 
   await expect(settingsButton).toBeFocused();
 
   // The alerts panel: Enter opens it, a filter is pressed, Escape closes it.
-  const alertsButton = page.getByRole('button', { name: 'Alertas 5', exact: true });
+  const alertsButton = page.getByRole('button', { name: 'Alertas', exact: true });
   await tabTo(page, alertsButton, 'Shift+Tab');
   await page.keyboard.press('Enter');
   const panel = page.getByRole('complementary', { name: 'Alertas Tavimek' });
@@ -226,3 +231,51 @@ test('a keyboard-only user signs in, switches modules, opens overlays and sends 
   await page.keyboard.press('Enter');
   await expect(canvas(page).getByRole('heading', { level: 1 })).toHaveText('Bitácora');
 });
+
+// The screens' tab lists: one Tab stop on the selected tab, then Left and
+// Right move and select (wrapping round), Home and End go to the ends.
+const TAB_LISTS = [
+  { name: 'Vistas Workspace', route: ROUTE_SLUGS.workspace },
+  { name: 'Aplicaciones Field Core', route: ROUTE_SLUGS.field },
+  { name: 'Vistas de Bitácora', route: ROUTE_SLUGS.log },
+] as const;
+
+for (const list of TAB_LISTS) {
+  test(`the tab list "${list.name}" is one Tab stop and moves with the arrow keys`, async ({
+    page,
+  }) => {
+    await page.goto(`/#${list.route}`);
+    const tablist = canvas(page).getByRole('tablist', { name: list.name });
+    const tabs = tablist.getByRole('tab');
+    const count = await tabs.count();
+    expect(count).toBeGreaterThan(2);
+    const focusInList = () => tablist.evaluate((root) => root.contains(document.activeElement));
+
+    // Tab stops on the selected tab (the first, on a fresh page), and the
+    // next Tab leaves the list; Shift+Tab comes back to the same tab.
+    await tabTo(page, tabs.first());
+    await page.keyboard.press('Tab');
+    expect(await focusInList()).toBe(false);
+    await page.keyboard.press('Shift+Tab');
+    await expect(tabs.first()).toBeFocused();
+
+    for (const [key, index] of [
+      ['ArrowRight', 1],
+      ['End', count - 1],
+      ['ArrowRight', 0],
+      ['ArrowLeft', count - 1],
+      ['Home', 0],
+      ['ArrowRight', 1],
+    ] as const) {
+      await page.keyboard.press(key);
+      await expect(tabs.nth(index), `${key} → tab ${index + 1}`).toBeFocused();
+      await expect(tabs.nth(index)).toHaveAttribute('aria-selected', 'true');
+    }
+
+    // A tab chosen by the arrows is the list's one Tab stop from then on.
+    await page.keyboard.press('Tab');
+    expect(await focusInList()).toBe(false);
+    await page.keyboard.press('Shift+Tab');
+    await expect(tabs.nth(1)).toBeFocused();
+  });
+}

@@ -68,5 +68,5 @@ test('a screen whose chunk cannot be fetched shows its error card; the rest goes
   await open(page, 'Welcome');
   await expect(canvas(page).getByRole('alert')).toHaveCount(0);
   await expect(canvas(page).getByRole('heading', { level: 1 })).toBeVisible();
-  await expect(page.getByRole('button', { name: 'Cambiar tema: Day' })).toBeEnabled();
+  await expect(page.getByRole('button', { name: 'Cambiar tema', exact: true })).toBeEnabled();
 });

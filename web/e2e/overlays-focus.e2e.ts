@@ -1,8 +1,8 @@
 // Keyboard focus in the three overlays that cover the window (the goal
-// dialog, the settings sheet and the alerts panel), with Chromium's own Tab
-// handling: Tab and Shift+Tab go round the overlay's controls and never
-// reach the page behind it, and every way of closing hands focus back to the
-// button that opened it.
+// dialog, the settings sheet and the alerts panel) and in the chat's history
+// drawer, with Chromium's own Tab handling: Tab and Shift+Tab go round the
+// overlay's controls and never reach the page behind it, and every way of
+// closing hands focus back to the button that opened it.
 
 import type { Locator, Page } from '@playwright/test';
 import { expect, test } from './fixtures';
@@ -21,6 +21,9 @@ const canvas = (page: Page) => page.getByRole('main', { name: 'Lienzo de conteni
 const goalDialog = (page: Page) => page.getByRole('dialog', { name: 'Nueva meta operativa' });
 const settings = (page: Page) => page.getByRole('complementary', { name: 'Ajustes Tavimek' });
 const alerts = (page: Page) => page.getByRole('complementary', { name: 'Alertas Tavimek' });
+const history = (page: Page) => page.getByRole('complementary', { name: 'Historial de chats' });
+const historyButton = (page: Page) =>
+  canvas(page).getByRole('button', { name: 'Historial', exact: true });
 
 const cases: OverlayCase[] = [
   {
@@ -77,7 +80,7 @@ const cases: OverlayCase[] = [
   {
     name: 'alerts panel closed by Escape',
     route: '/#lienzo',
-    opener: (page) => page.getByRole('button', { name: 'Alertas 5', exact: true }),
+    opener: (page) => page.getByRole('button', { name: 'Alertas', exact: true }),
     overlay: alerts,
     first: (overlay) => overlay.getByRole('button', { name: 'Cerrar alertas' }),
     close: (page) => page.keyboard.press('Escape'),
@@ -85,10 +88,30 @@ const cases: OverlayCase[] = [
   {
     name: 'alerts panel closed by "Cerrar alertas"',
     route: '/#welcome',
-    opener: (page) => page.getByRole('button', { name: 'Alertas 5', exact: true }),
+    opener: (page) => page.getByRole('button', { name: 'Alertas', exact: true }),
     overlay: alerts,
     first: (overlay) => overlay.getByRole('button', { name: 'Cerrar alertas' }),
     close: (_, overlay) => overlay.getByRole('button', { name: 'Cerrar alertas' }).click(),
+  },
+  {
+    // A search typed in it is no work to lose: Escape closes it all the same.
+    name: 'chat history drawer closed by Escape with a search typed',
+    route: '/#chat-principal',
+    opener: historyButton,
+    overlay: history,
+    first: (overlay) => overlay.getByRole('searchbox', { name: 'Buscar en tus chats' }),
+    close: async (page, overlay) => {
+      await overlay.getByRole('searchbox', { name: 'Buscar en tus chats' }).fill('ruta');
+      await page.keyboard.press('Escape');
+    },
+  },
+  {
+    name: 'chat history drawer closed by "Cerrar historial"',
+    route: '/#chat-principal',
+    opener: historyButton,
+    overlay: history,
+    first: (overlay) => overlay.getByRole('searchbox', { name: 'Buscar en tus chats' }),
+    close: (_, overlay) => overlay.getByRole('button', { name: 'Cerrar historial' }).click(),
   },
 ];
 

@@ -26,7 +26,7 @@ const SCREENS: readonly (readonly [
   ['workspace-goal-dialog', ROUTE_SLUGS.workspace, (p) => button(p, 'Crear meta + actividad')],
   ['log-xray', ROUTE_SLUGS.log, (p) => tab(p, 'Radiografía RH')],
   ['log-reports', ROUTE_SLUGS.log, (p) => tab(p, 'Reportes IA')],
-  ['alerts', ROUTE_SLUGS.lienzo, (p) => button(p, 'Alertas 5')],
+  ['alerts', ROUTE_SLUGS.canvas, (p) => button(p, 'Alertas')],
 ];
 
 const SHOTS_DIR = process.env.SHOTS_DIR;
@@ -48,7 +48,7 @@ for (const width of [1440, 1260]) {
       for (const theme of ['day', 'night'] as const) {
         await page.goto(`/#${hash}`);
         await page.reload();
-        if (theme === 'night') await button(page, 'Cambiar tema: Day');
+        if (theme === 'night') await button(page, 'Cambiar tema');
         await open?.(page);
         const main = page.getByRole('main', { name: 'Lienzo de contenido Tavimek' });
         const overflow = await main.evaluate((el) => el.scrollWidth - el.clientWidth);

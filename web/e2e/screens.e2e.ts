@@ -75,7 +75,7 @@ test('Field Core: a family tab changes the events and the active template', asyn
 test('alerts panel: read marks, filters and a fresh start on reopening', async ({ page }) => {
   await page.goto('/#lienzo');
   const openPanel = async () => {
-    await page.getByRole('button', { name: 'Alertas 5', exact: true }).click();
+    await page.getByRole('button', { name: 'Alertas', exact: true }).click();
     return page.getByRole('complementary', { name: 'Alertas Tavimek' });
   };
   let panel = await openPanel();

@@ -434,7 +434,7 @@ test.describe('layout', () => {
       );
     const dayBar = await background(bar);
     await expect(card).toHaveCSS('background-color', 'rgb(255, 255, 255)');
-    await page.getByRole('button', { name: 'Cambiar tema' }).click();
+    await page.getByRole('button', { name: 'Cambiar tema', exact: true }).click();
     await expect(card).toHaveCSS('background-color', 'rgb(17, 25, 37)');
     expect(await background(bar)).toBe(dayBar);
   });

@@ -24,6 +24,25 @@ const matches = (actual: string, name: Name) =>
 const describe = ({ role, name }: FocusedControl) => `${role} "${name}"`;
 
 /**
+ * Presses Tab, or Shift+Tab with `backwards` (which X sends as the keysym
+ * ISO_Left_Tab), and returns the control the focus moved to.
+ */
+export async function pressTab(app: AppWindow, backwards = false): Promise<FocusedControl> {
+  const before = await focusedControl(app);
+  const previous = await before.element.getId();
+  await app.press(backwards ? 'shift+Tab' : 'Tab');
+  // The key is handled after xdotool returns: wait until the focus moved.
+  return eventually(
+    async () => {
+      const control = await focusedControl(app).catch(() => undefined);
+      return control && (await control.element.getId()) !== previous ? control : undefined;
+    },
+    10_000,
+    `the focus to leave ${describe(before)}`,
+  );
+}
+
+/**
  * Presses Tab (Shift+Tab with `backwards`) until the control of `role`
  * named `name` has the focus, at most `maxKeys` times; returns it.
  */
@@ -34,19 +53,8 @@ export async function tabTo(
   { backwards = false, maxKeys = 40 } = {},
 ): Promise<WebElement> {
   const passed: string[] = [];
-  let previous = await (await focusedControl(app)).element.getId();
   for (let keys = 0; keys < maxKeys; keys += 1) {
-    await app.press(backwards ? 'shift+Tab' : 'Tab');
-    // The key is handled after xdotool returns: wait until the focus moved.
-    const now = await eventually(
-      async () => {
-        const control = await focusedControl(app).catch(() => undefined);
-        return control && (await control.element.getId()) !== previous ? control : undefined;
-      },
-      10_000,
-      `the focus to leave ${passed[passed.length - 1] ?? 'where it was'}`,
-    );
-    previous = await now.element.getId();
+    const now = await pressTab(app, backwards);
     passed.push(describe(now));
     if (now.role === role && matches(now.name, name)) return now.element;
   }

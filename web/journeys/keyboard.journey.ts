@@ -46,7 +46,7 @@ const headingsIn = async (within: WebElement) =>
 
 test('keyboard only: alerts read and dismissed, Lienzo searched, a provider key filed', async () => {
   // Alerts: open with Return, read, filter, close with Escape.
-  const alertsButton = await tabTo(app, 'button', 'Alertas 5');
+  const alertsButton = await tabTo(app, 'button', 'Alertas');
   await app.press('Return');
   const panel = await byRole(app, 'complementary', 'Alertas Tavimek');
   await waitForFocusOn(app, 'button', 'Cerrar alertas');
@@ -64,8 +64,8 @@ test('keyboard only: alerts read and dismissed, Lienzo searched, a provider key 
   await eventually(async () =>
     (await allByRole(app, 'complementary', 'Alertas Tavimek')).length === 0 ? true : undefined,
   );
-  await waitForFocusOn(app, 'button', 'Alertas 5');
-  expect(await alertsButton.getAccessibleName()).toBe('Alertas 5');
+  await waitForFocusOn(app, 'button', 'Alertas');
+  expect(await alertsButton.getAccessibleName()).toBe('Alertas');
 
   // Lienzo: reached through the sidebar, searched by typing.
   await tabTo(app, 'button', 'Lienzo');

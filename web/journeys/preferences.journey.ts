@@ -108,7 +108,7 @@ async function waitForPause(app: AppWindow, paused: boolean) {
 }
 
 async function waitForTheme(app: AppWindow, word: 'Day' | 'Night') {
-  await waitForText(await byRole(app, 'button', /^Cambiar tema: /), word);
+  await waitForText(await byRole(app, 'button', 'Cambiar tema'), word);
   const card = await byRole(app, 'region', 'Acceso owner');
   await waitForBackground(app, card, word === 'Day' ? DAY_CARD : NIGHT_CARD);
 }
@@ -119,7 +119,7 @@ async function makeTheChoices(app: AppWindow) {
   await waitForTenant(app, 'Ostrel');
   await waitForPause(app, false);
 
-  await app.click(await byRole(app, 'button', /^Cambiar tema: /));
+  await app.click(await byRole(app, 'button', 'Cambiar tema'));
   await waitForTheme(app, 'Night');
 
   // The drop-down opens as a pop-up menu of its own; once it is on screen

@@ -30,7 +30,7 @@ describe('markNextPaint', () => {
     const [entry] = measures('tavimek:latency:composer-key');
     expect(entry!.startTime).toBe(stamp);
     expect(entry!.duration).toBeGreaterThanOrEqual(0);
-    expect(measures('tavimek:latency:lienzo-key')).toHaveLength(0);
+    expect(measures('tavimek:latency:canvas-key')).toHaveLength(0);
   });
 
   it.each([

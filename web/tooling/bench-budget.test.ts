@@ -36,7 +36,7 @@ const latencyFile = (engine: string, heaviestMs: number) => ({
   engine,
   description: `${engine} on a virtual display`,
   composer: phase(12, 30), // PASS, PASS
-  lienzo: phase(20, 40), // MISS, MISS
+  canvas: phase(20, 40), // MISS, MISS
   switchHeaviest: { module: 'Workspace (Mi plan del día)', ...phase(heaviestMs, 60) },
   switchOthers: phase(9, 14),
   loadAverage: { before: 1.5, after: 1.7, cores: 2 },
@@ -243,7 +243,7 @@ describe('budgetRows', () => {
     ],
     [
       'Lienzo p95 just under 33 ms',
-      editJson('latency-webkit.json', (v) => (v.lienzo.p95Ms = 32.9)),
+      editJson('latency-webkit.json', (v) => (v.canvas.p95Ms = 32.9)),
       ROW.lienzoP95,
       'PASS',
     ],

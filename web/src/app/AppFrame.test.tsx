@@ -203,12 +203,12 @@ describe('routes', () => {
 describe('top bar', () => {
   it('toggles the theme between day and night', () => {
     const { frame } = renderFrame();
-    // Its name holds the word it shows, so voice control finds it by that word.
-    const toggle = screen.getByRole('button', { name: 'Cambiar tema: Day' });
+    // One fixed name; the word it shows is its description.
+    const toggle = screen.getByRole('button', { name: 'Cambiar tema', description: 'Day' });
     expect(toggle.textContent).toBe('Day');
     fireEvent.click(toggle);
     expect([frame.dataset.theme, toggle.textContent]).toEqual(['night', 'Night']);
-    expect(screen.getByRole('button', { name: 'Cambiar tema: Night' })).toBe(toggle);
+    expect(screen.getByRole('button', { name: 'Cambiar tema', description: 'Night' })).toBe(toggle);
     fireEvent.click(toggle);
     expect(frame.dataset.theme).toBe('day');
   });
@@ -228,7 +228,7 @@ describe('top bar', () => {
 
   it('opens the alerts panel with the five sample alerts and closes it with its button', () => {
     renderFrame();
-    const button = screen.getByRole('button', { name: 'Alertas 5' });
+    const button = screen.getByRole('button', { name: 'Alertas', description: '5' });
     expect(button.querySelector('.round-badge')?.textContent).toBe('5');
     fireEvent.click(button);
     const panel = screen.getByRole('complementary', { name: 'Alertas Tavimek' });

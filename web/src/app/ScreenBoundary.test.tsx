@@ -62,7 +62,7 @@ describe('a screen that fails', () => {
       expect(within(nav()).getByRole('button', { current: 'page' }).textContent).toContain(
         labelOf(route),
       );
-      fireEvent.click(screen.getByRole('button', { name: /^Cambiar tema/ }));
+      fireEvent.click(screen.getByRole('button', { name: 'Cambiar tema' }));
       expect(frame.dataset.theme).toBe('night');
       const [other, heading] = elsewhere(route);
       goTo(other);
@@ -78,10 +78,10 @@ describe('a screen that fails', () => {
       if (attempts === 1) throw new Error('pantalla_rota');
       return <p>Segundo intento</p>;
     }
-    renderFrameAt('rezera', { ...SCREENS, rezera: FailsOnce });
+    renderFrameAt('manager', { ...SCREENS, manager: FailsOnce });
     expectErrorCard();
     goTo('log');
-    goTo('rezera');
+    goTo('manager');
     expect(within(canvas()).queryByRole('alert')).toBeNull();
     expect(within(canvas()).getByText('Segundo intento')).toBeTruthy();
   });

@@ -1,7 +1,8 @@
 // The dark top bar: brand lockup, pilot tenant control and the actions
-// (theme toggle, alerts, settings, stop). A button's accessible name holds
-// the text it shows (the theme word, the alert count), so voice control can
-// call it by what is on screen.
+// (theme toggle, alerts, settings, stop). The toggle and the alerts button
+// keep one fixed accessible name ("Cambiar tema", "Alertas"), which clients
+// and automation call them by; what they show beside it (the theme word, the
+// alert count) changes, so it is their description rather than their name.
 import { SlidersHorizontal } from '../components/icons';
 import { TriangleAlert } from '../components/icons';
 import { LogoMark } from '../components/LogoMark';
@@ -43,22 +44,27 @@ export function TopBar({ alertCount }: { readonly alertCount: number }) {
         <button
           type="button"
           class={`mode-toggle ${theme}`}
-          aria-label={`Cambiar tema: ${themeWord}`}
+          aria-label="Cambiar tema"
+          aria-describedby="topbar-theme-word"
           onClick={toggleTheme}
         >
           <span class="mode-track" aria-hidden="true">
             <span class="mode-knob" />
           </span>
-          <span class="mode-word">{themeWord}</span>
+          <span class="mode-word" id="topbar-theme-word">
+            {themeWord}
+          </span>
         </button>
         <button
           type="button"
           class="round-control"
-          aria-label={`Alertas ${alertCount}`}
+          aria-label="Alertas"
+          aria-describedby="topbar-alert-count"
           onClick={() => setOpen('alerts', true)}
         >
           <TriangleAlert size={18} />
-          <span class="round-badge" aria-hidden="true">
+          {/* Hidden from the tree as content; read once, as the description. */}
+          <span class="round-badge" id="topbar-alert-count" aria-hidden="true">
             {alertCount}
           </span>
         </button>

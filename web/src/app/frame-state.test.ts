@@ -130,9 +130,11 @@ describe('frameReducer', () => {
 });
 
 describe('initialFrameState', () => {
-  it('reads the route from the hash, including former keys and unknown text', () => {
+  it('reads the route from the hash: slugs, keys, and Welcome for anything else', () => {
     expect(
-      ['#bitacora', '#manager', '#nada', ''].map((hash) => initialFrameState(hash).route),
-    ).toEqual(['log', 'rezera', 'welcome', 'welcome']);
+      ['#bitacora', '#manager', '#rezera', '#nada', ''].map(
+        (hash) => initialFrameState(hash).route,
+      ),
+    ).toEqual(['log', 'manager', 'welcome', 'welcome', 'welcome']);
   });
 });

@@ -23,12 +23,12 @@ export interface ModuleEntry {
 export const MODULES: readonly ModuleEntry[] = Object.freeze([
   { key: 'welcome', label: 'Welcome', detail: 'Activación', icon: Sparkles },
   { key: 'chat', label: 'Chat Principal', detail: 'Command Center', icon: MessageSquareText },
-  { key: 'scenarios', label: 'Escenarios', detail: 'Lienzo IA', icon: FileText },
+  { key: 'evidence', label: 'Escenarios', detail: 'Lienzo IA', icon: FileText },
   { key: 'field', label: 'Field Core', detail: 'Realidad operativa', icon: MapPin },
   { key: 'workspace', label: 'Workspace', detail: 'Plan de trabajo', icon: ClipboardCheck },
-  { key: 'lienzo', label: 'Lienzo', detail: 'Previews y reportes', icon: Layers },
+  { key: 'canvas', label: 'Lienzo', detail: 'Previews y reportes', icon: Layers },
   { key: 'log', label: 'Bitácora', detail: 'Auditoría', icon: BookOpenText },
-  { key: 'rezera', label: 'Rezera', detail: 'Capacidades', icon: SlidersHorizontal },
+  { key: 'manager', label: 'Rezera', detail: 'Capacidades', icon: SlidersHorizontal },
   { key: 'evaluation', label: 'Evaluación', detail: 'Calidad', icon: Activity },
 ]);
 

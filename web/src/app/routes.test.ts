@@ -6,18 +6,21 @@ describe('routeFromHash', () => {
   it.each([
     ['#welcome', 'welcome'],
     ['#chat-principal', 'chat'],
-    ['#escenarios', 'scenarios'],
+    ['#escenarios', 'evidence'],
     ['#field-core', 'field'],
     ['#workspace', 'workspace'],
-    ['#lienzo', 'lienzo'],
+    ['#lienzo', 'canvas'],
     ['#bitacora', 'log'],
-    ['#gestor', 'rezera'],
+    ['#gestor', 'manager'],
     ['#evaluacion', 'evaluation'],
-    // the keys before the modules were renamed still lead to them
-    ['#evidence', 'scenarios'],
-    ['#canvas', 'lienzo'],
-    ['#manager', 'rezera'],
-    // anything else is Welcome
+    // the keys name their modules too
+    ['#evidence', 'evidence'],
+    ['#canvas', 'canvas'],
+    ['#manager', 'manager'],
+    ['#log', 'log'],
+    // anything else is Welcome, the screens' folder names included
+    ['#scenarios', 'welcome'],
+    ['#rezera', 'welcome'],
     ['', 'welcome'],
     ['#', 'welcome'],
     ['#nada', 'welcome'],

@@ -9,12 +9,12 @@
 export const MODULE_KEYS = [
   'welcome',
   'chat',
-  'scenarios',
+  'evidence',
   'field',
   'workspace',
-  'lienzo',
+  'canvas',
   'log',
-  'rezera',
+  'manager',
   'evaluation',
 ] as const;
 
@@ -27,28 +27,20 @@ export const DEFAULT_ROUTE: ModuleKey = 'welcome';
 export const ROUTE_SLUGS: Readonly<Record<ModuleKey, string>> = Object.freeze({
   welcome: 'welcome',
   chat: 'chat-principal',
-  scenarios: 'escenarios',
+  evidence: 'escenarios',
   field: 'field-core',
   workspace: 'workspace',
-  lienzo: 'lienzo',
+  canvas: 'lienzo',
   log: 'bitacora',
-  rezera: 'gestor',
+  manager: 'gestor',
   evaluation: 'evaluacion',
 });
 
-// Keys the modules had before they were named as the sidebar names them;
-// links and bookmarks written with them keep opening the same module.
-const FORMER_KEYS: readonly (readonly [string, ModuleKey])[] = [
-  ['evidence', 'scenarios'],
-  ['canvas', 'lienzo'],
-  ['manager', 'rezera'],
-];
-
-// Every slug, every key as itself, and the former keys.
+// Every slug and every key as itself; nothing else. The screens' folder
+// names (scenarios, rezera) are not keys: "#rezera" opens Welcome.
 const LOOKUP: ReadonlyMap<string, ModuleKey> = new Map<string, ModuleKey>([
   ...MODULE_KEYS.map((key) => [ROUTE_SLUGS[key], key] as const),
   ...MODULE_KEYS.map((key) => [key, key] as const),
-  ...FORMER_KEYS,
 ]);
 
 /** The module a slug or key names; null for any other text. */

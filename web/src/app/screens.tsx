@@ -57,7 +57,7 @@ function WelcomeRoute() {
     <WelcomeScreen
       defaultTenantId={usePilotControls().selection.tenantId}
       onOpenChat={openWith}
-      onOpenRezera={() => navigate('rezera')}
+      onOpenRezera={() => navigate('manager')}
       onOpenWorkspace={() => navigate('workspace')}
     />
   );
@@ -88,11 +88,11 @@ export const SCREENS: ScreenTable = Object.freeze({
   welcome: WelcomeRoute,
   chat: ChatRoute,
   // Each of these reads the sample day's records by default.
-  scenarios: () => <Scenarios.Screen />,
+  evidence: () => <Scenarios.Screen />,
   field: () => <FieldCore.Screen />,
   workspace: WorkspaceRoute,
-  lienzo: () => <Lienzo.Screen />,
+  canvas: () => <Lienzo.Screen />,
   log: () => <Log.Screen />,
-  rezera: () => <Rezera.Screen />,
+  manager: () => <Rezera.Screen />,
   evaluation: () => <Evaluation.Screen />,
 });

@@ -53,15 +53,21 @@ describe('useFocusTrap', () => {
     expect(document.activeElement).toBe(screen.getByRole('textbox', { name: 'campo' }));
   });
 
+  // How the WebKitGTK window on X reports Shift+Tab (ISO_Left_Tab).
+  const X_SHIFT_TAB = { key: 'Unidentified', code: 'Tab' };
+  const TAB = { key: 'Tab', code: 'Tab' };
+
   it.each([
-    ['Tab on the last enabled element', 'último', false, 'cerrar'],
-    ['Shift+Tab on the first', 'cerrar', true, 'último'],
-    ['Tab from behind the overlay', 'detrás', false, 'cerrar'],
-    ['Shift+Tab from behind the overlay', 'detrás', true, 'último'],
-  ])('%s wraps inside', (_, from, shiftKey, to) => {
+    ['Tab on the last enabled element', 'último', TAB, false, 'cerrar'],
+    ['Shift+Tab on the first', 'cerrar', TAB, true, 'último'],
+    ['Tab from behind the overlay', 'detrás', TAB, false, 'cerrar'],
+    ['Shift+Tab from behind the overlay', 'detrás', TAB, true, 'último'],
+    ["the X keyboard's Shift+Tab on the first", 'cerrar', X_SHIFT_TAB, true, 'último'],
+    ["the X keyboard's Shift+Tab from behind", 'detrás', X_SHIFT_TAB, true, 'último'],
+  ])('%s wraps inside', (_, from, keys, shiftKey, to) => {
     open();
     button(from).focus();
-    const event = fireEvent.keyDown(document.activeElement!, { key: 'Tab', shiftKey });
+    const event = fireEvent.keyDown(document.activeElement!, { ...keys, shiftKey });
     expect(event).toBe(false); // the browser's own move was prevented
     expect(document.activeElement).toBe(button(to));
   });

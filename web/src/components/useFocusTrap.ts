@@ -11,9 +11,11 @@
 //   close from it only while nothing is typed, so a stray key never throws
 //   the text away.
 // When it unmounts, focus returns to the element that had it at mount if that
-// element is still in the document. Never throws.
+// element is still in the document and focus has not been put elsewhere
+// meanwhile. Never throws.
 import type { RefObject } from 'preact';
 import { useEffect, useRef, useState } from 'preact/hooks';
+import { isTabKey } from './tab-key';
 
 export interface FocusTrapOptions {
   /** Selector of the element that takes focus first; the first focusable one when absent. */
@@ -64,7 +66,7 @@ export function useFocusTrap(
         escape.current();
         return;
       }
-      if (event.key !== 'Tab') return;
+      if (!isTabKey(event)) return;
       const items = focusableWithin(root);
       const first = items[0];
       const last = items[items.length - 1];
@@ -86,10 +88,19 @@ export function useFocusTrap(
     return () => document.removeEventListener('keydown', onKeyDown, true);
   }, [container, initial]);
 
-  useEffect(
-    () => () => {
-      if (opener instanceof HTMLElement && opener.isConnected) opener.focus();
-    },
-    [opener],
-  );
+  useEffect(() => {
+    const root = container.current;
+    return () => {
+      if (!(opener instanceof HTMLElement) || opener === document.body || !opener.isConnected) {
+        return;
+      }
+      // Preact may run this after a later render (unmount clean-ups wait for
+      // the next flush): by then the user can have put focus somewhere else,
+      // which is left alone. Only focus that went down with the overlay, or
+      // is nowhere, goes back to the opener.
+      const active = document.activeElement;
+      const lost = !active || active === document.body || !active.isConnected;
+      if (lost || root?.contains(active)) opener.focus();
+    };
+  }, [container, opener]);
 }

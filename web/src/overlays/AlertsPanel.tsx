@@ -46,7 +46,7 @@ export function AlertsPanel({ alerts, onClose }: AlertsPanelProps) {
   };
 
   return (
-    <div class="overlay-backdrop" role="presentation">
+    <div class="overlay-backdrop alert-overlay" role="presentation">
       <aside class="alerts-panel dark-alerts" aria-label="Alertas Tavimek" ref={panel}>
         <header class="overlay-head">
           <div>

@@ -5,7 +5,9 @@
 // against its contract where that can be proven once for all: the unit suite
 // fails when the file is not exactly what the builders make (they validate
 // each record as they make it) or when a record in the file breaks its
-// contract (sample-day.test.ts, shipped-day.test.ts). Rewrite it with
+// contract (sample-day.test.ts, shipped-day.test.ts), and the build stops
+// on a record that breaks its contract (tooling/sample-day-check.ts), so the
+// file the page ships has always been checked. Rewrite it with
 // `npx vitest run src/sample-day/shipped-day.test.ts -u`.
 //
 // On a fresh page, building and validating the day costs tens of

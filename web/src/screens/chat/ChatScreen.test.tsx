@@ -177,6 +177,18 @@ describe('the history drawer', () => {
     expect(props.onReset).toHaveBeenCalledTimes(1);
   });
 
+  it('takes focus at its search, closes on Escape with a search typed, and hands focus back', () => {
+    renderChat();
+    button('Historial').focus();
+    fireEvent.click(button('Historial'));
+    const search = within(drawer()).getByRole('searchbox', { name: 'Buscar en tus chats' });
+    expect(document.activeElement).toBe(search);
+    fireEvent.input(search, { target: { value: 'Field' } });
+    fireEvent.keyDown(search, { key: 'Escape' });
+    expect(screen.queryByRole('complementary', { name: 'Historial de chats' })).toBeNull();
+    expect(document.activeElement).toBe(button('Historial'));
+  });
+
   it('stays open when the conversation changes look', () => {
     const { props, rerender } = renderChat();
     fireEvent.click(button('Historial'));

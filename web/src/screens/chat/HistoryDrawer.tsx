@@ -2,8 +2,12 @@
 // panel over the screen's top-left corner with a search over the sample
 // conversations. Choosing a row puts its prompt into the draft (nothing is
 // sent) and closes the drawer; "Nuevo" starts a new chat and closes it.
+// While it is open focus stays inside, starting at the search box; Escape
+// closes it whatever the search holds (a search is no work to lose), and
+// focus goes back to the button that opened it.
 import { Clock } from '../../components/icons';
-import { useState } from 'preact/hooks';
+import { useRef, useState } from 'preact/hooks';
+import { useFocusTrap } from '../../components/useFocusTrap';
 import { searchHistory } from './chat-samples';
 
 export interface HistoryDrawerProps {
@@ -15,8 +19,10 @@ export interface HistoryDrawerProps {
 export function HistoryDrawer({ onPrompt, onReset, onClose }: HistoryDrawerProps) {
   const [query, setQuery] = useState('');
   const matches = searchHistory(query);
+  const drawer = useRef<HTMLElement>(null);
+  useFocusTrap(drawer, { initial: '.chat-history-search', onEscape: onClose });
   return (
-    <aside class="chat-history-panel" aria-label="Historial de chats">
+    <aside class="chat-history-panel" aria-label="Historial de chats" ref={drawer}>
       <header class="chat-history-head">
         <div>
           <small>Tavimek</small>

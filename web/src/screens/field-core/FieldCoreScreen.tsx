@@ -9,6 +9,7 @@ import { ActionButton } from '../../components/ActionButton';
 import { MetaItem } from '../../components/MetaItem';
 import { Metric } from '../../components/Metric';
 import { ModuleBar } from '../../components/ModuleBar';
+import { tabListKeyDown, tabStop } from '../../components/tab-list';
 import type { FieldFamilyKey } from '../../contracts';
 import { fixedAdapterStatus, SourceStatusStrip } from '../../status';
 import { ConfigCard, EventsCard, MapCard, MobileCard, TemplatesCard } from './FieldCards';
@@ -32,7 +33,15 @@ export function FieldCoreScreen({ model = fieldCoreModel() }: { model?: FieldCor
         <ActionButton label="Configurar llaves" icon={KeyRound} />
       </ModuleBar>
       <SourceStatusStrip status={fixedAdapterStatus('field')} />
-      <div class="field-family-tabs" role="tablist" aria-label="Aplicaciones Field Core">
+      <div
+        class="field-family-tabs"
+        role="tablist"
+        aria-label="Aplicaciones Field Core"
+        onKeyDown={tabListKeyDown(
+          families.map((f) => f.key),
+          setSelected,
+        )}
+      >
         {families.map((f) => (
           <button
             key={f.key}
@@ -40,6 +49,7 @@ export function FieldCoreScreen({ model = fieldCoreModel() }: { model?: FieldCor
             role="tab"
             class={f.key === family.key ? 'active' : undefined}
             aria-selected={f.key === family.key}
+            tabIndex={tabStop(f.key === family.key)}
             onClick={() => setSelected(f.key)}
           >
             {f.label}

@@ -40,7 +40,7 @@ export function LienzoPanel() {
             placeholder="Busca Ostrel, Dunmara, alerta, ruta, reporte, folio o pega una URL..."
             value={query}
             onInput={(event) => {
-              markNextPaint('lienzo-key', event);
+              markNextPaint('canvas-key', event);
               setQuery(event.currentTarget.value);
             }}
           />

@@ -5,6 +5,7 @@ import { BookOpenText, Search } from '../../components/icons';
 import { useState } from 'preact/hooks';
 import { ActionButton } from '../../components/ActionButton';
 import { ModuleBar } from '../../components/ModuleBar';
+import { tabListKeyDown, tabStop } from '../../components/tab-list';
 import { fixedAdapterStatus, SourceStatusStrip } from '../../status';
 import { ChecksView, ReportsView, XrayView } from './LogViews';
 import type { LogModel, LogView } from './log-data';
@@ -28,7 +29,15 @@ export function LogScreen({ model = logModel() }: { model?: LogModel }) {
       </ModuleBar>
       <SourceStatusStrip status={fixedAdapterStatus('log')} />
       <div class="log-mode-tabs">
-        <div class="log-tab-list" role="tablist" aria-label="Vistas de Bitácora">
+        <div
+          class="log-tab-list"
+          role="tablist"
+          aria-label="Vistas de Bitácora"
+          onKeyDown={tabListKeyDown(
+            LOG_VIEWS.map(([key]) => key),
+            setView,
+          )}
+        >
           {LOG_VIEWS.map(([key, label]) => (
             <button
               key={key}
@@ -36,6 +45,7 @@ export function LogScreen({ model = logModel() }: { model?: LogModel }) {
               role="tab"
               class={key === view ? 'active' : undefined}
               aria-selected={key === view}
+              tabIndex={tabStop(key === view)}
               onClick={() => setView(key)}
             >
               {label}

@@ -5,6 +5,7 @@
 // plan: apart from the tabs and the dialog's two openers, nothing acts.
 import type { JSX } from 'preact';
 import { useState } from 'preact/hooks';
+import { tabListKeyDown, tabStop } from '../../components/tab-list';
 import { fixedAdapterStatus, SourceStatusStrip } from '../../status';
 import { GoalDialog } from './GoalDialog';
 import { GeneralView, HistoryView, TodayView, TomorrowView } from './PlanViews';
@@ -48,7 +49,15 @@ export function WorkspaceScreen({ activeTab, onTabChange }: WorkspaceScreenProps
       <div class="workspace-source-tabs">
         {/* The tab list holds the tabs only; "Crear meta + actividad" sits
             beside it in the same row, as a plain button. */}
-        <div class="workspace-tab-list" role="tablist" aria-label="Vistas Workspace">
+        <div
+          class="workspace-tab-list"
+          role="tablist"
+          aria-label="Vistas Workspace"
+          onKeyDown={tabListKeyDown(
+            WORKSPACE_TABS.map((entry) => entry.key),
+            onTabChange,
+          )}
+        >
           {WORKSPACE_TABS.map((entry) => (
             <button
               key={entry.key}
@@ -56,6 +65,7 @@ export function WorkspaceScreen({ activeTab, onTabChange }: WorkspaceScreenProps
               role="tab"
               class={entry.key === tab ? 'active' : undefined}
               aria-selected={entry.key === tab}
+              tabIndex={tabStop(entry.key === tab)}
               aria-controls="workspace-view"
               onClick={() => onTabChange(entry.key)}
             >
