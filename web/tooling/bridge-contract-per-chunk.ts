@@ -4,7 +4,10 @@
 // to fetch and preload before anything else. Instead each bridge chunk gets
 // its own copy of the contract module (and of the JSON it reads), told
 // apart by a query on the module id; after tree-shaking a copy holds only
-// the names that chunk uses.
+// the names that chunk uses. A bridge chunk's own helper modules (a
+// sibling that is not itself a bridge entry, such as core's call limits)
+// are tagged the same way, so that the contract they read is that chunk's
+// copy too.
 import { basename } from 'node:path';
 import type { Plugin } from 'vite';
 
@@ -25,14 +28,17 @@ export function bridgeContractPerChunk(bridgeEntries: readonly string[]): Plugin
             ? basename(importer, '.ts')
             : null;
       if (chunk === null) return null;
-      const isContract = at < 0 && source === './contract';
-      const isJson = at >= 0 && source.endsWith('/contract/bridge.json');
-      if (!isContract && !isJson) return null;
+      const isJson = source.endsWith('/contract/bridge.json');
+      const isSibling = source.startsWith('./');
+      if (!isJson && !isSibling) return null;
       const resolved = await this.resolve(source, at >= 0 ? importer.slice(0, at) : importer, {
         ...options,
         skipSelf: true,
       });
-      return resolved ? `${resolved.id}${QUERY}${chunk}` : null;
+      // Another bridge entry (updater and process import core) stays the
+      // one shared module it must be: it holds the calls in flight.
+      if (!resolved || entries.has(resolved.id)) return null;
+      return `${resolved.id}${QUERY}${chunk}`;
     },
   };
 }
