@@ -209,7 +209,10 @@ function startTool(path, config, log) {
   });
   const ask = (command, timeoutMs) =>
     new Promise((resolve) => {
-      const timer = setTimeout(() => resolve({ ok: false, error: `no answer to "${command}"` }), timeoutMs);
+      const timer = setTimeout(
+        () => resolve({ ok: false, error: `no answer to "${command}"` }),
+        timeoutMs,
+      );
       pending.push((line) => {
         clearTimeout(timer);
         try {
@@ -266,7 +269,8 @@ async function runOnce(contender, config, label, paints) {
   try {
     const first = await Promise.race([painted, exited, sleep(60000).then(() => 'timeout')]);
     paints.cancel();
-    if (first !== true) throw new Error(first === 'exited' ? 'exited before painting' : 'no first paint in 60 s');
+    if (first !== true)
+      throw new Error(first === 'exited' ? 'exited before painting' : 'no first paint in 60 s');
     let found = null;
     for (let tries = 0; tries < 60 && !found?.ok; tries++) {
       found = await tool.ask(`find ${processTree(child.pid).join(',')} 500`, 5000);
@@ -275,7 +279,11 @@ async function runOnce(contender, config, label, paints) {
     result.window = { width: found.width, height: found.height };
     const answerTimeout = config.limitMs + 2 * config.settleMaxMs + 5000;
     await tool.ask('settle', answerTimeout);
-    const paced = { key: pacer(KEY_INTERVAL_MS), click: pacer(CLICK_INTERVAL_MS), hover: pacer(CLICK_INTERVAL_MS) };
+    const paced = {
+      key: pacer(KEY_INTERVAL_MS),
+      click: pacer(CLICK_INTERVAL_MS),
+      hover: pacer(CLICK_INTERVAL_MS),
+    };
     for (const step of contender.plan) {
       await paced[step.phase]?.();
       const answer = await tool.ask(step.command, answerTimeout);
@@ -405,7 +413,9 @@ async function main() {
       const line = r.ok
         ? PHASES.map((phase) => {
             const ms = r.answers.filter((a) => a.phase === phase && a.ms !== null).map((a) => a.ms);
-            return ms.length ? `${phase} ${ms.sort((a, b) => a - b)[Math.floor(ms.length / 2)].toFixed(0)} ms` : null;
+            return ms.length
+              ? `${phase} ${ms.sort((a, b) => a - b)[Math.floor(ms.length / 2)].toFixed(0)} ms`
+              : null;
           })
             .filter(Boolean)
             .join(', ')
@@ -419,7 +429,9 @@ async function main() {
   pageServer.close();
   rmSync(scratch, { recursive: true, force: true });
 
-  const summary = Object.fromEntries(contenders.map((c) => [c.name, summarize(c, results[c.name])]));
+  const summary = Object.fromEntries(
+    contenders.map((c) => [c.name, summarize(c, results[c.name])]),
+  );
   writeFileSync(
     args.out,
     `${JSON.stringify(

@@ -12,6 +12,7 @@
 // process), updater.txt (updater_memory's line), updater.json (updater_bench,
 // Google Benchmark JSON), startup.json (bench-startup.mjs),
 // latency-webkit.json and latency-chromium.json (interaction latency),
+// input-screen.json (input to screen from outside the window, bench-input.mjs),
 // sample-day.json (web/bench/sample-day.bench.mjs); writes results.md.
 // Exit status: 0 when every row has its figure, 1 when some could not be
 // measured (their rows say NOT MEASURED), 2 on usage errors.
@@ -75,8 +76,10 @@ const latency = {
   webkit: readJson('latency-webkit.json'),
   chromium: readJson('latency-chromium.json'),
 };
+const inputScreen = readJson('input-screen.json');
 const budget = budgetRows({
   latency,
+  inputScreen,
   sampleDay: readJson('sample-day.json'),
   startup,
   assets: parseAssetSummary(readText('assets.txt')),
@@ -138,6 +141,58 @@ const latencyNotes = [latency.webkit, latency.chromium]
     (r) =>
       `${r.engine}: ${r.description}; load average (1 min) ${fmt(r.loadAverage?.before, 2)} before, ${fmt(r.loadAverage?.after, 2)} after, ${r.loadAverage?.cores ?? 'n/a'} cores.`,
   );
+
+// -------------------------------------------------- input to screen
+// From outside the window (bench-input.mjs): each input's time to the first
+// damage whose pixels changed, and how much of the window it damaged.
+const inputHeader = [
+  'contender',
+  'input',
+  'n',
+  'never',
+  'median ms',
+  'p90 ms',
+  'max ms',
+  'damaged (median)',
+  'whole window',
+];
+const inputRows = [];
+const inputTitles = {
+  key: 'keystroke, composer',
+  click: 'click → content',
+  hover: 'hover, sidebar',
+};
+for (const [name, c] of Object.entries(inputScreen?.summary ?? {})) {
+  const windowPx = c.window ? c.window.width * c.window.height : null;
+  for (const [kind, title] of Object.entries(inputTitles)) {
+    const phase = c[kind];
+    if (!phase) continue;
+    const share = windowPx ? ` (${fmt((100 * phase.damagedPxMedian) / windowPx)} %)` : '';
+    inputRows.push([
+      name,
+      title,
+      fmt(phase.n),
+      fmt(phase.never),
+      fmt(phase.medianMs, 1),
+      fmt(phase.p90Ms, 1),
+      fmt(phase.maxMs, 1),
+      `${fmt(phase.damagedPxMedian)} px${share}`,
+      `${fmt(phase.wholeWindow)}/${fmt(phase.n)}`,
+    ]);
+  }
+}
+const inputNotes = inputScreen
+  ? [
+      ...Object.entries(inputScreen.summary ?? {}).map(
+        ([name, c]) =>
+          `${name}: ${c.description}; window ${c.window ? `${c.window.width}×${c.window.height}` : 'n/a'}; ` +
+          `${c.succeeded}/${c.runs} runs; no-op inputs that changed pixels ${c.noop?.changed ?? 'n/a'}/${c.noop?.n ?? 'n/a'}` +
+          (c.errors?.length ? `; failed: ${c.errors.join('; ')}` : '') +
+          '.',
+      ),
+      `Load average (1 min) ${fmt(inputScreen.loadAverage?.before, 2)} before, ${fmt(inputScreen.loadAverage?.after, 2)} after, ${inputScreen.loadAverage?.cores ?? 'n/a'} cores.`,
+    ]
+  : [];
 
 const contenderRows = Object.entries(s).map(([name, c]) => [
   name,
@@ -238,6 +293,17 @@ const markdown = [
   'the next frame painted after the render it caused: a task queued from that frame’s',
   'animation callback. The targets are reported, never enforced.',
   '',
+  '#### Input to screen (from outside the window: X DAMAGE, input through XTEST)',
+  '',
+  markdownTable(inputHeader, inputRows),
+  '',
+  ...inputNotes.map((note) => `- ${note}`),
+  '',
+  'From the input sent through XTEST to the first damage of the window whose pixels differ',
+  'from before it (a caret’s blink excluded); a click counts only a change in the content',
+  'area. “never”: no change within the limit. “whole window”: inputs that damaged at least',
+  '95 % of the window before their change showed.',
+  '',
   '#### Memory by process (medians)',
   '',
   markdownTable(processHeader, processRows),
@@ -263,6 +329,9 @@ console.log(
 console.log('\nInteraction latency (page measures after real input)\n');
 console.log(textTable(latencyHeader, latencyRows));
 for (const note of latencyNotes) console.log(note);
+console.log('\nInput to screen (from outside the window)\n');
+console.log(textTable(inputHeader, inputRows));
+for (const note of inputNotes) console.log(note);
 console.log('\nStart-up and memory\n');
 console.log(textTable(contenderHeader, contenderRows));
 if (startupLoad) console.log(`While measured: ${startupLoad}.`);

@@ -26,6 +26,7 @@ export interface UpdaterThroughputs {
 }
 export interface BudgetInputs {
   latency?: { webkit: unknown; chromium: unknown } | null;
+  inputScreen?: unknown;
   sampleDay?: unknown;
   startup?: unknown;
   assets?: AssetSummary | null;

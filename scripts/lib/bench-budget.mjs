@@ -9,6 +9,7 @@ export const TARGETS = {
   keyMedianMs: 16, // keystroke → painted, WebKit window, median (strictly below)
   keyP95Ms: 33, // the same, 95th percentile (strictly below)
   switchMedianMs: 16, // module switch → painted, heaviest screen (strictly below)
+  inputScreen: 1.5, // input → on screen from outside the window, app / Chromium --app (goal 1.0)
   sampleDayMs: 5, // sample day built and validated, first call (strictly below)
   emptyPage: 1.25, // cold start, host with the app / host with an empty page
   bare: 1.05, // cold start, host / bare WebKitGTK window
@@ -160,6 +161,51 @@ function latencyRows(latency) {
   return rows;
 }
 
+// Input → on screen, from outside the window (scripts/bench-input.mjs): the
+// app's median against Chromium's on the same page and display, with the
+// bare window's floor and how much of the window each input damaged.
+const INPUT_KINDS = [
+  ['key', 'keystroke in the chat composer'],
+  ['click', 'click on a sidebar module → content'],
+  ['hover', 'hover on a sidebar entry'],
+];
+
+function inputScreenRows(inputScreen) {
+  const summary = inputScreen?.summary ?? null;
+  const phaseOf = (name, kind) => summary?.[name]?.[kind] ?? null;
+  const whole = (name, kind) => {
+    const phase = phaseOf(name, kind);
+    return known(phase?.wholeWindow) ? `${phase.wholeWindow}/${phase.n}` : 'n/a';
+  };
+  const never = (name, kind) => {
+    const count = phaseOf(name, kind)?.never;
+    return known(count) && count > 0 ? `, ${count} never shown` : '';
+  };
+  const figure = (name, kind, title) => {
+    const phase = phaseOf(name, kind);
+    return `${title} ${ms(phase?.medianMs, 0)}, p90 ${ms(phase?.p90Ms, 0)}${never(name, kind)}`;
+  };
+  // A no-op input (Shift, the pointer moved by nothing) that changed pixels
+  // means the measure saw something other than the input's effect.
+  const noops = ['app', 'chromium', 'bare']
+    .filter((name) => (summary?.[name]?.noop?.changed ?? 0) > 0)
+    .map((name) => `${name} ${summary[name].noop.changed}/${summary[name].noop.n}`);
+  const noopNote = noops.length ? `; no-op inputs that changed pixels: ${noops.join(', ')}` : '';
+  return INPUT_KINDS.map(([kind, title]) => {
+    const r = ratio(phaseOf('app', kind)?.medianMs, phaseOf('chromium', kind)?.medianMs);
+    const floor = phaseOf('bare', kind);
+    return row(
+      `Input → on screen, ${title}, app / Chromium --app`,
+      `${fmt(r, 2)} (${figure('app', kind, 'app')} / ${figure('chromium', kind, 'Chromium')}` +
+        (floor ? `; bare window ${ms(floor.medianMs, 0)}` : '') +
+        `; whole window damaged: app ${whole('app', kind)}, Chromium ${whole('chromium', kind)}` +
+        `${noopNote})`,
+      `≤ ${TARGETS.inputScreen.toFixed(2)} (goal 1.00)`,
+      atMost(r, TARGETS.inputScreen),
+    );
+  });
+}
+
 function sampleDayRow(sampleDay) {
   const first = sampleDay?.firstCall;
   return row(
@@ -288,15 +334,16 @@ function serveRows(micro) {
  * Every row of the budget table, in the order the README shows them: the
  * targets of the performance table first, then the other measures.
  *
- * inputs: { latency: {webkit, chromium}, sampleDay, startup (bench-startup.mjs
- * output), assets, micro, updaterMemory, updaterThroughputs }, each null or
- * missing when its part left nothing.
+ * inputs: { latency: {webkit, chromium}, inputScreen (bench-input.mjs output),
+ * sampleDay, startup (bench-startup.mjs output), assets, micro, updaterMemory,
+ * updaterThroughputs }, each null or missing when its part left nothing.
  */
 export function budgetRows(inputs) {
   const summary = inputs.startup?.summary ?? null;
   const memory = memoryRows(summary, 'host', '');
   const rows = [
     ...latencyRows(inputs.latency),
+    ...inputScreenRows(inputs.inputScreen),
     sampleDayRow(inputs.sampleDay),
     ...startupRows(summary, 'host', { empty: 'host-empty', bare: 'bare' }, ''),
     assetRow(inputs.assets),

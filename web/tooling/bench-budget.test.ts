@@ -41,6 +41,26 @@ const latencyFile = (engine: string, heaviestMs: number) => ({
   switchOthers: phase(9, 14),
   loadAverage: { before: 1.5, after: 1.7, cores: 2 },
 });
+// bench-input.mjs's summary per contender: medians per input kind.
+const inputPhase = (medianMs: number, wholeWindow: number) => ({
+  n: 20,
+  never: 0,
+  medianMs,
+  p90Ms: medianMs * 1.5,
+  maxMs: medianMs * 2,
+  damagedPxMedian: wholeWindow ? 1353600 : 30000,
+  wholeWindow,
+  samplesMs: [medianMs],
+});
+const inputContender = (phases: Record<string, ReturnType<typeof inputPhase>>) => ({
+  description: 'a contender',
+  runs: 2,
+  succeeded: 2,
+  window: { width: 1440, height: 940 },
+  noop: { n: 12, changed: 0 },
+  errors: [],
+  ...phases,
+});
 const contender = (paintMs: number, uniqueKb: number, rssKb: number) => ({
   description: 'a contender',
   runs: 3,
@@ -118,6 +138,22 @@ function benchFiles(): Files {
       results: [],
       loadAverage: { before: 3.25, after: 4.5, cores: 2 },
     }),
+    'input-screen.json': JSON.stringify({
+      summary: {
+        app: inputContender({
+          key: inputPhase(45, 20), // 1.50 × Chromium: PASS
+          click: inputPhase(121, 20), // 1.51 ×: MISS
+          hover: inputPhase(40, 20), // 1.0 ×: PASS
+        }),
+        chromium: inputContender({
+          key: inputPhase(30, 0),
+          click: inputPhase(80, 20),
+          hover: inputPhase(40, 0),
+        }),
+        bare: inputContender({ key: inputPhase(25, 20) }),
+      },
+      loadAverage: { before: 2.5, after: 3, cores: 2 },
+    }),
     'latency-webkit.json': JSON.stringify(latencyFile('webkit', 15.9)), // PASS
     'latency-chromium.json': JSON.stringify(latencyFile('chromium', 16)), // MISS: strictly below
     // Hand-written as web/bench/sample-day.bench.mjs writes it.
@@ -136,6 +172,7 @@ function inputsFrom(files: Files): BudgetInputs {
       webkit: json(files, 'latency-webkit.json'),
       chromium: json(files, 'latency-chromium.json'),
     },
+    inputScreen: json(files, 'input-screen.json'),
     sampleDay: json(files, 'sample-day.json'),
     startup: json(files, 'startup.json'),
     assets: parseAssetSummary(files['assets.txt']),
@@ -156,6 +193,9 @@ const ROW = {
   lienzoP95: 'Keystroke → painted, Lienzo search, WebKit window, p95',
   switchWebKit: 'Module switch → painted, heaviest screen (Workspace), WebKit window',
   switchChromium: 'Module switch → painted, heaviest screen (Workspace), Chromium',
+  inputKey: 'Input → on screen, keystroke in the chat composer, app / Chromium --app',
+  inputClick: 'Input → on screen, click on a sidebar module → content, app / Chromium --app',
+  inputHover: 'Input → on screen, hover on a sidebar entry, app / Chromium --app',
   sampleDay: 'Sample day built and validated, first call (Chromium)',
   emptyPage: 'Cold start → first paint, host with the app / host with an empty page',
   bare: 'Cold start → first paint, host / bare WebKitGTK window, same page',
@@ -189,8 +229,9 @@ const editJson =
 describe('budgetRows', () => {
   it('lists the performance table first, in its order, then the other measures', () => {
     const rows = budgetRows(inputsFrom(benchFiles()));
-    expect(rows.map((r) => r.measure).slice(0, 15)).toEqual(Object.values(ROW));
-    expect(rows.slice(15).map((r) => r.measure)).toEqual([
+    const table = Object.values(ROW).length;
+    expect(rows.map((r) => r.measure).slice(0, table)).toEqual(Object.values(ROW));
+    expect(rows.slice(table).map((r) => r.measure)).toEqual([
       'Serve / decompress, the page’s main script (63.8 KB)',
       'Serve / decompress, a synthetic 400 KB script',
     ]);
@@ -205,6 +246,9 @@ describe('budgetRows', () => {
       [ROW.lienzoP95]: 'MISS',
       [ROW.switchWebKit]: 'PASS',
       [ROW.switchChromium]: 'MISS',
+      [ROW.inputKey]: 'PASS',
+      [ROW.inputClick]: 'MISS',
+      [ROW.inputHover]: 'PASS',
       [ROW.sampleDay]: 'PASS',
       [ROW.emptyPage]: 'PASS',
       [ROW.bare]: 'PASS',
@@ -264,6 +308,25 @@ describe('budgetRows', () => {
       'Chromium switch under 16 ms',
       editJson('latency-chromium.json', (v) => (v.switchHeaviest.medianMs = 10)),
       ROW.switchChromium,
+      'PASS',
+    ],
+    [
+      'keystroke on screen 1.6 × Chromium',
+      editJson('input-screen.json', (v) => (v.summary.app.key.medianMs = 48)),
+      ROW.inputKey,
+      'MISS',
+    ],
+    [
+      'click on screen exactly 1.5 × Chromium',
+      editJson('input-screen.json', (v) => (v.summary.app.click.medianMs = 120)),
+      ROW.inputClick,
+      'PASS',
+    ],
+    // The app faster than Chromium is a pass, not a fault.
+    [
+      'hover on screen faster than Chromium',
+      editJson('input-screen.json', (v) => (v.summary.app.hover.medianMs = 10)),
+      ROW.inputHover,
       'PASS',
     ],
     [
@@ -353,6 +416,21 @@ describe('budgetRows', () => {
     ],
     ['no Chromium latency', (f) => delete f['latency-chromium.json'], [ROW.switchChromium]],
     [
+      'no input-to-screen results',
+      (f) => delete f['input-screen.json'],
+      [ROW.inputKey, ROW.inputClick, ROW.inputHover],
+    ],
+    [
+      'Chromium never measured for input to screen',
+      editJson('input-screen.json', (v) => delete v.summary.chromium),
+      [ROW.inputKey, ROW.inputClick, ROW.inputHover],
+    ],
+    [
+      "most of the app's clicks never showed a change (no median)",
+      editJson('input-screen.json', (v) => (v.summary.app.click.medianMs = null)),
+      [ROW.inputClick],
+    ],
+    [
       'the update client failed (no memory line)',
       (f) => (f['updater.txt'] = 'archive_bytes=50015571\n'),
       [ROW.update],
@@ -371,6 +449,35 @@ describe('budgetRows', () => {
     expect(unmeasured(rows)).toEqual(expected);
     for (const measure of expected)
       expect(rows.find((r) => r.measure === measure)?.value).toMatch(/n\/a/);
+  });
+});
+
+describe('input to screen rows', () => {
+  const rowOf = (files: Files, measure: string) =>
+    budgetRows(inputsFrom(files)).find((r) => r.measure === measure);
+
+  it('show both medians, the bare window floor and the whole-window damage', () => {
+    expect(rowOf(benchFiles(), ROW.inputKey)).toEqual({
+      measure: ROW.inputKey,
+      value:
+        '1.50 (app 45 ms, p90 68 ms / Chromium 30 ms, p90 45 ms; bare window 25 ms; ' +
+        'whole window damaged: app 20/20, Chromium 0/20)',
+      target: '≤ 1.50 (goal 1.00)',
+      result: 'PASS',
+    });
+    // No floor for clicks: the bare window has nothing to click.
+    expect(rowOf(benchFiles(), ROW.inputClick)?.value).not.toMatch(/bare window/);
+  });
+
+  it('say when inputs never showed or a no-op input changed pixels', () => {
+    const files = benchFiles();
+    editJson('input-screen.json', (v) => {
+      v.summary.app.hover.never = 3;
+      v.summary.chromium.noop.changed = 1;
+    })(files);
+    const value = rowOf(files, ROW.inputHover)?.value;
+    expect(value).toContain('app 40 ms, p90 60 ms, 3 never shown');
+    expect(value).toContain('no-op inputs that changed pixels: chromium 1/12');
   });
 });
 
