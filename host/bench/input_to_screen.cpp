@@ -33,11 +33,11 @@
 // Every damage is also added to a mask of the window, whose count is the
 // damaged area an input caused up to its counted change: the whole window,
 // or the rectangles that changed.
-#include <X11/Xlib.h>
 #include <X11/Xatom.h>
+#include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <X11/extensions/Xdamage.h>
 #include <X11/extensions/XTest.h>
+#include <X11/extensions/Xdamage.h>
 #include <poll.h>
 #include <time.h>
 
@@ -79,9 +79,7 @@ class WindowWatch {
  public:
   WindowWatch(Display* display, const Options& options) : dpy_(display), options_(options) {}
 
-  ~WindowWatch() {
-    drop_window();
-  }
+  ~WindowWatch() { drop_window(); }
 
   bool init(std::string& error) {
     int event_base = 0, error_base = 0, major = 0, minor = 0;
@@ -130,12 +128,8 @@ class WindowWatch {
     return true;
   }
 
-  int width() const {
-    return width_;
-  }
-  int height() const {
-    return height_;
-  }
+  int width() const { return width_; }
+  int height() const { return height_; }
 
   // Waits until no counted change has shown for quiet_ms; returns whether it did.
   bool settle(double& waited_ms) {
@@ -152,7 +146,8 @@ class WindowWatch {
         break;
       }
       if (now - start >= options_.settle_max_ms) break;
-      auto damaged = next_damage(std::min(last_change + options_.quiet_ms, start + options_.settle_max_ms));
+      auto damaged =
+          next_damage(std::min(last_change + options_.quiet_ms, start + options_.settle_max_ms));
       if (!damaged) continue;
       if (compare(reference, *damaged, nullptr) == Change::counted) {
         XDestroyImage(reference);
@@ -236,8 +231,8 @@ class WindowWatch {
       Window root_return, child;
       int root_x = 0, root_y = 0, x = 0, y = 0;
       unsigned int buttons = 0;
-      XQueryPointer(dpy_, DefaultRootWindow(dpy_), &root_return, &child, &root_x, &root_y, &x,
-                    &y, &buttons);
+      XQueryPointer(dpy_, DefaultRootWindow(dpy_), &root_return, &child, &root_x, &root_y, &x, &y,
+                    &buttons);
       XTestFakeMotionEvent(dpy_, -1, root_x, root_y, CurrentTime);
     } else if ((kind == "move" || kind == "click") && input.size() == 3) {
       int x = 0, y = 0;
@@ -247,8 +242,7 @@ class WindowWatch {
       }
       Window child;
       int root_x = 0, root_y = 0;
-      XTranslateCoordinates(dpy_, window_, DefaultRootWindow(dpy_), x, y, &root_x, &root_y,
-                            &child);
+      XTranslateCoordinates(dpy_, window_, DefaultRootWindow(dpy_), x, y, &root_x, &root_y, &child);
       XTestFakeMotionEvent(dpy_, -1, root_x, root_y, CurrentTime);
       if (kind == "click") {
         XTestFakeButtonEvent(dpy_, 1, True, CurrentTime);
@@ -264,7 +258,8 @@ class WindowWatch {
 
  private:
   static void sleep_ms(double ms) {
-    timespec ts{static_cast<time_t>(ms / 1000), static_cast<long>(static_cast<long>(ms) % 1000) * 1000000L};
+    timespec ts{static_cast<time_t>(ms / 1000),
+                static_cast<long>(static_cast<long>(ms) % 1000) * 1000000L};
     nanosleep(&ts, nullptr);
   }
 
@@ -311,8 +306,9 @@ class WindowWatch {
             attributes.c_class != InputOutput) {
           continue;
         }
-        pending.push_back({children[i], {offset.first + attributes.x + attributes.border_width,
-                                         offset.second + attributes.y + attributes.border_width}});
+        pending.push_back({children[i],
+                           {offset.first + attributes.x + attributes.border_width,
+                            offset.second + attributes.y + attributes.border_width}});
       }
       if (children) XFree(children);
     }
@@ -367,9 +363,9 @@ class WindowWatch {
         XNextEvent(dpy_, &event);
         if (event.type != damage_event_) continue;
         const auto* notify = reinterpret_cast<XDamageNotifyEvent*>(&event);
-        const auto tracked =
-            std::find_if(tracked_.begin(), tracked_.end(),
-                         [&](const Tracked& t) { return t.window == notify->drawable; });
+        const auto tracked = std::find_if(tracked_.begin(), tracked_.end(), [&](const Tracked& t) {
+          return t.window == notify->drawable;
+        });
         if (tracked == tracked_.end()) continue;
         Rect r{notify->area.x + tracked->x, notify->area.y + tracked->y, notify->area.width,
                notify->area.height};
@@ -524,9 +520,7 @@ std::string run_command(WindowWatch& screen, const std::vector<std::string>& com
 // A window that goes away between two requests is an answer, not a reason
 // to end: Xlib's default handler would exit. The failed request's reply
 // (an image, a property) comes back empty, which the callers handle.
-int ignore_x_error(Display*, XErrorEvent*) {
-  return 0;
-}
+int ignore_x_error(Display*, XErrorEvent*) { return 0; }
 
 int usage() {
   std::fprintf(stderr, "usage: input_to_screen [--limit MS] [--quiet MS] [--settle-max MS]\n");
