@@ -50,7 +50,10 @@ describe('inputPlan', () => {
       { phase: 'setup', command: 'send click 90 180' },
       { phase: 'setup', command: 'send click 850 540' },
     ]);
-    expect(plan.findIndex((step) => step.phase !== 'setup')).toBe(2);
+    // Then one more quiet period, so that the first no-op input does not
+    // meet the end of what the clicks started.
+    expect(plan[2]).toEqual({ phase: 'setup', command: 'settle' });
+    expect(plan.findIndex((step) => step.phase !== 'setup')).toBe(3);
   });
 
   it('checks the no-op inputs first, then keys, clicks and hovers', () => {
@@ -101,6 +104,7 @@ describe('inputPlan', () => {
     const floor = inputPlan({ field: box(10, 20) }, COUNTS, 'ab');
     expect(floor.map((step) => step.command)).toEqual([
       'send click 60 40',
+      'settle',
       'measure shift',
       'measure still',
       'measure key a',
