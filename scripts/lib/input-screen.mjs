@@ -1,7 +1,7 @@
 // The input-to-screen bench's pure part: which inputs are sent, in which
 // order, as commands of host/bench/input_to_screen, and how the answers are
 // summed up. scripts/bench-input.mjs does the processes and the display.
-import { switchPlan } from '../../web/bench/latency-plan.mjs';
+import { median, quantile, switchPlan } from '../../web/bench/latency-plan.mjs';
 
 /** A window is "wholly damaged" by an input when at least this share of it was. */
 export const WHOLE_WINDOW_SHARE = 0.95;
@@ -87,19 +87,8 @@ export function inputPlan(layout, { keys, clicks, hovers, noops }, text, modules
   return plan;
 }
 
-export const median = (values) => {
-  if (values.length === 0) return null;
-  const sorted = [...values].sort((a, b) => a - b);
-  const mid = Math.floor(sorted.length / 2);
-  return sorted.length % 2 ? sorted[mid] : (sorted[mid - 1] + sorted[mid]) / 2;
-};
-
-/** Nearest-rank quantile. */
-export const quantile = (values, q) => {
-  if (values.length === 0) return null;
-  const sorted = [...values].sort((a, b) => a - b);
-  return sorted[Math.min(sorted.length - 1, Math.max(0, Math.ceil(q * sorted.length) - 1))];
-};
+// The same statistics as the page's latency bench, so the two tables agree.
+export { median, quantile };
 
 /**
  * One phase's answers ({ms: number|null, damagedPx}) summed up: median and
