@@ -10,11 +10,9 @@ import type { Page } from '@playwright/test';
 import { MODULES } from '../src/app/modules';
 import type { ModuleKey } from '../src/app/routes';
 import { ROUTE_SLUGS } from '../src/app/routes';
-import { expect, test } from './fixtures';
+import { canvas, expect, screenDrawn, test } from './fixtures';
 
 type Theme = 'day' | 'night';
-
-const canvas = (page: Page) => page.getByRole('main', { name: 'Lienzo de contenido Tavimek' });
 
 /**
  * Colours the design gives to small text that fall short of WCAG AA (4.5:1)
@@ -186,6 +184,7 @@ for (const theme of ['day', 'night'] as const) {
     const found: string[] = [];
     for (const { key, label } of MODULES) {
       await openTheme(page, theme, ROUTE_SLUGS[key]);
+      await screenDrawn(page);
       const tabs = canvas(page).getByRole('tab');
       const count = await tabs.count();
       for (let index = 0; index < count; index += 1) {

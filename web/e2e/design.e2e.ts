@@ -11,7 +11,7 @@
 // status dot) by their place next to a named one.
 
 import type { Locator, Page } from '@playwright/test';
-import { expect, test } from './fixtures';
+import { canvas, expect, test } from './fixtures';
 
 type Theme = 'day' | 'night';
 type Width = 'full' | 'narrow' | 'phone';
@@ -39,7 +39,6 @@ const dn = (day: string, night: string): Want => ({ day, night });
 
 const banner = (page: Page) => page.getByRole('banner');
 const nav = (page: Page) => page.getByRole('navigation', { name: 'Navegacion Tavimek' });
-const canvas = (page: Page) => page.getByRole('main', { name: 'Lienzo de contenido Tavimek' });
 // Hidden at 680 px, where only its display is checked.
 const statusBlock = (page: Page) =>
   page.getByRole('region', { name: 'Estado operativo', includeHidden: true });

@@ -3,10 +3,9 @@
 // theme toggle, the stop button and the two narrow-window layouts.
 
 import type { Page } from '@playwright/test';
-import { expect, test } from './fixtures';
+import { canvas, expect, test } from './fixtures';
 
 const nav = (page: Page) => page.getByRole('navigation', { name: 'Navegacion Tavimek' });
-const canvas = (page: Page) => page.getByRole('main', { name: 'Lienzo de contenido Tavimek' });
 const frame = (page: Page) => page.locator('#root > .app-frame');
 const moduleButton = (page: Page, label: string) =>
   nav(page).getByRole('button', { name: label, exact: true });

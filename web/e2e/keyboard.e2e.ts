@@ -8,11 +8,10 @@
 import type { Locator, Page } from '@playwright/test';
 import { MODULES } from '../src/app/modules';
 import { ROUTE_SLUGS } from '../src/app/routes';
-import { expect, test } from './fixtures';
+import { canvas, expect, screenDrawn, test } from './fixtures';
 
 type Theme = 'day' | 'night';
 
-const canvas = (page: Page) => page.getByRole('main', { name: 'Lienzo de contenido Tavimek' });
 const nav = (page: Page) => page.getByRole('navigation', { name: 'Navegacion Tavimek' });
 const frameRoot = (page: Page) => page.locator('#root > *');
 
@@ -245,6 +244,7 @@ for (const list of TAB_LISTS) {
     page,
   }) => {
     await page.goto(`/#${list.route}`);
+    await screenDrawn(page);
     const tablist = canvas(page).getByRole('tablist', { name: list.name });
     const tabs = tablist.getByRole('tab');
     const count = await tabs.count();

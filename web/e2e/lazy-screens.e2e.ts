@@ -4,12 +4,12 @@
 // the canvas, never a blank one.
 
 import type { Page } from '@playwright/test';
-import { expect, test } from './fixtures';
+import { SCREEN_LOADING_TEXT } from '../src/app/screen-loading';
+import { canvas, expect, test } from './fixtures';
 
 const LAZY_CHUNK = /\/assets\/lazy-screens-[\w-]+\.js$/;
 
 const nav = (page: Page) => page.getByRole('navigation', { name: 'Navegacion Tavimek' });
-const canvas = (page: Page) => page.getByRole('main', { name: 'Lienzo de contenido Tavimek' });
 const open = (page: Page, label: string) =>
   nav(page).getByRole('button', { name: label, exact: true }).click();
 
@@ -34,7 +34,7 @@ test('the first paint does not wait for the screens chunk, which is fetched with
   // The losing order: a switch while the chunk is still on its way says so,
   // then draws the screen as soon as it is in.
   await open(page, 'Bitácora');
-  await expect(canvas(page).getByRole('status')).toHaveText('Abriendo módulo…');
+  await expect(canvas(page).getByRole('status')).toHaveText(SCREEN_LOADING_TEXT);
   await expect(canvas(page).getByRole('heading', { level: 1, name: 'Bitácora' })).toHaveCount(0);
   release();
   await expect(canvas(page).getByRole('heading', { level: 1, name: 'Bitácora' })).toBeVisible();

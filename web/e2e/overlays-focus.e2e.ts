@@ -5,7 +5,7 @@
 // closing hands focus back to the button that opened it.
 
 import type { Locator, Page } from '@playwright/test';
-import { expect, test } from './fixtures';
+import { canvas, expect, test } from './fixtures';
 
 interface OverlayCase {
   readonly name: string;
@@ -17,7 +17,6 @@ interface OverlayCase {
   readonly close: (page: Page, overlay: Locator) => Promise<void>;
 }
 
-const canvas = (page: Page) => page.getByRole('main', { name: 'Lienzo de contenido Tavimek' });
 const goalDialog = (page: Page) => page.getByRole('dialog', { name: 'Nueva meta operativa' });
 const settings = (page: Page) => page.getByRole('complementary', { name: 'Ajustes Tavimek' });
 const alerts = (page: Page) => page.getByRole('complementary', { name: 'Alertas Tavimek' });

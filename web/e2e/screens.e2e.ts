@@ -4,9 +4,8 @@
 // search.
 
 import type { Page } from '@playwright/test';
-import { expect, test } from './fixtures';
+import { canvas, expect, test } from './fixtures';
 
-const canvas = (page: Page) => page.getByRole('main', { name: 'Lienzo de contenido Tavimek' });
 const openModule = (page: Page, label: string) =>
   page
     .getByRole('navigation', { name: 'Navegacion Tavimek' })

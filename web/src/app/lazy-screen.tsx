@@ -8,8 +8,9 @@ import type { ComponentType } from 'preact';
 import { useEffect, useState } from 'preact/hooks';
 import { ErrorCard, errorDetail } from './ErrorCard';
 import { SCREEN_ERROR_TEXT, SCREEN_ERROR_TITLE } from './ScreenBoundary';
+import { SCREEN_LOADING_TEXT } from './screen-loading';
 
-export const SCREEN_LOADING_TEXT = 'Abriendo módulo…';
+export { SCREEN_LOADING_TEXT };
 
 export interface LazyScreen<P extends object> {
   /** Draws the screen, fetching its chunk first when needed. */
