@@ -40,13 +40,6 @@ std::string start_uri(const ShellConfig& config) {
 // ephemeral one here keeps an automation run from even creating the
 // user's directories.
 WebKitNetworkSession* create_network_session(const ShellConfig& config) {
-  if (const char* mb = g_getenv("TAVIMEK_X_NETLIMIT")) {
-    g_autoptr(WebKitMemoryPressureSettings) net = webkit_memory_pressure_settings_new();
-    webkit_memory_pressure_settings_set_memory_limit(net, std::stoul(mb));
-    if (const char* poll = g_getenv("TAVIMEK_X_POLL"))
-      webkit_memory_pressure_settings_set_poll_interval(net, std::stod(poll));
-    webkit_network_session_set_memory_pressure_settings(net);
-  }
   if (config.automation.enabled) return webkit_network_session_new_ephemeral();
   g_autofree char* data_dir =
       g_build_filename(g_get_user_data_dir(), config.application_id.c_str(), nullptr);
@@ -55,29 +48,23 @@ WebKitNetworkSession* create_network_session(const ShellConfig& config) {
   return webkit_network_session_new(data_dir, cache_dir);
 }
 
+// The app shows one document, served from its own scheme, and never browses:
+// WebKit's caches for going back to earlier pages and for resources that
+// are no longer in use would only hold memory. (Measured after the first
+// paint: no change there, where nothing has been left behind yet.
+// Memory-pressure limits tight enough to move that figure purged the
+// page's caches every poll and gained 7 MB of 264; not set.)
+WebKitWebContext* create_web_context() {
+  WebKitWebContext* context = webkit_web_context_new();
+  webkit_web_context_set_cache_model(context, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
+  return context;
+}
+
 WebKitWebView* create_web_view(const ShellConfig& config, Rendering rendering,
                                const Dispatcher& dispatcher, const LinkOpener& open_link,
                                AutomationTarget& automation) {
   g_autoptr(WebKitNetworkSession) session = create_network_session(config);
-  // EXPLORE (temporary): variants measured side by side in the start-up bench.
-  g_autoptr(WebKitMemoryPressureSettings) pressure = nullptr;
-  if (const char* mb = g_getenv("TAVIMEK_X_MEMLIMIT")) {
-    pressure = webkit_memory_pressure_settings_new();
-    webkit_memory_pressure_settings_set_memory_limit(pressure, std::stoul(mb));
-    if (const char* c = g_getenv("TAVIMEK_X_CONSERVATIVE"))
-      webkit_memory_pressure_settings_set_conservative_threshold(pressure, std::stod(c));
-    if (const char* st = g_getenv("TAVIMEK_X_STRICT"))
-      webkit_memory_pressure_settings_set_strict_threshold(pressure, std::stod(st));
-    if (const char* poll = g_getenv("TAVIMEK_X_POLL"))
-      webkit_memory_pressure_settings_set_poll_interval(pressure, std::stod(poll));
-  }
-  g_autoptr(WebKitWebContext) context =
-      pressure != nullptr ? WEBKIT_WEB_CONTEXT(g_object_new(WEBKIT_TYPE_WEB_CONTEXT,
-                                                            "memory-pressure-settings", pressure,
-                                                            nullptr))
-                          : webkit_web_context_new();
-  if (g_getenv("TAVIMEK_X_DOCVIEWER"))
-    webkit_web_context_set_cache_model(context, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
+  g_autoptr(WebKitWebContext) context = create_web_context();
   register_asset_scheme(context, *config.assets);
   if (config.automation.enabled) allow_automation(context, automation);
 
