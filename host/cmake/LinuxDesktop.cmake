@@ -87,7 +87,13 @@ set(CPACK_PRE_BUILD_SCRIPTS "${TAVIMEK_LINUX_DIR}/mark-package.cmake")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${TAVIMEK_PACKAGE_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION "net")
-# The libraries it links, as dpkg-shlibdeps reads them from the executable.
+# The libraries it links, as dpkg-shlibdeps reads them from the executable,
+# after the design's fonts, which no library names.
+set(TAVIMEK_FONT_PACKAGES_FILE "${PROJECT_SOURCE_DIR}/packaging/linux/font-packages.txt")
+file(STRINGS "${TAVIMEK_FONT_PACKAGES_FILE}" TAVIMEK_FONT_PACKAGES REGEX "^[a-z0-9]")
+set_property(DIRECTORY "${PROJECT_SOURCE_DIR}" APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+             "${TAVIMEK_FONT_PACKAGES_FILE}")
+list(JOIN TAVIMEK_FONT_PACKAGES ", " CPACK_DEBIAN_PACKAGE_DEPENDS)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Session values go to the Secret Service; a desktop without one needs its
 # keyring daemon.

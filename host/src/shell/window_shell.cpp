@@ -48,11 +48,23 @@ WebKitNetworkSession* create_network_session(const ShellConfig& config) {
   return webkit_network_session_new(data_dir, cache_dir);
 }
 
+// The app shows one document, served from its own scheme, and never browses:
+// WebKit's caches for going back to earlier pages and for resources that
+// are no longer in use would only hold memory. (Measured after the first
+// paint: no change there, where nothing has been left behind yet.
+// Memory-pressure limits tight enough to move that figure purged the
+// page's caches every poll and gained 7 MB of 264; not set.)
+WebKitWebContext* create_web_context() {
+  WebKitWebContext* context = webkit_web_context_new();
+  webkit_web_context_set_cache_model(context, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
+  return context;
+}
+
 WebKitWebView* create_web_view(const ShellConfig& config, Rendering rendering,
                                const Dispatcher& dispatcher, const LinkOpener& open_link,
                                AutomationTarget& automation) {
   g_autoptr(WebKitNetworkSession) session = create_network_session(config);
-  g_autoptr(WebKitWebContext) context = webkit_web_context_new();
+  g_autoptr(WebKitWebContext) context = create_web_context();
   register_asset_scheme(context, *config.assets);
   if (config.automation.enabled) allow_automation(context, automation);
 
