@@ -112,15 +112,25 @@ Rendering choose_rendering(const GlRendererProbe& gl_renderer) {
   if (decision.rendering == Rendering::software && gtk_renderer == nullptr) {
     platform::set_own_environment(kGtkRendererVariable, "cairo");
   }
-  // Overlay scrollbars fade in after every pointer move over a scrolling
-  // area and out again a second later, one frame after another. Drawn on the
-  // processor, each of those frames redraws the window (~65 ms on a 2-core
-  // machine), and keys typed meanwhile wait behind them: 100 ms a key for a
-  // second or two after each mouse move, against 7 ms otherwise. Classic
-  // scrollbars stay still.
+  // Drawn on the processor, every frame the page makes redraws the whole
+  // window (~65 ms on a 2-core machine): GTK cannot be told which part of
+  // the web view's picture changed, so it puts all of it on screen again.
+  // Frames that carry nothing to read are kept away, for this process only:
+  //   - overlay scrollbars fade in after every pointer move over a scrolling
+  //     area and out again a second later, one frame after another, and keys
+  //     typed meanwhile wait behind them (100 ms a key for a second or two
+  //     after each mouse move, against 7 ms otherwise); classic ones stay
+  //     still;
+  //   - a blinking text caret is two such frames a second while a field has
+  //     the focus, and a key that lands behind one waits for it; a steady
+  //     caret is as easy to find;
+  //   - without animations the page's view reports that less motion is
+  //     wanted (prefers-reduced-motion), so hover fades show their end at
+  //     once instead of over several whole-window frames.
   GtkSettings* settings = gtk_settings_get_default();
   if (decision.rendering == Rendering::software && settings != nullptr) {
-    g_object_set(settings, "gtk-overlay-scrolling", FALSE, nullptr);
+    g_object_set(settings, "gtk-overlay-scrolling", FALSE, "gtk-cursor-blink", FALSE,
+                 "gtk-enable-animations", FALSE, nullptr);
   }
   return decision.rendering;
 }
