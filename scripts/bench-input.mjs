@@ -33,7 +33,7 @@
 // window, which the results record.
 // Exit status: 0 when every contender was measured at least once, 1
 // otherwise, 2 on usage or set-up errors.
-import { spawn } from "node:child_process";
+import { spawn } from 'node:child_process';
 import {
   closeSync,
   mkdirSync,
@@ -43,13 +43,13 @@ import {
   readFileSync,
   rmSync,
   writeFileSync,
-} from "node:fs";
-import { createServer } from "node:http";
-import { cpus, loadavg, tmpdir } from "node:os";
-import { join } from "node:path";
-import { performance } from "node:perf_hooks";
-import { createInterface } from "node:readline";
-import { filesUnder, launchChromium, serve } from "../web/bench/harness.mjs";
+} from 'node:fs';
+import { createServer } from 'node:http';
+import { cpus, loadavg, tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { performance } from 'node:perf_hooks';
+import { createInterface } from 'node:readline';
+import { filesUnder, launchChromium, serve } from '../web/bench/harness.mjs';
 import {
   CLICK_INTERVAL_MS,
   COMPOSER_TEXT,
@@ -57,21 +57,18 @@ import {
   KEY_INTERVAL_MS,
   VIEWPORT,
   pacer,
-} from "../web/bench/latency-plan.mjs";
-import { sidebarModules } from "../web/bench/sidebar-modules.mjs";
-import {
-  assetRequestHandler,
-  readAssets,
-} from "../web/tooling/asset-lookup.mjs";
-import { inputPlan, noopChanges, summarizePhase } from "./lib/input-screen.mjs";
+} from '../web/bench/latency-plan.mjs';
+import { sidebarModules } from '../web/bench/sidebar-modules.mjs';
+import { assetRequestHandler, readAssets } from '../web/tooling/asset-lookup.mjs';
+import { inputPlan, noopChanges, summarizePhase } from './lib/input-screen.mjs';
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
-const PHASES = ["key", "click", "hover"];
+const PHASES = ['key', 'click', 'hover'];
 
 function parseArgs(argv) {
   const args = {};
   for (let i = 2; i < argv.length; i += 2) {
-    if (!argv[i].startsWith("--") || argv[i + 1] === undefined) return null;
+    if (!argv[i].startsWith('--') || argv[i + 1] === undefined) return null;
     args[argv[i].slice(2)] = argv[i + 1];
   }
   return args.config && args.out ? args : null;
@@ -82,12 +79,12 @@ function parseArgs(argv) {
 /** The started process, its descendants and whatever else shares its session. */
 function processTree(root) {
   const table = new Map();
-  for (const name of readdirSync("/proc")) {
+  for (const name of readdirSync('/proc')) {
     if (!/^\d+$/.test(name)) continue;
     try {
-      const stat = readFileSync(`/proc/${name}/stat`, "utf8");
-      const fields = stat.slice(stat.lastIndexOf(")") + 2).split(" ");
-      if (fields[0] !== "Z")
+      const stat = readFileSync(`/proc/${name}/stat`, 'utf8');
+      const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+      if (fields[0] !== 'Z')
         table.set(Number(name), {
           ppid: Number(fields[1]),
           session: Number(fields[3]),
@@ -118,7 +115,7 @@ async function killTree(root) {
     if (tree.length === 0) return true;
     for (const pid of tree) {
       try {
-        process.kill(pid, "SIGKILL");
+        process.kill(pid, 'SIGKILL');
       } catch {
         // already gone
       }
@@ -132,8 +129,8 @@ async function killTree(root) {
 
 function listen(server, port) {
   return new Promise((resolve, reject) => {
-    server.once("error", reject);
-    server.listen(port, "127.0.0.1", () => resolve(server));
+    server.once('error', reject);
+    server.listen(port, '127.0.0.1', () => resolve(server));
   });
 }
 
@@ -142,9 +139,9 @@ async function startPaintListener(port) {
   let waiting = null;
   const server = createServer((request, response) => {
     request.resume();
-    request.on("end", () => {
-      response.writeHead(204, { "Access-Control-Allow-Origin": "*" }).end();
-      if (request.method === "POST" && waiting) {
+    request.on('end', () => {
+      response.writeHead(204, { 'Access-Control-Allow-Origin': '*' }).end();
+      if (request.method === 'POST' && waiting) {
         const resolve = waiting;
         waiting = null;
         resolve(true);
@@ -162,7 +159,7 @@ async function startPaintListener(port) {
 /** The floor's page: one text field where the app's composer is, and the first-paint report. */
 function floorPage(dir, paintPort, field) {
   writeFileSync(
-    join(dir, "index.html"),
+    join(dir, 'index.html'),
     `<!doctype html>
 <html lang="es-MX"><head><meta charset="utf-8"><title>Campo</title></head>
 <body style="margin:0;font:16px sans-serif">
@@ -184,18 +181,14 @@ async function pageLayout(port, modules) {
   try {
     const page = await browser.newPage({ viewport: VIEWPORT });
     await page.goto(`http://127.0.0.1:${port}/`);
-    const nav = page.getByRole("navigation", { name: "Navegacion Tavimek" });
+    const nav = page.getByRole('navigation', { name: 'Navegacion Tavimek' });
     await nav.waitFor();
     const entries = {};
     for (const [label] of modules) {
-      entries[label] = await nav
-        .getByRole("button", { name: label, exact: true })
-        .boundingBox();
+      entries[label] = await nav.getByRole('button', { name: label, exact: true }).boundingBox();
     }
-    await nav
-      .getByRole("button", { name: "Chat Principal", exact: true })
-      .click();
-    const composer = page.getByRole("textbox", {
+    await nav.getByRole('button', { name: 'Chat Principal', exact: true }).click();
+    const composer = page.getByRole('textbox', {
       name: COMPOSER_TEXTBOX,
       exact: true,
     });
@@ -203,7 +196,7 @@ async function pageLayout(port, modules) {
     return {
       entries,
       composer: await composer.boundingBox(),
-      main: await page.getByRole("main").boundingBox(),
+      main: await page.getByRole('main').boundingBox(),
     };
   } finally {
     await browser.close();
@@ -216,20 +209,15 @@ async function pageLayout(port, modules) {
 function startTool(path, config, log) {
   const child = spawn(
     path,
-    [
-      "--limit",
-      config.limitMs,
-      "--quiet",
-      config.quietMs,
-      "--settle-max",
-      config.settleMaxMs,
-    ].map(String),
-    { stdio: ["pipe", "pipe", log] },
+    ['--limit', config.limitMs, '--quiet', config.quietMs, '--settle-max', config.settleMaxMs].map(
+      String,
+    ),
+    { stdio: ['pipe', 'pipe', log] },
   );
   const lines = createInterface({ input: child.stdout });
   const pending = [];
-  lines.on("line", (line) => pending.shift()?.(line));
-  child.on("exit", () => {
+  lines.on('line', (line) => pending.shift()?.(line));
+  child.on('exit', () => {
     for (const resolve of pending.splice(0)) resolve(null);
   });
   const ask = (command, timeoutMs) =>
@@ -241,11 +229,7 @@ function startTool(path, config, log) {
       pending.push((line) => {
         clearTimeout(timer);
         try {
-          resolve(
-            line === null
-              ? { ok: false, error: "the tool ended" }
-              : JSON.parse(line),
-          );
+          resolve(line === null ? { ok: false, error: 'the tool ended' } : JSON.parse(line));
         } catch {
           resolve({ ok: false, error: `unreadable answer: ${line}` });
         }
@@ -256,7 +240,7 @@ function startTool(path, config, log) {
     ask,
     stop: () => {
       child.stdin.end();
-      child.kill("SIGKILL");
+      child.kill('SIGKILL');
     },
   };
 }
@@ -264,7 +248,7 @@ function startTool(path, config, log) {
 // --------------------------------------------------------------------- runs
 
 let current = null;
-for (const signal of ["SIGINT", "SIGTERM", "SIGHUP"]) {
+for (const signal of ['SIGINT', 'SIGTERM', 'SIGHUP']) {
   process.on(signal, () => {
     if (current !== null) void killTree(current).finally(() => process.exit(2));
     else process.exit(2);
@@ -272,71 +256,49 @@ for (const signal of ["SIGINT", "SIGTERM", "SIGHUP"]) {
 }
 
 async function runOnce(contender, config, label, paints) {
-  const profile = mkdtempSync(join(tmpdir(), "tavimek-bench-input."));
-  for (const dir of ["data", "cache", "config"]) mkdirSync(join(profile, dir));
-  const gtkDir = join(profile, "config", "gtk-4.0");
+  const profile = mkdtempSync(join(tmpdir(), 'tavimek-bench-input.'));
+  for (const dir of ['data', 'cache', 'config']) mkdirSync(join(profile, dir));
+  const gtkDir = join(profile, 'config', 'gtk-4.0');
   if (contender.gtkSettings || contender.gtkCss) mkdirSync(gtkDir);
   if (contender.gtkSettings) {
-    const lines = Object.entries(contender.gtkSettings).map(
-      ([key, value]) => `${key}=${value}`,
-    );
-    writeFileSync(
-      join(gtkDir, "settings.ini"),
-      `[Settings]\n${lines.join("\n")}\n`,
-    );
+    const lines = Object.entries(contender.gtkSettings).map(([key, value]) => `${key}=${value}`);
+    writeFileSync(join(gtkDir, 'settings.ini'), `[Settings]\n${lines.join('\n')}\n`);
   }
-  if (contender.gtkCss)
-    writeFileSync(join(gtkDir, "gtk.css"), contender.gtkCss);
-  const command = contender.command.map((arg) =>
-    arg.replaceAll("{profile}", profile),
-  );
-  const log = openSync(
-    join(config.logDir, `${contender.name}-${label}.log`),
-    "w",
-  );
+  if (contender.gtkCss) writeFileSync(join(gtkDir, 'gtk.css'), contender.gtkCss);
+  const command = contender.command.map((arg) => arg.replaceAll('{profile}', profile));
+  const log = openSync(join(config.logDir, `${contender.name}-${label}.log`), 'w');
   const result = { ok: false, answers: [] };
   const painted = paints.next();
   const child = spawn(command[0], command.slice(1), {
     env: {
       ...process.env,
-      XDG_DATA_HOME: join(profile, "data"),
-      XDG_CACHE_HOME: join(profile, "cache"),
-      XDG_CONFIG_HOME: join(profile, "config"),
+      XDG_DATA_HOME: join(profile, 'data'),
+      XDG_CACHE_HOME: join(profile, 'cache'),
+      XDG_CONFIG_HOME: join(profile, 'config'),
       ...(contender.env ?? {}),
     },
     detached: true,
-    stdio: ["ignore", log, log],
+    stdio: ['ignore', log, log],
   });
   current = child.pid ?? null;
   const exited = new Promise((resolve) => {
-    child.once("exit", () => resolve("exited"));
-    child.once("error", () => resolve("exited"));
+    child.once('exit', () => resolve('exited'));
+    child.once('error', () => resolve('exited'));
   });
   const tool = startTool(config.tool, config, log);
   try {
-    const first = await Promise.race([
-      painted,
-      exited,
-      sleep(60000).then(() => "timeout"),
-    ]);
+    const first = await Promise.race([painted, exited, sleep(60000).then(() => 'timeout')]);
     paints.cancel();
     if (first !== true)
-      throw new Error(
-        first === "exited"
-          ? "exited before painting"
-          : "no first paint in 60 s",
-      );
+      throw new Error(first === 'exited' ? 'exited before painting' : 'no first paint in 60 s');
     let found = null;
     for (let tries = 0; tries < 60 && !found?.ok; tries++) {
-      found = await tool.ask(
-        `find ${processTree(child.pid).join(",")} 500`,
-        5000,
-      );
+      found = await tool.ask(`find ${processTree(child.pid).join(',')} 500`, 5000);
     }
     if (!found?.ok) throw new Error(`no window: ${found?.error}`);
     result.window = { width: found.width, height: found.height };
     const answerTimeout = config.limitMs + 2 * config.settleMaxMs + 5000;
-    await tool.ask("settle", answerTimeout);
+    await tool.ask('settle', answerTimeout);
     const paced = {
       key: pacer(KEY_INTERVAL_MS),
       click: pacer(CLICK_INTERVAL_MS),
@@ -346,8 +308,7 @@ async function runOnce(contender, config, label, paints) {
       await paced[step.phase]?.();
       const answer = await tool.ask(step.command, answerTimeout);
       if (!answer.ok) throw new Error(`${step.command}: ${answer.error}`);
-      if (step.phase !== "setup")
-        result.answers.push({ phase: step.phase, ...answer });
+      if (step.phase !== 'setup') result.answers.push({ phase: step.phase, ...answer });
     }
     result.ok = true;
   } catch (error) {
@@ -355,8 +316,7 @@ async function runOnce(contender, config, label, paints) {
   } finally {
     tool.stop();
     closeSync(log);
-    if (child.pid !== undefined && !(await killTree(child.pid)))
-      result.straggler = true;
+    if (child.pid !== undefined && !(await killTree(child.pid))) result.straggler = true;
     current = null;
     await Promise.race([exited, sleep(2000)]);
     rmSync(profile, { recursive: true, force: true });
@@ -375,7 +335,7 @@ function summarize(contender, runs) {
     runs: runs.length,
     succeeded: ok.length,
     window,
-    noop: { n: of("noop").length, changed: noopChanges(of("noop")) },
+    noop: { n: of('noop').length, changed: noopChanges(of('noop')) },
     errors: runs.filter((r) => !r.ok).map((r) => r.error),
   };
   for (const phase of PHASES) {
@@ -387,9 +347,7 @@ function summarize(contender, runs) {
 async function main() {
   const args = parseArgs(process.argv);
   if (!args) {
-    console.error(
-      "usage: bench-input.mjs --config <file.json> --out <results.json>",
-    );
+    console.error('usage: bench-input.mjs --config <file.json> --out <results.json>');
     process.exit(2);
   }
   const config = {
@@ -399,10 +357,10 @@ async function main() {
     quietMs: 400,
     settleMaxMs: 5000,
     pauseMs: 500,
-    ...JSON.parse(readFileSync(args.config, "utf8")),
+    ...JSON.parse(readFileSync(args.config, 'utf8')),
   };
   mkdirSync(config.logDir, { recursive: true });
-  const scratch = mkdtempSync(join(tmpdir(), "tavimek-bench-input-page."));
+  const scratch = mkdtempSync(join(tmpdir(), 'tavimek-bench-input-page.'));
   let paints;
   let pageServer;
   try {
@@ -429,51 +387,50 @@ async function main() {
   const floorLayout = { field: layout.composer };
 
   const chromium = [
-    "/usr/bin/chromium",
+    '/usr/bin/chromium',
     `--app=http://127.0.0.1:${config.servePort}/`,
-    "--user-data-dir={profile}/chromium",
-    "--no-first-run",
-    "--disable-background-networking",
-    "--disable-component-update",
-    "--disable-sync",
-    "--disable-quic",
-    "--no-sandbox",
+    '--user-data-dir={profile}/chromium',
+    '--no-first-run',
+    '--disable-background-networking',
+    '--disable-component-update',
+    '--disable-sync',
+    '--disable-quic',
+    '--no-sandbox',
     // No bar about the missing sandbox over the page, which would move it down.
-    "--test-type",
-    "--password-store=basic",
+    '--test-type',
+    '--password-store=basic',
     `--window-size=${VIEWPORT.width},${VIEWPORT.height}`,
   ];
   const appPlan = inputPlan(layout, config.counts, COMPOSER_TEXT, modules);
   const floorPlan = inputPlan(floorLayout, config.counts, COMPOSER_TEXT);
   const allContenders = [
     {
-      name: "app",
-      description: "the desktop shell as built for users",
+      name: 'app',
+      description: 'the desktop shell as built for users',
       command: [config.app],
       plan: appPlan,
     },
     ...(config.variants ?? []).map((variant) =>
-      variant.base === "bare"
+      variant.base === 'bare'
         ? {
             ...variant,
             command: [config.bare, scratch],
-            env: { GSK_RENDERER: "cairo", ...variant.env },
+            env: { GSK_RENDERER: 'cairo', ...variant.env },
             plan: floorPlan,
           }
         : { ...variant, command: [config.app], plan: appPlan },
     ),
     {
-      name: "chromium",
-      description: "Debian Chromium --app, same page on loopback",
+      name: 'chromium',
+      description: 'Debian Chromium --app, same page on loopback',
       command: chromium,
       plan: inputPlan(layout, config.counts, COMPOSER_TEXT, modules),
     },
     {
-      name: "bare",
-      description:
-        "bare GTK4 + WebKitGTK window, one text field (keystrokes only)",
+      name: 'bare',
+      description: 'bare GTK4 + WebKitGTK window, one text field (keystrokes only)',
       command: [config.bare, scratch],
-      env: { GSK_RENDERER: "cairo" },
+      env: { GSK_RENDERER: 'cairo' },
       plan: floorPlan,
     },
   ];
@@ -494,15 +451,13 @@ async function main() {
       results[contender.name].push(r);
       const line = r.ok
         ? PHASES.map((phase) => {
-            const ms = r.answers
-              .filter((a) => a.phase === phase && a.ms !== null)
-              .map((a) => a.ms);
+            const ms = r.answers.filter((a) => a.phase === phase && a.ms !== null).map((a) => a.ms);
             return ms.length
               ? `${phase} ${ms.sort((a, b) => a - b)[Math.floor(ms.length / 2)].toFixed(0)} ms`
               : null;
           })
             .filter(Boolean)
-            .join(", ")
+            .join(', ')
         : `FAILED: ${r.error}`;
       console.log(`  run${round} ${contender.name.padEnd(9)} ${line}`);
       await sleep(config.pauseMs);
@@ -533,9 +488,7 @@ async function main() {
   );
   const silent = contenders.filter((c) => summary[c.name].succeeded === 0);
   if (silent.length) {
-    console.error(
-      `bench-input: never measured: ${silent.map((c) => c.name).join(", ")}`,
-    );
+    console.error(`bench-input: never measured: ${silent.map((c) => c.name).join(', ')}`);
     process.exit(1);
   }
 }
