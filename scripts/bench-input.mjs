@@ -14,6 +14,13 @@
 //   - chromium: Debian's Chromium --app on the same page, served on loopback;
 //   - bare: a bare GTK4 + WebKitGTK window (host/bench/bare_webview) on a
 //     page with one text field: the floor, keystrokes only.
+//   - variants (config "variants", none unless asked): the app's or the bare
+//     window's command and plan ({base: "app"|"bare"}, default the app) with
+//     one knob changed, each {name, description, env, gtkSettings, gtkCss}:
+//     environment variables, GTK settings written to the run's own
+//     gtk-4.0/settings.ini (read by GTK and by the page's view), or a GTK
+//     style sheet written to its gtk-4.0/gtk.css.
+// Config "only" (a list of contender names) runs just those, for exploring.
 // Each run starts the contender with fresh XDG directories, waits for the
 // page's first-paint report, finds its window (by _NET_WM_PID over its
 // process tree) and sends the plan (scripts/lib/input-screen.mjs) through
@@ -78,7 +85,10 @@ function processTree(root) {
       const stat = readFileSync(`/proc/${name}/stat`, 'utf8');
       const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
       if (fields[0] !== 'Z')
-        table.set(Number(name), { ppid: Number(fields[1]), session: Number(fields[3]) });
+        table.set(Number(name), {
+          ppid: Number(fields[1]),
+          session: Number(fields[3]),
+        });
     } catch {
       // ended meanwhile
     }
@@ -178,7 +188,10 @@ async function pageLayout(port, modules) {
       entries[label] = await nav.getByRole('button', { name: label, exact: true }).boundingBox();
     }
     await nav.getByRole('button', { name: 'Chat Principal', exact: true }).click();
-    const composer = page.getByRole('textbox', { name: COMPOSER_TEXTBOX, exact: true });
+    const composer = page.getByRole('textbox', {
+      name: COMPOSER_TEXTBOX,
+      exact: true,
+    });
     await composer.waitFor();
     return {
       entries,
@@ -245,6 +258,13 @@ for (const signal of ['SIGINT', 'SIGTERM', 'SIGHUP']) {
 async function runOnce(contender, config, label, paints) {
   const profile = mkdtempSync(join(tmpdir(), 'tavimek-bench-input.'));
   for (const dir of ['data', 'cache', 'config']) mkdirSync(join(profile, dir));
+  const gtkDir = join(profile, 'config', 'gtk-4.0');
+  if (contender.gtkSettings || contender.gtkCss) mkdirSync(gtkDir);
+  if (contender.gtkSettings) {
+    const lines = Object.entries(contender.gtkSettings).map(([key, value]) => `${key}=${value}`);
+    writeFileSync(join(gtkDir, 'settings.ini'), `[Settings]\n${lines.join('\n')}\n`);
+  }
+  if (contender.gtkCss) writeFileSync(join(gtkDir, 'gtk.css'), contender.gtkCss);
   const command = contender.command.map((arg) => arg.replaceAll('{profile}', profile));
   const log = openSync(join(config.logDir, `${contender.name}-${label}.log`), 'w');
   const result = { ok: false, answers: [] };
@@ -381,13 +401,25 @@ async function main() {
     '--password-store=basic',
     `--window-size=${VIEWPORT.width},${VIEWPORT.height}`,
   ];
-  const contenders = [
+  const appPlan = inputPlan(layout, config.counts, COMPOSER_TEXT, modules);
+  const floorPlan = inputPlan(floorLayout, config.counts, COMPOSER_TEXT);
+  const allContenders = [
     {
       name: 'app',
       description: 'the desktop shell as built for users',
       command: [config.app],
-      plan: inputPlan(layout, config.counts, COMPOSER_TEXT, modules),
+      plan: appPlan,
     },
+    ...(config.variants ?? []).map((variant) =>
+      variant.base === 'bare'
+        ? {
+            ...variant,
+            command: [config.bare, scratch],
+            env: { GSK_RENDERER: 'cairo', ...variant.env },
+            plan: floorPlan,
+          }
+        : { ...variant, command: [config.app], plan: appPlan },
+    ),
     {
       name: 'chromium',
       description: 'Debian Chromium --app, same page on loopback',
@@ -399,11 +431,18 @@ async function main() {
       description: 'bare GTK4 + WebKitGTK window, one text field (keystrokes only)',
       command: [config.bare, scratch],
       env: { GSK_RENDERER: 'cairo' },
-      plan: inputPlan(floorLayout, config.counts, COMPOSER_TEXT),
+      plan: floorPlan,
     },
   ];
+  const contenders = config.only
+    ? allContenders.filter((c) => config.only.includes(c.name))
+    : allContenders;
 
-  const loadAverage = { before: loadavg()[0], after: null, cores: cpus().length };
+  const loadAverage = {
+    before: loadavg()[0],
+    after: null,
+    cores: cpus().length,
+  };
   const results = Object.fromEntries(contenders.map((c) => [c.name, []]));
   const started = performance.now();
   for (let round = 1; round <= config.runs; round++) {

@@ -464,7 +464,8 @@ TEST(AppRenderingTest, DecidesFromTheDisplaysGlAndFollowsTheUsersRequest) {
   };
   for (const auto& c : {
            Case{nullptr, "rendering on the CPU: GL renders on the CPU here (llvmpipe"},
-           Case{"software", "rendering on the CPU: asked for with TAVIMEK_RENDERING"},
+           Case{"software",
+                "rendering on the CPU: asked for with TAVIMEK_RENDERING, window by GTK's cairo"},
            Case{"gpu", "rendering on the GPU: asked for with TAVIMEK_RENDERING"},
            // The user's own choice of GTK renderer: the page follows it,
            // and the display's GL is not asked.

@@ -53,10 +53,35 @@ TEST(RenderingDecisionTest, SoftwareOnlyWhereGlWouldRunOnTheProcessor) {
            Case{"NVIDIA GeForce RTX 3060/PCIe/SSE2", Rendering::gpu},
            Case{"Apple M2", Rendering::gpu},
        }) {
-    const auto decision = decide_rendering(RenderingRequest::automatic, nullptr,
-                                           [&] { return c.renderer; });
+    const auto decision =
+        decide_rendering(RenderingRequest::automatic, nullptr, [&] { return c.renderer; });
     EXPECT_EQ(decision.rendering, c.expected) << c.renderer.value_or("no GL");
     EXPECT_FALSE(decision.reason.empty());
+  }
+}
+
+// The page is drawn in software on either GTK renderer; GL on the processor
+// puts its frames on screen sooner than cairo, which stays for displays
+// without GL and for a software request, where GL is never asked for.
+TEST(RenderingDecisionTest, InSoftwareTheWindowGoesThroughGlWhereTheDisplayHasIt) {
+  struct Case {
+    RenderingRequest request;
+    const char* users_gtk_renderer;
+    std::optional<std::string> gl;
+    const char* gtk_renderer;  // null: GTK's own or the user's
+  };
+  for (const auto& c : {
+           Case{RenderingRequest::automatic, nullptr, "llvmpipe (LLVM 15.0.6, 256 bits)", "gl"},
+           Case{RenderingRequest::automatic, nullptr, std::nullopt, "cairo"},
+           Case{RenderingRequest::software, nullptr, "llvmpipe", "cairo"},
+           Case{RenderingRequest::automatic, nullptr, "Mesa Intel(R) UHD Graphics 620", nullptr},
+           Case{RenderingRequest::gpu, nullptr, "llvmpipe", nullptr},
+           Case{RenderingRequest::automatic, "cairo", "llvmpipe", nullptr},
+           Case{RenderingRequest::automatic, "ngl", "llvmpipe", nullptr},
+       }) {
+    const auto decision = decide_rendering(c.request, c.users_gtk_renderer, [&] { return c.gl; });
+    EXPECT_STREQ(decision.gtk_renderer, c.gtk_renderer)
+        << c.gl.value_or("no GL") << " " << (c.users_gtk_renderer ? c.users_gtk_renderer : "");
   }
 }
 
@@ -102,10 +127,12 @@ TEST(RenderingDecisionTest, AGtkRendererTheUserNamedIsFollowedWithoutAskingForGl
   }
   // Set but empty is not a choice: the display is asked as usual.
   int asked = 0;
-  EXPECT_EQ(decide_rendering(RenderingRequest::automatic, "", [&]() -> std::optional<std::string> {
-              ++asked;
-              return "Mesa Intel(R) UHD Graphics 620";
-            }).rendering,
+  EXPECT_EQ(decide_rendering(RenderingRequest::automatic, "",
+                             [&]() -> std::optional<std::string> {
+                               ++asked;
+                               return "Mesa Intel(R) UHD Graphics 620";
+                             })
+                .rendering,
             Rendering::gpu);
   EXPECT_EQ(asked, 1);
 }

@@ -48,7 +48,8 @@ RenderingDecision decide_rendering(RenderingRequest request, const char* gtk_ren
     case RenderingRequest::gpu:
       return {Rendering::gpu, "asked for with TAVIMEK_RENDERING"};
     case RenderingRequest::software:
-      return {Rendering::software, "asked for with TAVIMEK_RENDERING"};
+      // The display's GL is not asked: cairo runs on any display.
+      return {Rendering::software, "asked for with TAVIMEK_RENDERING", "cairo"};
     case RenderingRequest::automatic:
       break;
   }
@@ -66,9 +67,13 @@ RenderingDecision decide_rendering(RenderingRequest request, const char* gtk_ren
     return {Rendering::software, reason};
   }
   const auto renderer = gl_renderer ? gl_renderer() : std::nullopt;
-  if (!renderer) return {Rendering::software, "no GL on this display"};
+  if (!renderer) return {Rendering::software, "no GL on this display", "cairo"};
+  // The page is drawn in software either way; of GTK's two ways to put it
+  // on screen, GL on the processor shows a key, a click or a hover sooner
+  // than cairo, which fills a new shared-memory image of the whole window
+  // for every frame.
   if (is_software_rasteriser(*renderer)) {
-    return {Rendering::software, "GL renders on the CPU here (" + *renderer + ")"};
+    return {Rendering::software, "GL renders on the CPU here (" + *renderer + ")", "gl"};
   }
   return {Rendering::gpu, "GL renderer " + *renderer};
 }
@@ -105,22 +110,33 @@ Rendering choose_rendering(const GlRendererProbe& gl_renderer) {
     g_warning("%s=%s is not gpu, software or auto: deciding as auto", kRenderingVariable, asked);
   const char* gtk_renderer = g_getenv(kGtkRendererVariable);
   const auto decision = decide_rendering(request, gtk_renderer, gl_renderer);
-  g_debug("rendering on the %s: %s", decision.rendering == Rendering::gpu ? "GPU" : "CPU",
-          decision.reason.c_str());
+  g_debug("rendering on the %s: %s%s%s", decision.rendering == Rendering::gpu ? "GPU" : "CPU",
+          decision.reason.c_str(), decision.gtk_renderer != nullptr ? ", window by GTK's " : "",
+          decision.gtk_renderer != nullptr ? decision.gtk_renderer : "");
   // GTK reads its renderer's name when it makes the first window's renderer;
   // a renderer the user named for GTK stays theirs.
-  if (decision.rendering == Rendering::software && gtk_renderer == nullptr) {
-    platform::set_own_environment(kGtkRendererVariable, "cairo");
+  if (decision.gtk_renderer != nullptr && (gtk_renderer == nullptr || *gtk_renderer == '\0')) {
+    platform::set_own_environment(kGtkRendererVariable, decision.gtk_renderer);
   }
-  // Overlay scrollbars fade in after every pointer move over a scrolling
-  // area and out again a second later, one frame after another. Drawn on the
-  // processor, each of those frames redraws the window (~65 ms on a 2-core
-  // machine), and keys typed meanwhile wait behind them: 100 ms a key for a
-  // second or two after each mouse move, against 7 ms otherwise. Classic
-  // scrollbars stay still.
+  // Drawn on the processor, every frame the page makes redraws the whole
+  // window (~65 ms on a 2-core machine): GTK cannot be told which part of
+  // the web view's picture changed, so it puts all of it on screen again.
+  // Frames that carry nothing to read are kept away, for this process only:
+  //   - overlay scrollbars fade in after every pointer move over a scrolling
+  //     area and out again a second later, one frame after another, and keys
+  //     typed meanwhile wait behind them (100 ms a key for a second or two
+  //     after each mouse move, against 7 ms otherwise); classic ones stay
+  //     still;
+  //   - a blinking text caret is two such frames a second while a field has
+  //     the focus, and a key that lands behind one waits for it; a steady
+  //     caret is as easy to find;
+  //   - without animations the page's view reports that less motion is
+  //     wanted (prefers-reduced-motion), so hover fades show their end at
+  //     once instead of over several whole-window frames.
   GtkSettings* settings = gtk_settings_get_default();
   if (decision.rendering == Rendering::software && settings != nullptr) {
-    g_object_set(settings, "gtk-overlay-scrolling", FALSE, nullptr);
+    g_object_set(settings, "gtk-overlay-scrolling", FALSE, "gtk-cursor-blink", FALSE,
+                 "gtk-enable-animations", FALSE, nullptr);
   }
   return decision.rendering;
 }

@@ -3,9 +3,12 @@
 // WebKit's policy "never").
 //
 // Software is right only where GL itself would run on the CPU: on Mesa's
-// llvmpipe, GL compositing costs a slower first frame and about 120 MB more
-// resident memory than cairo for a window that shows one web view, while a
-// real GPU makes scrolling, transitions and large repaints cheaper. So the
+// llvmpipe, WebKit's GL compositing costs a slower first frame and about
+// 120 MB more resident memory than drawing the page in software, while a
+// real GPU makes scrolling, transitions and large repaints cheaper. The
+// software page is then put on screen by GTK's GL renderer where the
+// display has GL at all (on llvmpipe it puts a frame up sooner than cairo
+// does) and by its cairo renderer where it has none. So the
 // choice is made at start-up from the GL renderer the display offers, unless
 // the user says otherwise: with TAVIMEK_RENDERING ("gpu", "software" or
 // "auto"), or by naming GTK's renderer in GSK_RENDERER. The latter is the
@@ -42,6 +45,9 @@ inline constexpr const char* kRenderingVariable = "TAVIMEK_RENDERING";
 struct RenderingDecision {
   Rendering rendering = Rendering::software;
   std::string reason;
+  // The GTK renderer the host names for its own process, or null to leave
+  // GTK's own choice (on the GPU) or the one the user named in GSK_RENDERER.
+  const char* gtk_renderer = nullptr;
 };
 
 using GlRendererProbe = std::function<std::optional<std::string>()>;
@@ -61,8 +67,9 @@ inline constexpr const char* kGtkRendererVariable = "GSK_RENDERER";
 
 // Reads TAVIMEK_RENDERING and GSK_RENDERER, decides (asking `gl_renderer`
 // only when neither settles it), and sets GTK's renderer for this process
-// (before its first window); in software it also turns overlay scrollbars
-// off for this process. GTK must be initialised.
+// (before its first window); in software it also turns overlay scrollbars,
+// the caret's blinking and animations off for this process. GTK must be
+// initialised.
 [[nodiscard]] Rendering choose_rendering(const GlRendererProbe& gl_renderer = display_gl_renderer);
 
 }  // namespace tavimek::shell
