@@ -11,6 +11,7 @@ import { MODULES } from '../src/app/modules';
 import type { ModuleKey } from '../src/app/routes';
 import { ROUTE_SLUGS } from '../src/app/routes';
 import { canvas, expect, screenDrawn, test } from './fixtures';
+import { paintedFrames } from './painted-frames';
 
 type Theme = 'day' | 'night';
 
@@ -99,6 +100,7 @@ const isFixedName = (ruleId: string, html: string) =>
 
 /** The serious and critical findings on the page as it stands, one line each. */
 async function findings(page: Page, view: string): Promise<string[]> {
+  await paintedFrames(page);
   const results = await new AxeBuilder({ page }).analyze();
   const lines: string[] = [];
   for (const violation of results.violations) {

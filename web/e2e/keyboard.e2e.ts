@@ -9,6 +9,7 @@ import type { Locator, Page } from '@playwright/test';
 import { MODULES } from '../src/app/modules';
 import { ROUTE_SLUGS } from '../src/app/routes';
 import { canvas, expect, screenDrawn, test } from './fixtures';
+import { paintedFrames } from './painted-frames';
 
 type Theme = 'day' | 'night';
 
@@ -36,6 +37,7 @@ async function openTheme(page: Page, theme: Theme, route: string) {
  * the unfocused look, or drawn with no width or no colour.
  */
 async function stopsWithoutRing(page: Page, view: string): Promise<string[]> {
+  await paintedFrames(page);
   await page.evaluate(() => {
     const ring = (element: Element) => {
       const style = getComputedStyle(element);

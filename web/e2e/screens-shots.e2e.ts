@@ -8,6 +8,7 @@ import type { Page } from '@playwright/test';
 import { join } from 'node:path';
 import { MODULE_KEYS, ROUTE_SLUGS } from '../src/app/routes';
 import { expect, test } from './fixtures';
+import { paintedFrames } from './painted-frames';
 
 // Every module's screen as it opens (the sidebar's modules, so a new one is
 // covered without being listed here), then the tabs and dialogs that lay the
@@ -50,6 +51,7 @@ for (const width of [1440, 1260]) {
         await page.reload();
         if (theme === 'night') await button(page, 'Cambiar tema');
         await open?.(page);
+        await paintedFrames(page);
         const main = page.getByRole('main', { name: 'Lienzo de contenido Tavimek' });
         const overflow = await main.evaluate((el) => el.scrollWidth - el.clientWidth);
         expect(overflow, `${name} is wider than the canvas`).toBeLessThanOrEqual(0);

@@ -15,7 +15,7 @@ import { preloadScreens, SCREENS } from './screens';
 import { Sidebar } from './Sidebar';
 import { StatusBlock } from './StatusBlock';
 import { TopBar } from './TopBar';
-import { useAfterFirstPaint } from './useAfterFirstPaint';
+import { useAfterFirstPaint } from '../components/useAfterFirstPaint';
 
 export interface AppFrameProps {
   readonly day: SampleDay;

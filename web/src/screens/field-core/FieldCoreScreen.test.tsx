@@ -3,14 +3,16 @@ import { afterEach, expect, it } from 'vitest';
 import type { FieldFamily } from '../../contracts';
 import { loadSampleDay, windowText } from '../../sample-day';
 import { buildFieldFamilies } from '../../sample-day/field-families';
+import { afterFirstPaint } from '../../testing/after-first-paint';
 import { pressEveryButton } from '../../testing/press-every-button';
 import type { FieldCoreModel } from './field-core-data';
 import { FieldCoreScreen } from './FieldCoreScreen';
 
 afterEach(cleanup);
 
-function fieldCore(model?: FieldCoreModel) {
+async function fieldCore(model?: FieldCoreModel) {
   render(<FieldCoreScreen model={model} />);
+  await afterFirstPaint();
   const root = screen.getByRole('region', { name: 'Field Core' });
   const choose = (label: string) =>
     fireEvent.click(within(root).getByRole('tab', { name: new RegExp(`^${label}`) }));
@@ -29,8 +31,8 @@ function fieldCore(model?: FieldCoreModel) {
   return { root, choose, events, activeTemplate, text };
 }
 
-it('starts on the attendance family, with the sample point and shift', () => {
-  const { root, events, activeTemplate, text } = fieldCore();
+it('starts on the attendance family, with the sample point and shift', async () => {
+  const { root, events, activeTemplate, text } = await fieldCore();
   expect(within(root).getByRole('tab', { selected: true }).textContent).toBe(
     'Asistencia laboralSucursal y horario',
   );
@@ -90,8 +92,8 @@ it.each([
   ],
 ])(
   'choosing "%s" changes the events and the active template',
-  (label, actors, statuses, template) => {
-    const { choose, events, activeTemplate } = fieldCore();
+  async (label, actors, statuses, template) => {
+    const { choose, events, activeTemplate } = await fieldCore();
     choose(label);
     const rows = events();
     rows.forEach((row, i) => expect(row.actor).toMatch(actors[i]!));
@@ -100,8 +102,8 @@ it.each([
   },
 );
 
-it('selling in the field lists its own places and the check-out request', () => {
-  const { choose, events } = fieldCore();
+it('selling in the field lists its own places and the check-out request', async () => {
+  const { choose, events } = await fieldCore();
   choose('Ventas en campo');
   expect(events().map((row) => row.line)).toEqual([
     'Check-in dentro de perímetro · Cliente Norte',
@@ -110,8 +112,8 @@ it('selling in the field lists its own places and the check-out request', () => 
   ]);
 });
 
-it('a family changes the brief, rail and mobile card, but not the map or the shared metrics', () => {
-  const { root, choose, text } = fieldCore();
+it('a family changes the brief, rail and mobile card, but not the map or the shared metrics', async () => {
+  const { root, choose, text } = await fieldCore();
   const map = () => root.querySelector('.map-pair > section')?.innerHTML;
   const shared = () =>
     [...root.querySelectorAll('.field-metrics .metric')].slice(2).map((m) => m.textContent);
@@ -130,11 +132,11 @@ it('a family changes the brief, rail and mobile card, but not the map or the sha
   expect(shared()).toEqual(['320mRadio perimetral base', '99.2%Outbox sincronizado']);
 });
 
-it('a point without windows shows "Sin ventana" in the map, chip, form and trigger', () => {
+it('a point without windows shows "Sin ventana" in the map, chip, form and trigger', async () => {
   const day = loadSampleDay();
   const window = windowText({ time_windows: [] });
   const family = { ...day.records.field.family, time_windows: [] } as unknown as FieldFamily;
-  const { root, text } = fieldCore({
+  const { root, text } = await fieldCore({
     families: buildFieldFamilies({ family, window }),
     feed: day.derived.feed,
     point: { ...day.displayModel.field, window },
@@ -151,8 +153,8 @@ it('a point without windows shows "Sin ventana" in the map, chip, form and trigg
   expect(text('.field-metrics .metric:nth-child(2) .metric-value')).toBe('0');
 });
 
-it('only the family tabs act; the form keeps its edits while shown', () => {
-  const { root, choose } = fieldCore();
+it('only the family tabs act; the form keeps its edits while shown', async () => {
+  const { root, choose } = await fieldCore();
   const key = within(root).getByRole('textbox', { name: 'Llave gerente' }) as HTMLInputElement;
   expect(key.value).toBe('Riirdgzj RQH');
   fireEvent.input(key, { target: { value: 'otra' } });

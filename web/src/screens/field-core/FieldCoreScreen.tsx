@@ -6,6 +6,7 @@
 import { KeyRound, MapPin } from '../../components/icons';
 import { useState } from 'preact/hooks';
 import { ActionButton } from '../../components/ActionButton';
+import { BelowTheFold } from '../../components/BelowTheFold';
 import { MetaItem } from '../../components/MetaItem';
 import { Metric } from '../../components/Metric';
 import { ModuleBar } from '../../components/ModuleBar';
@@ -79,11 +80,13 @@ export function FieldCoreScreen({ model = fieldCoreModel() }: { model?: FieldCor
         <MapCard point={point} />
         <MobileCard family={family} />
       </div>
-      <div class="field-pair events-pair">
-        <EventsCard rows={model.feed[family.key]} />
-        <ConfigCard point={point} />
-      </div>
-      <TemplatesCard selected={family.key} />
+      <BelowTheFold>
+        <div class="field-pair events-pair">
+          <EventsCard rows={model.feed[family.key]} />
+          <ConfigCard point={point} />
+        </div>
+        <TemplatesCard selected={family.key} />
+      </BelowTheFold>
     </section>
   );
 }

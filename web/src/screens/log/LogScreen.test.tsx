@@ -1,13 +1,15 @@
 import { cleanup, fireEvent, render, screen, within } from '@testing-library/preact';
 import { afterEach, describe, expect, it } from 'vitest';
+import { afterFirstPaint } from '../../testing/after-first-paint';
 import { pressEveryButton } from '../../testing/press-every-button';
 import { logModel } from './log-data';
 import { LogScreen } from './LogScreen';
 
 afterEach(cleanup);
 
-function bitacora() {
+async function bitacora() {
   render(<LogScreen />);
+  await afterFirstPaint();
   const root = screen.getByRole('region', { name: 'Bitácora' });
   const tab = (name: string) => within(root).getByRole('tab', { name });
   const cases = () => [...root.querySelectorAll('.hr-case-card')].map((c) => c.textContent);
@@ -62,8 +64,8 @@ describe('values from the sample day', () => {
 });
 
 describe('screen', () => {
-  it('opens on the checks view with the ledger, the person and the cases', () => {
-    const { root, tab, cases } = bitacora();
+  it('opens on the checks view with the ledger, the person and the cases', async () => {
+    const { root, tab, cases } = await bitacora();
     expect(tab('Checks Field Core').getAttribute('aria-selected')).toBe('true');
     const ledger = [...root.querySelectorAll('.check-record')];
     expect(ledger.map((row) => row.querySelector('.check-time span')?.textContent)).toEqual([
@@ -87,8 +89,8 @@ describe('screen', () => {
     ).toBe('Checks');
   });
 
-  it('keeps "Todas" highlighted and all records listed whatever filter is pressed', () => {
-    const { root } = bitacora();
+  it('keeps "Todas" highlighted and all records listed whatever filter is pressed', async () => {
+    const { root } = await bitacora();
     const strip = within(root).getByRole('group', { name: 'Filtrar registro por family' });
     for (const button of within(strip).getAllByRole('button')) {
       fireEvent.click(button);
@@ -97,8 +99,8 @@ describe('screen', () => {
     }
   });
 
-  it('switches views with the tabs only, and shows the same cases in the HR view', () => {
-    const { root, tab, cases } = bitacora();
+  it('switches views with the tabs only, and shows the same cases in the HR view', async () => {
+    const { root, tab, cases } = await bitacora();
     const checksCases = cases();
     fireEvent.click(tab('Radiografía RH'));
     expect(

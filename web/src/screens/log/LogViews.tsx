@@ -3,6 +3,7 @@
 // button here, the ledger filters included, does nothing.
 import { Camera, MapPin, ShieldCheck, TriangleAlert } from '../../components/icons';
 import { ActionButton } from '../../components/ActionButton';
+import { BelowTheFold } from '../../components/BelowTheFold';
 import { CardHead } from '../../components/CardHead';
 import { MetaItem } from '../../components/MetaItem';
 import { StatePill } from '../../components/StatePill';
@@ -88,28 +89,30 @@ export function ChecksView({ model }: { model: LogModel }) {
           </div>
         </section>
       </div>
-      <CaseSection
-        overline="EVIDENCIAS Y REPORTES · RADIOGRAFÍA RH"
-        title="Anomalías que sí merecen expediente"
-        cases={model.hrCases}
-      >
-        <ActionButton label="Crear reporte RH" kind="primary" />
-      </CaseSection>
-      <section class="section-card">
-        <CardHead overline="HUMAN GATE" title="Circuito de expediente" />
-        <ol class="log-flow">
-          {GATE_STEPS.map(([title, line], index) => {
-            const Icon = GATE_ICONS[index] ?? ShieldCheck;
-            return (
-              <li key={title} class="tile">
-                <Icon size={18} />
-                <strong>{title}</strong>
-                <p>{line}</p>
-              </li>
-            );
-          })}
-        </ol>
-      </section>
+      <BelowTheFold>
+        <CaseSection
+          overline="EVIDENCIAS Y REPORTES · RADIOGRAFÍA RH"
+          title="Anomalías que sí merecen expediente"
+          cases={model.hrCases}
+        >
+          <ActionButton label="Crear reporte RH" kind="primary" />
+        </CaseSection>
+        <section class="section-card">
+          <CardHead overline="HUMAN GATE" title="Circuito de expediente" />
+          <ol class="log-flow">
+            {GATE_STEPS.map(([title, line], index) => {
+              const Icon = GATE_ICONS[index] ?? ShieldCheck;
+              return (
+                <li key={title} class="tile">
+                  <Icon size={18} />
+                  <strong>{title}</strong>
+                  <p>{line}</p>
+                </li>
+              );
+            })}
+          </ol>
+        </section>
+      </BelowTheFold>
     </>
   );
 }

@@ -6,6 +6,7 @@
 //
 // This file only renders; the state and handlers are in `useWelcome`.
 import { KeyRound, Rocket } from '../../components/icons';
+import { BelowTheFold } from '../../components/BelowTheFold';
 import { ModuleBar } from '../../components/ModuleBar';
 import { SourceStatusStrip } from '../../status';
 import type { WelcomeServices } from './useWelcome';
@@ -70,8 +71,10 @@ export function WelcomeScreen(props: WelcomeScreenProps) {
         onOpenChat={() => props.onOpenChat(WELCOME_CHAT_PROMPT)}
         onOpenWorkspace={props.onOpenWorkspace}
       />
-      <StageRail current={display.stageIndex} />
-      <WelcomeBody display={display} />
+      <BelowTheFold>
+        <StageRail current={display.stageIndex} />
+        <WelcomeBody display={display} />
+      </BelowTheFold>
     </section>
   );
 }

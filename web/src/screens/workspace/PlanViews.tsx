@@ -3,6 +3,7 @@
 // actividad" of "Plan general"'s pending panel does something: it opens the
 // goal dialog.
 import { ActionButton } from '../../components/ActionButton';
+import { BelowTheFold } from '../../components/BelowTheFold';
 import { StatePill } from '../../components/StatePill';
 import { Board, CollapsedRow } from './Board';
 import { ContextPanel, MetricGrid, Panel } from './WorkspaceBlocks';
@@ -74,21 +75,23 @@ export function TodayView() {
           ))}
         </ul>
       </Panel>
-      <Panel
-        title="Plan recomendado por Dezuva"
-        line="Sugerencias semiautomáticas por empleado; no se activan hasta que gerencia las firme."
-        actions={<ActionButton label="Actualizar Dezuva" kind="primary" />}
-      >
-        <div class="dezuva-plan">
-          <Board activity={TODAY_SUGGESTION} compact />
-          <div class="tile dezuva-person">
-            <strong>Ramiro</strong>
-            <StatePill word="1 sugerencia(s)" tone="cyan" />
+      <BelowTheFold>
+        <Panel
+          title="Plan recomendado por Dezuva"
+          line="Sugerencias semiautomáticas por empleado; no se activan hasta que gerencia las firme."
+          actions={<ActionButton label="Actualizar Dezuva" kind="primary" />}
+        >
+          <div class="dezuva-plan">
+            <Board activity={TODAY_SUGGESTION} compact />
+            <div class="tile dezuva-person">
+              <strong>Ramiro</strong>
+              <StatePill word="1 sugerencia(s)" tone="cyan" />
+            </div>
           </div>
-        </div>
-      </Panel>
-      <Board activity={TODAY_BOARD} />
-      <Rows rows={TODAY_ROWS} />
+        </Panel>
+        <Board activity={TODAY_BOARD} />
+        <Rows rows={TODAY_ROWS} />
+      </BelowTheFold>
     </>
   );
 }
@@ -128,7 +131,9 @@ export function TomorrowView() {
           ))}
         </ul>
       </Panel>
-      <Board activity={TOMORROW_BOARD} />
+      <BelowTheFold>
+        <Board activity={TOMORROW_BOARD} />
+      </BelowTheFold>
     </>
   );
 }

@@ -1,6 +1,7 @@
 import { cleanup, fireEvent, render, screen, within } from '@testing-library/preact';
 import { useState } from 'preact/hooks';
 import { afterEach, describe, expect, it } from 'vitest';
+import { afterFirstPaint } from '../../testing/after-first-paint';
 import { pressEveryButton } from '../../testing/press-every-button';
 import { GOAL_CREATE_UNAVAILABLE, IN_ORDER, STAFF, WORKSPACE_TABS } from './workspace-data';
 import { WorkspaceScreen } from './WorkspaceScreen';
@@ -12,8 +13,9 @@ function Harness({ start }: { start: string }) {
   return <WorkspaceScreen activeTab={tab} onTabChange={setTab} />;
 }
 
-function workspace(start = 'general') {
+async function workspace(start = 'general') {
   render(<Harness start={start} />);
+  await afterFirstPaint();
   const root = screen.getByRole('region', { name: 'Workspace' });
   const view = () => within(root).getByRole('tabpanel');
   const dialog = () => screen.queryByRole('dialog', { name: 'Nueva meta operativa' });
@@ -27,8 +29,8 @@ const chipTones = (scope: Element) =>
   ]);
 
 describe('tabs', () => {
-  it('lists the six views, the create button beside them; a tab selects its view', () => {
-    const { root, view } = workspace();
+  it('lists the six views, the create button beside them; a tab selects its view', async () => {
+    const { root, view } = await workspace();
     const bar = within(root).getByRole('tablist', { name: 'Vistas Workspace' });
     // A tab list holds tabs only: a screen reader counts "tab 1 of 6".
     expect(
@@ -41,8 +43,8 @@ describe('tabs', () => {
     expect(within(view()).getByRole('heading', { level: 2, name: 'Metas y KPIs' })).toBeTruthy();
   });
 
-  it('falls back to "Plan general" for a tab it does not know', () => {
-    const { root } = workspace('nada');
+  it('falls back to "Plan general" for a tab it does not know', async () => {
+    const { root } = await workspace('nada');
     expect(within(root).getByRole('tab', { selected: true }).textContent).toBe('Plan general');
   });
 
@@ -55,8 +57,8 @@ describe('tabs', () => {
     ['goals', 'Metas y KPIs', '08/06/2026', []],
   ])(
     '"%s" heads its view with "%s", its date and its primary actions',
-    (tab, title, date, primary) => {
-      const { view } = workspace(tab);
+    async (tab, title, date, primary) => {
+      const { view } = await workspace(tab);
       const control = view().querySelector('.workspace-control') as HTMLElement;
       expect(control.querySelector('h2')?.textContent).toBe(title);
       expect(
@@ -77,8 +79,8 @@ describe('tabs', () => {
 });
 
 describe('views', () => {
-  it('"Plan general" shows five metrics and four collapsed rows', () => {
-    const { view } = workspace();
+  it('"Plan general" shows five metrics and four collapsed rows', async () => {
+    const { view } = await workspace();
     expect(
       [...view().querySelectorAll('.workspace-metrics .metric-value')].map((v) => v.textContent),
     ).toEqual(['13', '1', '14', '52%', '1h 22m']);
@@ -97,8 +99,8 @@ describe('views', () => {
     expect(chipTones(rows[1]!)[1]).toEqual(['Terminada', 'green']);
   });
 
-  it('a full board shows its state selected, the fifteen boxes, steps, photos and actions', () => {
-    const { view } = workspace('today');
+  it('a full board shows its state selected, the fifteen boxes, steps, photos and actions', async () => {
+    const { view } = await workspace('today');
     const board = view().querySelector('.source-work-card:not(.is-compact)') as HTMLElement;
     expect(chipTones(board)).toEqual([
       ['WI-20260608-F052088F', 'green'],
@@ -133,9 +135,9 @@ describe('views', () => {
     );
   });
 
-  it('every board shows the same anatomy, whatever its head', () => {
-    const anatomy = (tab: string) => {
-      const { view } = workspace(tab);
+  it('every board shows the same anatomy, whatever its head', async () => {
+    const anatomy = async (tab: string) => {
+      const { view } = await workspace(tab);
       const board = view().querySelector('.source-work-card:not(.is-compact)') as HTMLElement;
       const states = within(board).getByRole('group', { name: 'Estado' });
       const text = [...board.children]
@@ -146,18 +148,20 @@ describe('views', () => {
       cleanup();
       return { text, state };
     };
-    const [today, history, tomorrow] = ['today', 'history', 'tomorrow'].map(anatomy);
-    expect([today!.state, history!.state, tomorrow!.state]).toEqual([
+    const today = await anatomy('today');
+    const history = await anatomy('history');
+    const tomorrow = await anatomy('tomorrow');
+    expect([today.state, history.state, tomorrow.state]).toEqual([
       'Terminada',
       'Verificada',
       'Pendiente',
     ]);
-    expect(history!.text).toBe(today!.text);
-    expect(tomorrow!.text).toBe(today!.text);
+    expect(history.text).toBe(today.text);
+    expect(tomorrow.text).toBe(today.text);
   });
 
-  it('the compact Dezuva board shows only its head with "Desplegar"', () => {
-    const { view } = workspace('today');
+  it('the compact Dezuva board shows only its head with "Desplegar"', async () => {
+    const { view } = await workspace('today');
     const compact = view().querySelector('.source-work-card.is-compact') as HTMLElement;
     expect(compact.children).toHaveLength(1);
     expect(compact.querySelector('h3')?.textContent).toMatch(
@@ -170,8 +174,8 @@ describe('views', () => {
     ]);
   });
 
-  it('"Supervisión" flags six people in red and finds two in order', () => {
-    const { view } = workspace('supervision');
+  it('"Supervisión" flags six people in red and finds two in order', async () => {
+    const { view } = await workspace('supervision');
     const alerts = [...view().querySelectorAll('.workspace-quad li')];
     expect(alerts).toHaveLength(8);
     expect(
@@ -187,8 +191,8 @@ describe('views', () => {
     ).toEqual(['amber', 'green', 'cyan', 'red']);
   });
 
-  it('"Mis metas" shows the goals dashboard', () => {
-    const { view } = workspace('goals');
+  it('"Mis metas" shows the goals dashboard', async () => {
+    const { view } = await workspace('goals');
     expect([...view().querySelectorAll('.source-progress-row')].map((r) => r.textContent)).toEqual([
       'empresa26%',
       'area63%',
@@ -204,8 +208,8 @@ describe('views', () => {
 });
 
 describe('goal dialog', () => {
-  it('opens from the tab bar, closes by its close button and "Cancelar" only, empty each time', () => {
-    const { root, dialog } = workspace();
+  it('opens from the tab bar, closes by its close button and "Cancelar" only, empty each time', async () => {
+    const { root, dialog } = await workspace();
     fireEvent.click(within(root).getByRole('button', { name: 'Crear meta + actividad' }));
     const first = dialog() as HTMLElement;
     const title = within(first).getByRole('textbox', {
@@ -235,8 +239,8 @@ describe('goal dialog', () => {
     expect(dialog()).toBeNull();
   });
 
-  it('opens from "Crear actividad" of the pending panel, not from the control card', () => {
-    const { view, dialog } = workspace();
+  it('opens from "Crear actividad" of the pending panel, not from the control card', async () => {
+    const { view, dialog } = await workspace();
     const control = view().querySelector('.workspace-control') as HTMLElement;
     fireEvent.click(within(control).getByRole('button', { name: 'Crear actividad' }));
     expect(dialog()).toBeNull();
@@ -246,8 +250,8 @@ describe('goal dialog', () => {
     expect(dialog()).not.toBeNull();
   });
 
-  it('lists its fields with their placeholders', () => {
-    const { root, dialog } = workspace('goals');
+  it('lists its fields with their placeholders', async () => {
+    const { root, dialog } = await workspace('goals');
     fireEvent.click(within(root).getByRole('button', { name: 'Crear meta + actividad' }));
     const fields = [...dialog()!.querySelectorAll<HTMLInputElement>('input, textarea')];
     expect(fields.map((f) => f.placeholder)).toEqual([
@@ -275,8 +279,8 @@ describe('goal dialog', () => {
 
 it.each(WORKSPACE_TABS.map((t) => t.key))(
   'no button of "%s" other than the tabs and the dialog openers changes what is shown',
-  (tab) => {
-    const { root, view } = workspace(tab);
+  async (tab) => {
+    const { root, view } = await workspace(tab);
     const openers = (b: HTMLButtonElement) =>
       b.getAttribute('role') === 'tab' ||
       b.classList.contains('create-tab') ||
