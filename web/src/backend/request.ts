@@ -17,7 +17,7 @@
 //   number or boolean (no status);
 // - "backend_timeout": the time-out fired (no status);
 // - "backend_redirect_refused": the backend answered with a redirect, which
-//   is never followed (no status; see `isRedirect`);
+//   is never followed (no status; see `isRedirect` in ../outcome/timed-request);
 // - otherwise the transport's own message (network failure; no status).
 import type { Failure } from '../outcome/outcome';
 import { isSuccessStatus, timedRequest } from '../outcome/timed-request';
@@ -63,8 +63,6 @@ export interface BackendFailure extends ResultBase, Failure {
 }
 
 export type BackendResult = BackendSuccess | BackendFailure;
-
-export { isRedirect } from '../outcome/timed-request';
 
 /** The answer when no backend address is configured: no request is made. */
 export function notConfigured(): BackendFailure {
