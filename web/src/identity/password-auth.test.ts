@@ -445,7 +445,7 @@ describe('auth settings', () => {
     await signInWithPassword(signInInput(), undefined, store);
     store.calls.length = 0;
 
-    expect(await signOut(store)).toBe(true);
+    expect(await signOut(store)).toEqual(success(undefined));
     expect(store.calls.map((call) => [call.op, call.name])).toEqual([
       ['delete', 'authEmail'],
       ['delete', 'authToken'],

@@ -25,12 +25,7 @@ import { loadActivationSession, startActivationSession } from '../../identity/ac
 import type { ActivationView } from '../../identity/activation-view';
 import { activationFallback } from '../../identity/activation-view';
 import type { AuthSettings } from '../../identity/auth-settings';
-import {
-  authSecretStore,
-  hydrateAuthSettings,
-  resolveAuthSettings,
-  signOut,
-} from '../../identity/auth-settings';
+import { hydrateAuthSettings, resolveAuthSettings, signOut } from '../../identity/auth-settings';
 import type { OwnerClaimInput, OwnerClaimResult } from '../../identity/owner-claim';
 import { claimOwner } from '../../identity/owner-claim';
 import type {
@@ -55,8 +50,8 @@ export interface WelcomeServices {
     input: OwnerClaimInput,
     signal: AbortSignal,
   ) => Promise<Outcome<OwnerClaimResult>>;
-  /** True when the keychain forgot the values too. */
-  readonly signOut: () => Promise<boolean>;
+  /** Fails when the keychain may still hold a value. */
+  readonly signOut: () => Promise<Outcome<void>>;
 }
 
 export const WELCOME_SERVICES: WelcomeServices = Object.freeze({
@@ -69,7 +64,7 @@ export const WELCOME_SERVICES: WelcomeServices = Object.freeze({
     signUpOwner(input, undefined, undefined, signal),
   claim: (input: OwnerClaimInput, signal: AbortSignal) =>
     claimOwner(input, undefined, undefined, signal),
-  signOut: () => signOut(authSecretStore),
+  signOut: () => signOut(sessionSecretClient),
 });
 
 /** What a finished access operation leaves: its message, whether to reload, a claimed tenant. */
@@ -272,7 +267,7 @@ export function useWelcome(defaultTenantId: string, services: WelcomeServices = 
       // what the session now holds.
       const signingOut = services.signOut();
       setAuthSettings(resolveAuthSettings());
-      keychainCleared = await signingOut;
+      keychainCleared = (await signingOut).ok;
     } catch {
       // Signing out never fails; a stand-in that does still refreshes below.
     }
