@@ -85,17 +85,11 @@ function backendAnswer(result: BackendResult & { ok: true }, localText: string):
 /** Routes the trimmed, non-empty `text` with the current provider settings. */
 export async function routeTurn(text: string, llmRuntime: LlmRuntime): Promise<TurnResult> {
   const local = localFallbackAnswer(text);
-  let result: BackendResult;
-  try {
-    result = await backendRequest(TURNS_PATH, {
-      method: 'POST',
-      body: buildTurnRecord(text, FIXED_HEALTH.manual),
-    });
-  } catch {
-    // No turn record could be built (no UUID source, a broken contract):
-    // the turn is answered here, as after a failed request.
-    return { data: local, status: errorStatus('error') };
-  }
+  const record = buildTurnRecord(text, FIXED_HEALTH.manual);
+  // No turn record could be built (no UUID source, a broken contract): the
+  // turn is answered here, as after a failed request.
+  if (!record.ok) return { data: local, status: errorStatus('error') };
+  const result = await backendRequest(TURNS_PATH, { method: 'POST', body: record.value });
   if (result.ok) return backendAnswer(result, local.text);
 
   if (llmRuntime.hasApiKey) {
