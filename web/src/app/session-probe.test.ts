@@ -17,7 +17,7 @@ function answer(data: unknown): BackendResult {
 
 const failure: BackendResult = {
   ok: false,
-  error: 'http_503',
+  code: 'http_503',
   mode: 'fixture',
   readState: 'error',
   responseMode: 'fixture',

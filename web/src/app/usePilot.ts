@@ -53,8 +53,9 @@ export function usePilot(probe: SessionProbe): PilotControls {
   const selectTenant = useCallback((next: string) => setSelection(selectPilotTenant(next)), []);
 
   const addProject = useCallback(() => {
-    if (!newProjectName.trim()) return;
-    setSelection(createLocalProject(newProjectName));
+    const created = createLocalProject(newProjectName);
+    if (!created.ok) return;
+    setSelection(created.value);
     setTenants(loadPilotTenants());
     setNewProjectName('');
   }, [newProjectName]);

@@ -2,6 +2,13 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { createLocalProject, LOCAL_KEYS, PILOT_ACTOR_ID, SESSION_KEYS } from '../storage';
 import { DEFAULT_TIMEOUT_MS, MAX_TIMEOUT_MS, resolveBackendConfig } from './config';
 
+// A project that must be created: its selection.
+function projectNamed(name: string) {
+  const created = createLocalProject(name);
+  if (!created.ok) throw new Error(created.code);
+  return created.value;
+}
+
 const OSTREL_TENANT = '05e70000-0000-4000-8000-000000000001';
 
 beforeEach(() => {
@@ -73,7 +80,7 @@ describe('identity values', () => {
   });
 
   it('uses a selected local project for tenant and the shared pilot actor', () => {
-    const project = createLocalProject('Ruta 5');
+    const project = projectNamed('Ruta 5');
     const config = resolveBackendConfig();
     expect(config.tenantId).toBe(project.tenantId);
     expect(config.tenantId).toMatch(/^local-/);

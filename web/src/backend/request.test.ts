@@ -104,12 +104,11 @@ describe('without a base address', () => {
     const result = await backendRequest('/v1/session', { method: 'GET' }, config({ baseUrl }));
     expect(result).toEqual({
       ok: false,
-      error: 'backend_url_not_configured',
+      code: 'backend_url_not_configured',
       mode: 'fixture',
       readState: 'pending',
       responseMode: 'fixture',
       sourceHealth: expect.objectContaining({ state: 'disconnected', connection_id: null }),
-      status: null,
     });
     expect(fetchSpy).not.toHaveBeenCalled();
   });
@@ -117,7 +116,8 @@ describe('without a base address', () => {
   it('the default configuration (no settings, no browser storage) sends nothing', async () => {
     const fetchSpy = vi.spyOn(globalThis, 'fetch');
     const result = await backendRequest('/v1/session', { method: 'GET' });
-    expect(result).toMatchObject({ ok: false, readState: 'pending', status: null });
+    expect(result).toMatchObject({ ok: false, readState: 'pending' });
+    expect(result).not.toHaveProperty('status');
     expect(fetchSpy).not.toHaveBeenCalled();
   });
 });
@@ -187,9 +187,8 @@ describe('answers', () => {
   const ok = (data: unknown, readState: string) => ({ ok: true, data, readState });
   const unreadable = {
     ok: false,
-    error: 'backend_invalid_payload',
+    code: 'backend_invalid_payload',
     readState: 'error',
-    status: null,
     mode: 'fixture',
   };
 
@@ -210,27 +209,29 @@ describe('answers', () => {
       'success with a body that is not JSON',
       200,
       '<html>proxy</html>',
-      { ok: false, error: 'backend_invalid_json', readState: 'error', status: 200 },
+      { ok: false, code: 'backend_invalid_json', readState: 'error', status: 200 },
     ],
     [
       '404 with error text',
       404,
       '{"error":"tenant_not_found"}',
-      { ok: false, error: 'tenant_not_found', readState: 'error', status: 404 },
+      { ok: false, code: 'tenant_not_found', readState: 'error', status: 404 },
     ],
-    ['404 without body', 404, '', { ok: false, error: 'http_404', status: 404 }],
+    ['404 without body', 404, '', { ok: false, code: 'http_404', status: 404 }],
     [
       '503 with a body that is not JSON',
       503,
       'Service Unavailable',
-      { ok: false, error: 'http_503' },
+      { ok: false, code: 'http_503' },
     ],
-    ['500 with a non-text error', 500, '{"error":{"code":1}}', { ok: false, error: 'http_500' }],
-    ['500 with a blank error', 500, '{"error":" "}', { ok: false, error: 'http_500' }],
+    ['500 with a non-text error', 500, '{"error":{"code":1}}', { ok: false, code: 'http_500' }],
+    ['500 with a blank error', 500, '{"error":" "}', { ok: false, code: 'http_500' }],
   ])('%s', async (_, status, body, expected) => {
     const path = answer(`/v1/a/${status}/${encodeURIComponent(body)}`, { status, body });
     const result = await backendRequest(path, { method: 'GET' }, config());
-    expect(result).toMatchObject({ status, ...expected });
+    expect(result).toMatchObject(expected);
+    // A payload that cannot be unwrapped counts as no answer: it has no status.
+    expect(result.status).toBe(expected === unreadable ? undefined : status);
     if (!result.ok) expect(result.sourceHealth.state).toBe('error');
   });
 
@@ -292,7 +293,7 @@ describe('answers', () => {
     const path = answer('/v1/down', { status: 503, body });
     expect(await backendRequest(path, { method: 'GET' }, config())).toMatchObject({
       ok: false,
-      error: 'down',
+      code: 'down',
       mode: 'snapshot',
       responseMode: 'snapshot',
       readState: 'error',
@@ -308,7 +309,6 @@ describe('transport failures', () => {
     mode: 'fixture',
     responseMode: 'fixture',
     readState: 'error',
-    status: null,
   };
 
   it.each(['stall-headers', 'stall-body'] as const)(
@@ -316,7 +316,7 @@ describe('transport failures', () => {
     async (stall) => {
       const path = answer(`/v1/${stall}`, stall);
       const result = await backendRequest(path, { method: 'GET' }, config({ timeoutMs: 50 }));
-      expect(result).toMatchObject({ ...unreached, error: 'backend_timeout' });
+      expect(result).toMatchObject({ ...unreached, code: 'backend_timeout' });
       expect(result.sourceHealth.state).toBe('error');
     },
   );
@@ -342,7 +342,8 @@ describe('transport failures', () => {
       config({ baseUrl: `http://127.0.0.1:${port}` }),
     );
     expect(result).toMatchObject(unreached);
-    expect(!result.ok && result.error.length > 0).toBe(true);
+    expect(!result.ok && result.code.length > 0).toBe(true);
+    expect(result).not.toHaveProperty('status');
   });
 
   it.each<[string, Partial<BackendConfig>, unknown]>([
@@ -383,12 +384,11 @@ describe('a redirect', () => {
       );
       expect(result).toEqual({
         ok: false,
-        error: 'backend_redirect_refused',
+        code: 'backend_redirect_refused',
         mode: 'fixture',
         readState: 'error',
         responseMode: 'fixture',
         sourceHealth: expect.objectContaining({ state: 'error' }),
-        status: null,
       });
       expect(elsewhere.seen).toEqual([]);
     },

@@ -8,16 +8,19 @@
 // is served from or kept in the HTTP cache: every answer is the backend's
 // reading of now, and a cached one would pass stale data off as fresh.
 //
-// Error codes in `error`:
-// - "backend_url_not_configured": no address (status null, read state "pending");
+// A failure is a `Failure` (../outcome) with the reading's mode and health
+// beside it; its `code` is one of:
+// - "backend_url_not_configured": no address (no status, read state "pending");
 // - the body's `error` text (when not blank), else "http_" + status: a non-2xx answer;
 // - "backend_invalid_json": a 2xx answer whose body is neither empty nor JSON;
 // - "backend_invalid_payload": a 2xx answer whose body is a bare JSON text,
-//   number or boolean (status null);
-// - "backend_timeout": the time-out fired (status null);
+//   number or boolean (no status);
+// - "backend_timeout": the time-out fired (no status);
 // - "backend_redirect_refused": the backend answered with a redirect, which
-//   is never followed (status null; see `isRedirect`);
-// - otherwise the transport's own message (network failure; status null).
+//   is never followed (no status; see `isRedirect` in ../outcome/timed-request);
+// - otherwise the transport's own message (network failure; no status).
+import type { Failure } from '../outcome/outcome';
+import { isSuccessStatus, timedRequest } from '../outcome/timed-request';
 import type { BackendConfig } from './config';
 import { normaliseBaseUrl, normaliseTimeout, resolveBackendConfig } from './config';
 import type { BackendMethod } from './contract';
@@ -29,21 +32,8 @@ export const BACKEND_TIMEOUT = 'backend_timeout';
 export const BACKEND_INVALID_JSON = 'backend_invalid_json';
 export const BACKEND_INVALID_PAYLOAD = 'backend_invalid_payload';
 export const BACKEND_REDIRECT_REFUSED = 'backend_redirect_refused';
-
-const REDIRECT_STATUSES: ReadonlySet<number> = new Set([301, 302, 303, 307, 308]);
-
-/**
- * Whether an answer fetched with `redirect: 'manual'` is a redirect. A
- * browser hides the redirect (type "opaqueredirect", status 0, no Location);
- * other engines hand over the 3xx answer itself. Either way the page does
- * not follow it: a redirect to another server would show that server's data
- * as the configured one's and carry the tenant header, the token and, for a
- * 307 or 308, the request's body there. Not knowing where it leads (the
- * browser does not say), the page follows none.
- */
-export function isRedirect(response: { readonly status: number; readonly type?: string }): boolean {
-  return response.type === 'opaqueredirect' || REDIRECT_STATUSES.has(response.status);
-}
+const BACKEND_UNREACHABLE = 'backend_unreachable';
+const BACKEND_REQUEST_FAILED = 'backend_request_failed';
 
 export interface BackendRequestOptions {
   readonly method: BackendMethod;
@@ -66,12 +56,10 @@ export interface BackendSuccess extends ResultBase {
   readonly status: number;
 }
 
-export interface BackendFailure extends ResultBase {
-  readonly ok: false;
-  readonly error: string;
+export interface BackendFailure extends ResultBase, Failure {
   readonly readState: 'error' | 'pending';
-  /** Null when no answer was received (or none could be read). */
-  readonly status: number | null;
+  /** Absent when no answer was received (or none could be read). */
+  readonly status?: number;
 }
 
 export type BackendResult = BackendSuccess | BackendFailure;
@@ -80,31 +68,29 @@ export type BackendResult = BackendSuccess | BackendFailure;
 export function notConfigured(): BackendFailure {
   return {
     ok: false,
-    error: BACKEND_URL_NOT_CONFIGURED,
+    code: BACKEND_URL_NOT_CONFIGURED,
     mode: 'fixture',
     readState: 'pending',
     responseMode: 'fixture',
     sourceHealth: makeSourceHealth('disconnected'),
-    status: null,
   };
 }
 
-function unreached(error: string): BackendFailure {
+function unreached(code: string): BackendFailure {
   return {
     ok: false,
-    error,
+    code,
     mode: 'fixture',
     readState: 'error',
     responseMode: 'fixture',
     sourceHealth: makeSourceHealth('error'),
-    status: null,
   };
 }
 
 function messageOf(error: unknown): string {
   if (error instanceof Error && error.message) return error.message;
   if (typeof error === 'string' && error) return error;
-  return 'backend_request_failed';
+  return BACKEND_REQUEST_FAILED;
 }
 
 function headersFor(config: BackendConfig, hasBody: boolean): Record<string, string> {
@@ -114,16 +100,6 @@ function headersFor(config: BackendConfig, hasBody: boolean): Record<string, str
   if (config.tenantId) headers['x-tenant-id'] = config.tenantId;
   if (config.actorId) headers['x-actor-id'] = config.actorId;
   return headers;
-}
-
-// An empty body reads as null; `undefined` marks a body that is not JSON.
-function parseBody(text: string): unknown {
-  if (!text.trim()) return null;
-  try {
-    return JSON.parse(text) as unknown;
-  } catch {
-    return undefined;
-  }
 }
 
 function isObject(value: unknown): value is Record<string, unknown> {
@@ -155,65 +131,57 @@ export async function backendRequest(
   const baseUrl = normaliseBaseUrl(resolved.baseUrl);
   if (baseUrl === null) return notConfigured();
 
-  const controller = new AbortController();
-  let timedOut = false;
-  const timer = setTimeout(() => {
-    timedOut = true;
-    controller.abort();
-  }, normaliseTimeout(resolved.timeoutMs));
-
+  let body: string | undefined;
   try {
-    const hasBody = options.body !== undefined;
-    const response = await fetch(`${baseUrl}${path}`, {
+    body = options.body === undefined ? undefined : JSON.stringify(options.body);
+  } catch (error) {
+    return unreached(messageOf(error));
+  }
+  const answer = await timedRequest(
+    `${baseUrl}${path}`,
+    {
       method: options.method,
-      headers: headersFor(resolved, hasBody),
-      body: hasBody ? JSON.stringify(options.body) : undefined,
+      headers: headersFor(resolved, body !== undefined),
+      body,
       cache: 'no-store',
-      redirect: 'manual',
-      signal: controller.signal,
-    });
-    if (isRedirect(response)) {
-      void response.body?.cancel().catch(() => undefined);
-      return unreached(BACKEND_REDIRECT_REFUSED);
-    }
-    // Reading the body stays under the same timer and signal.
-    const parsed = parseBody(await response.text());
-    const body = parsed === undefined ? null : parsed;
-    const status = response.status;
-    const declared = isObject(body) ? body.mode : undefined;
-    const responseMode: BackendMode = isBackendMode(declared) ? declared : 'fixture';
-    const health = findSourceHealth(body) ?? resolved.requestSourceHealth;
-    const mode = resolveMode(responseMode, health);
-    const success = status >= 200 && status <= 299;
+    },
+    { prefix: 'backend', timeoutMs: normaliseTimeout(resolved.timeoutMs) },
+  );
+  if (!answer.ok) {
+    // The transport's own words stand for a failure to reach the backend.
+    const unreachable = answer.code === BACKEND_UNREACHABLE;
+    return unreached(unreachable ? (answer.detail ?? BACKEND_REQUEST_FAILED) : answer.code);
+  }
+  const { status, json } = answer.value;
+  const data = json.kind === 'json' ? json.value : null;
+  const declared = isObject(data) ? data.mode : undefined;
+  const responseMode: BackendMode = isBackendMode(declared) ? declared : 'fixture';
+  const health = findSourceHealth(data) ?? resolved.requestSourceHealth;
+  const mode = resolveMode(responseMode, health);
 
-    if (!success || parsed === undefined) {
-      return {
-        ok: false,
-        error: success ? BACKEND_INVALID_JSON : errorOfAnswer(body, status),
-        mode,
-        readState: 'error',
-        responseMode,
-        sourceHealth: makeSourceHealth('error'),
-        status,
-      };
-    }
-    // A success body must be an object, an array or null for the envelope
-    // to apply; a bare text, number or boolean cannot be unwrapped.
-    if (body !== null && !isObject(body)) return unreached(BACKEND_INVALID_PAYLOAD);
-    const data = body !== null && Object.hasOwn(body, 'value') ? body.value : body;
-    const empty = data === null || (Array.isArray(data) && data.length === 0);
+  if (!isSuccessStatus(status) || json.kind === 'invalid') {
     return {
-      ok: true,
-      data,
+      ok: false,
+      code: isSuccessStatus(status) ? BACKEND_INVALID_JSON : errorOfAnswer(data, status),
       mode,
-      readState: empty ? 'empty' : 'ready',
+      readState: 'error',
       responseMode,
-      sourceHealth: health,
+      sourceHealth: makeSourceHealth('error'),
       status,
     };
-  } catch (error) {
-    return unreached(timedOut ? BACKEND_TIMEOUT : messageOf(error));
-  } finally {
-    clearTimeout(timer);
   }
+  // A success body must be an object, an array or null for the envelope
+  // to apply; a bare text, number or boolean cannot be unwrapped.
+  if (data !== null && !isObject(data)) return unreached(BACKEND_INVALID_PAYLOAD);
+  const value = data !== null && Object.hasOwn(data, 'value') ? data.value : data;
+  const empty = value === null || (Array.isArray(value) && value.length === 0);
+  return {
+    ok: true,
+    data: value,
+    mode,
+    readState: empty ? 'empty' : 'ready',
+    responseMode,
+    sourceHealth: health,
+    status,
+  };
 }

@@ -65,7 +65,7 @@ export function loadLlmRuntime(): LlmRuntime {
 export async function refreshLlmRuntime(): Promise<LlmRuntime> {
   const loaded = loadLlmRuntime();
   const key = await restoreSessionSecret('llmApiKey');
-  return key ? { ...loaded, hasApiKey: true } : loaded;
+  return key.ok && key.value ? { ...loaded, hasApiKey: true } : loaded;
 }
 
 /**
@@ -99,7 +99,7 @@ export interface ClearedLlmRuntime {
  * the keychain forgot the key too, so the dialog can say when it did not.
  */
 export async function forgetLlmRuntime(): Promise<ClearedLlmRuntime> {
-  const keychainCleared = await clearSessionSecret('llmApiKey');
+  const keychainCleared = (await clearSessionSecret('llmApiKey')).ok;
   saveJsonSetting(LOCAL_KEYS.llmRuntime, LLM_RUNTIME_DEFAULTS);
   return { settings: LLM_RUNTIME_DEFAULTS, keychainCleared };
 }

@@ -2,8 +2,8 @@
 // model provider the operator configured (the OpenAI protocol, which every
 // listed provider with an address speaks).
 //
-// `callModelProvider` resolves with a turn result, or with null when no key
-// is at hand, and rejects with an Error whose message is a short code:
+// `callModelProvider` never rejects: it answers a turn result, null when no
+// key is at hand, or a failure whose code is one of:
 // - "llm_<provider>_status_<code>": the provider answered outside 2xx;
 // - "llm_<provider>_empty_response": no text in the first choice;
 // - "llm_<provider>_timeout": no complete answer within the time limit;
@@ -11,12 +11,15 @@
 //   which is never followed: it would carry the key and the operator's text
 //   to wherever it points;
 // - "llm_<provider>_response_too_large": the body passed MAX_RESPONSE_BYTES;
-// - the JSON parser's message: the body is not JSON;
+// - the JSON parser's message: the body is not JSON ("llm_<provider>_empty_response"
+//   when there is no body at all);
 // - the web view's own message: the request could not be sent (network,
 //   refused connection, an address that is not one).
 // The key travels only in the authorization header; an error text that would
 // quote it is replaced by "llm_<provider>_request_failed".
-import { isRedirect } from '../backend';
+import type { Outcome } from '../outcome/outcome';
+import { failure, success } from '../outcome/outcome';
+import { isSuccessStatus, timedRequest } from '../outcome/timed-request';
 import { withReadState, fixedAdapterStatus, FIXED_HEALTH } from '../status';
 import { readSessionSecret } from '../storage';
 import type { LlmRuntime } from './llm-runtime';
@@ -54,30 +57,6 @@ function chatStatus(detail: string, mode: 'live' | 'snapshot') {
   });
 }
 
-class ProviderError extends Error {}
-
-// Reads the body as text, refusing to hold more than MAX_RESPONSE_BYTES.
-async function readLimited(response: Response, tooLarge: string): Promise<string> {
-  const declared = Number(response.headers.get('content-length'));
-  if (Number.isFinite(declared) && declared > MAX_RESPONSE_BYTES) throw new ProviderError(tooLarge);
-  if (!response.body) return '';
-  const reader = response.body.getReader();
-  const decoder = new TextDecoder();
-  let size = 0;
-  let text = '';
-  for (;;) {
-    const { done, value } = await reader.read();
-    if (done) break;
-    size += value.byteLength;
-    if (size > MAX_RESPONSE_BYTES) {
-      void reader.cancel().catch(() => undefined);
-      throw new ProviderError(tooLarge);
-    }
-    text += decoder.decode(value, { stream: true });
-  }
-  return text + decoder.decode();
-}
-
 function firstChoiceContent(body: unknown): unknown {
   if (typeof body !== 'object' || body === null) return undefined;
   const choices = (body as { choices?: unknown }).choices;
@@ -90,8 +69,8 @@ function firstChoiceContent(body: unknown): unknown {
 }
 
 /**
- * Asks the configured provider about `text` (trimmed, non-empty). Resolves
- * with null when `hasApiKey` is false or no key can be found; with the
+ * Asks the configured provider about `text` (trimmed, non-empty). Answers
+ * null when `hasApiKey` is false or no key can be found; with the
  * "configured" answer, without any request, when the provider has no
  * address or model to use; otherwise with the provider's answer.
  */
@@ -99,29 +78,23 @@ export async function callModelProvider(
   text: string,
   settings: LlmRuntime,
   options: ProviderCallOptions = {},
-): Promise<TurnResult | null> {
-  if (!settings.hasApiKey) return null;
+): Promise<Outcome<TurnResult | null>> {
+  if (!settings.hasApiKey) return success(null);
   const { provider } = settings;
   const { baseUrl, model } = resolveProviderEndpoint(settings);
   if (!baseUrl || !model) {
-    return {
+    return success({
       data: { context: `Tavimek · ${provider} configurado`, text: CONFIGURED_TEXT },
       status: chatStatus(`llm:${provider}:configured`, 'snapshot'),
-    };
+    });
   }
   const key = await readSessionSecret('llmApiKey');
-  if (!key) return null;
+  if (!key) return success(null);
 
-  const code = (suffix: string) => `llm_${provider}_${suffix}`;
-  const controller = new AbortController();
-  let timedOut = false;
-  const timer = setTimeout(() => {
-    timedOut = true;
-    controller.abort();
-  }, options.timeoutMs ?? PROVIDER_TIMEOUT_MS);
-  let bodyText: string;
-  try {
-    const response = await fetch(`${baseUrl}/chat/completions`, {
+  const prefix = `llm_${provider}`;
+  const answer = await timedRequest(
+    `${baseUrl}/chat/completions`,
+    {
       method: 'POST',
       headers: { authorization: `Bearer ${key}`, 'content-type': 'application/json' },
       body: JSON.stringify({
@@ -132,36 +105,29 @@ export async function callModelProvider(
         model,
         temperature: 0.3,
       }),
-      redirect: 'manual',
-      signal: controller.signal,
-    });
-    if (isRedirect(response)) {
-      void response.body?.cancel().catch(() => undefined);
-      throw new ProviderError(code('redirect_refused'));
-    }
-    if (response.status < 200 || response.status > 299) {
-      void response.body?.cancel().catch(() => undefined);
-      throw new ProviderError(code(`status_${response.status}`));
-    }
-    bodyText = await readLimited(response, code('response_too_large'));
-  } catch (error) {
-    if (error instanceof ProviderError) throw error;
-    if (timedOut) throw new ProviderError(code('timeout'));
-    const message = error instanceof Error ? error.message : '';
-    // Some engines quote a header value they refuse; the key must not reach the chat.
-    if (!message || message.includes(key)) throw new ProviderError(code('request_failed'));
-    throw new ProviderError(message);
-  } finally {
-    clearTimeout(timer);
+    },
+    {
+      prefix,
+      timeoutMs: options.timeoutMs ?? PROVIDER_TIMEOUT_MS,
+      maxBytes: MAX_RESPONSE_BYTES,
+      skipFailureBody: true,
+    },
+  );
+  if (!answer.ok) {
+    if (answer.code !== `${prefix}_unreachable`) return answer;
+    // The engine's own words stand for a provider that could not be reached,
+    // but some engines quote a header value they refuse: the key must not
+    // reach the chat.
+    const words = answer.detail;
+    return failure(!words || words.includes(key) ? `${prefix}_request_failed` : words);
   }
-
-  // A parse failure rejects with the parser's own message.
-  const content = firstChoiceContent(JSON.parse(bodyText));
-  if (typeof content !== 'string' || !content.trim()) {
-    throw new ProviderError(code('empty_response'));
-  }
-  return {
+  const { status, json } = answer.value;
+  if (!isSuccessStatus(status)) return failure(`${prefix}_status_${status}`, undefined, status);
+  if (json.kind === 'invalid') return failure(json.message);
+  const content = json.kind === 'json' ? firstChoiceContent(json.value) : undefined;
+  if (typeof content !== 'string' || !content.trim()) return failure(`${prefix}_empty_response`);
+  return success({
     data: { context: `Tavimek · LLM ${provider}`, text: content.trim() },
     status: chatStatus(`llm:${provider}`, 'live'),
-  };
+  });
 }

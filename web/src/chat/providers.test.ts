@@ -3,6 +3,7 @@
 // public service.
 import { SESSION_KEYS } from '../storage/keys';
 import { afterEach, describe, expect, it, vi } from 'vitest';
+import { failure } from '../outcome/outcome';
 import { LLM_RUNTIME_DEFAULTS } from './llm-runtime';
 import { callModelProvider } from './model-provider';
 import { PROVIDERS, resolveProviderEndpoint } from './providers';
@@ -68,7 +69,7 @@ describe('the request address', () => {
     sessionStorage.setItem(SESSION_KEYS.llmApiKey, 'sk-x');
     const fetch = vi.spyOn(globalThis, 'fetch').mockRejectedValue(new Error('offline'));
     const settings = { ...LLM_RUNTIME_DEFAULTS, provider, baseUrl, hasApiKey: true };
-    await expect(callModelProvider('hola', settings)).rejects.toThrow('offline');
+    expect(await callModelProvider('hola', settings)).toEqual(failure('offline'));
     expect(fetch).toHaveBeenCalledTimes(1);
     const [address, init] = fetch.mock.calls[0]!;
     expect(address).toBe(url);

@@ -17,6 +17,7 @@ import {
   SYSTEM_PROMPT,
 } from './model-provider';
 import { routeTurn } from './route-turn';
+import { failure, success } from '../outcome/outcome';
 import {
   closedOrigin,
   type Loopback,
@@ -366,14 +367,14 @@ describe('callModelProvider', () => {
   it('gives up after its time limit with the timeout code', async () => {
     useKey();
     replies().set('/v1/chat/completions', 'stall');
-    await expect(callModelProvider(PLAN, runtime(), { timeoutMs: 50 })).rejects.toThrow(
-      /^llm_openai_timeout$/,
+    expect(await callModelProvider(PLAN, runtime(), { timeoutMs: 50 })).toEqual(
+      failure('llm_openai_timeout'),
     );
   });
 
   it('yields nothing without the key flag, and makes no request', async () => {
     useKey();
-    await expect(callModelProvider(PLAN, runtime({ hasApiKey: false }))).resolves.toBeNull();
+    expect(await callModelProvider(PLAN, runtime({ hasApiKey: false }))).toEqual(success(null));
     expect(seen()).toEqual([]);
   });
 });

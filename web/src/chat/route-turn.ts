@@ -5,12 +5,13 @@
 // where it came from and the chat status that the status strip shows.
 //
 // `routeTurn` never rejects: backend and provider failures become answers,
-// and anything unexpected ends as the local answer with an error status.
+// and a turn record that cannot be built ends as the local answer with an
+// error status.
 import type { BackendResult, SourceHealthRecord } from '../backend';
 import { backendRequest, parseSourceHealth, TURNS_PATH } from '../backend';
 import type { AdapterStatus } from '../status';
 import { FIXED_HEALTH, fixedAdapterStatus, withReadState } from '../status';
-import { describeFailure, SERVICE_NAMES } from '../status/service-failures';
+import { failureText } from '../outcome/failure-text';
 import type { LlmRuntime } from './llm-runtime';
 import { localFallbackAnswer } from './local-fallback';
 import { callModelProvider } from './model-provider';
@@ -81,42 +82,31 @@ function backendAnswer(result: BackendResult & { ok: true }, localText: string):
   };
 }
 
-// A provider that gave no answer to use (none in time, a refused redirect)
-// is said in a sentence with its code; other failures by their message.
-function messageOf(error: unknown): string {
-  const message = error instanceof Error && error.message ? error.message : 'llm_failed';
-  return describeFailure(message, SERVICE_NAMES.provider) ?? message;
-}
-
 /** Routes the trimmed, non-empty `text` with the current provider settings. */
 export async function routeTurn(text: string, llmRuntime: LlmRuntime): Promise<TurnResult> {
   const local = localFallbackAnswer(text);
-  let result: BackendResult;
-  try {
-    result = await backendRequest(TURNS_PATH, {
-      method: 'POST',
-      body: buildTurnRecord(text, FIXED_HEALTH.manual),
-    });
-  } catch {
-    // No turn record could be built (no UUID source, a broken contract):
-    // the turn is answered here, as after a failed request.
-    return { data: local, status: errorStatus('error') };
-  }
+  const record = buildTurnRecord(text, FIXED_HEALTH.manual);
+  // No turn record could be built (no UUID source, a broken contract): the
+  // turn is answered here, as after a failed request.
+  if (!record.ok) return { data: local, status: errorStatus('error') };
+  const result = await backendRequest(TURNS_PATH, { method: 'POST', body: record.value });
   if (result.ok) return backendAnswer(result, local.text);
 
   if (llmRuntime.hasApiKey) {
-    try {
-      const answered = await callModelProvider(text, llmRuntime);
-      if (answered) return answered;
-    } catch (error) {
+    const answered = await callModelProvider(text, llmRuntime);
+    // A provider that gave no answer to use (none in time, a refused
+    // redirect) is said in a sentence with its code; other failures by
+    // their code.
+    if (!answered.ok) {
       return {
         data: {
           context: `Tavimek · LLM ${llmRuntime.provider} con error`,
-          text: `${local.text}${LLM_FAILURE_SENTENCE}${messageOf(error)}.`,
+          text: `${local.text}${LLM_FAILURE_SENTENCE}${failureText(answered)}.`,
         },
         status: errorStatus('llm_error'),
       };
     }
+    if (answered.value) return answered.value;
   }
   if (result.readState === 'pending') return { data: local, status: fixedAdapterStatus('chat') };
   return { data: local, status: errorStatus('error') };

@@ -12,11 +12,31 @@ describe('buildTurnRecord', () => {
   it('mints its ids without crypto.randomUUID', () => {
     const { getRandomValues } = globalThis.crypto;
     vi.stubGlobal('crypto', { getRandomValues: getRandomValues.bind(globalThis.crypto) });
-    const turn = buildTurnRecord('  hola  ', makeSourceHealth('snapshot'));
+    const built = buildTurnRecord('  hola  ', makeSourceHealth('snapshot'));
+    if (!built.ok) throw new Error(built.code);
+    const turn = built.value;
     expect(turn.id).toMatch(V4);
     expect(turn.message_id).toMatch(V4);
     expect(turn.message_id).not.toBe(turn.id);
     expect(turn.idempotency_key).toBe(`${turn.tenant_id}:desktop:${turn.id}`);
     expect(turn.content).toBe('hola');
+  });
+
+  it.each([
+    [
+      'no random source at all',
+      () => vi.stubGlobal('crypto', {}),
+      makeSourceHealth('snapshot'),
+      'random_source_unavailable',
+    ],
+    [
+      'a source health that breaks the contract',
+      () => undefined,
+      { ...makeSourceHealth('snapshot'), state: 'bogus' } as never,
+      'contract_invalid',
+    ],
+  ])('fails with its code, never throws, for %s', (_case, arrange, health, code) => {
+    arrange();
+    expect(buildTurnRecord('hola', health)).toMatchObject({ ok: false, code });
   });
 });

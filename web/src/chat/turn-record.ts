@@ -2,11 +2,23 @@
 // identity, the operator's text and the given source health.
 //
 // `buildTurnRecord` validates what it builds against the `Turn` contract and
-// throws that contract's ContractValidationError if the result breaks it; it
-// also throws when the web view offers no cryptographic random source at all.
-// The router catches both.
+// fails with "contract_invalid" if the result breaks it, or with
+// "random_source_unavailable" when the web view offers no cryptographic
+// random source at all (no id could be minted).
 import type { SourceHealthRecord } from '../backend';
-import { randomUuid, Turn, validate } from '../contracts';
+import { check, randomUuid, Turn } from '../contracts';
+import type { Outcome } from '../outcome/outcome';
+import { failure, success } from '../outcome/outcome';
+
+export const RANDOM_SOURCE_UNAVAILABLE = 'random_source_unavailable';
+
+function freshIds(): Outcome<{ id: string; messageId: string }> {
+  try {
+    return success({ id: randomUuid(), messageId: randomUuid() });
+  } catch (error) {
+    return failure(RANDOM_SOURCE_UNAVAILABLE, String(error));
+  }
+}
 import { loadSampleDay } from '../sample-day';
 
 /**
@@ -15,10 +27,12 @@ import { loadSampleDay } from '../sample-day';
  * the idempotency key is "<tenant>:desktop:<turn id>" and `created_at` is now.
  * Tenant, actor, thread, scope and the remaining members are the sample day's.
  */
-export function buildTurnRecord(text: string, sourceHealth: SourceHealthRecord): Turn {
+export function buildTurnRecord(text: string, sourceHealth: SourceHealthRecord): Outcome<Turn> {
   const template = loadSampleDay().records.conversation.desktopTurn;
-  const id = randomUuid();
-  return validate(
+  const ids = freshIds();
+  if (!ids.ok) return ids;
+  const { id, messageId } = ids.value;
+  return check(
     Turn,
     {
       id,
@@ -26,7 +40,7 @@ export function buildTurnRecord(text: string, sourceHealth: SourceHealthRecord):
       actor_id: template.actor_id,
       actor_kind: template.actor_kind,
       thread_id: template.thread_id,
-      message_id: randomUuid(),
+      message_id: messageId,
       scope: { ...template.scope },
       channel: template.channel,
       content: text.trim(),

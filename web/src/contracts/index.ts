@@ -1,6 +1,6 @@
 // The contracts: every record shape the platform exchanges, as validating
 // schemas (Valibot), with the distinct identifier types and enumerations.
-export { ContractValidationError, issuesOf, validate } from './validation';
+export { check, CONTRACT_INVALID, ContractValidationError, issuesOf, validate } from './validation';
 export type { Contract, ContractIssue } from './validation';
 export {
   DateTime,

@@ -3,8 +3,16 @@
 // `validate(schema, value)` returns the clean record (declared defaults
 // filled, undeclared keys dropped, or rejected by strict records) or throws a
 // `ContractValidationError` that lists every problem with its path. It never
-// throws anything else, whatever JSON value it is given.
+// throws anything else, whatever JSON value it is given. `check` answers the
+// same as an Outcome, for callers that answer one themselves: the builders
+// of the sample day validate at start-up, where a broken record stops the
+// page with its list of problems; everything later checks.
 import * as v from 'valibot';
+import type { Outcome } from '../outcome/outcome';
+import { failure, success } from '../outcome/outcome';
+
+/** The code of a value that breaks its contract. */
+export const CONTRACT_INVALID = 'contract_invalid';
 
 export interface ContractIssue {
   /** Dotted path of the offending key ("messages.1.content"); "" for the value itself. */
@@ -52,4 +60,20 @@ export function validate<const S extends Contract>(
   }
   if (result.success) return result.output;
   throw new ContractValidationError(contract, issuesOf(result.issues));
+}
+
+/**
+ * Checks `value` against `schema`: the clean record, or a failure
+ * `contract_invalid` whose detail lists every problem with its path.
+ */
+export function check<const S extends Contract>(
+  schema: S,
+  value: unknown,
+  contract = 'value',
+): Outcome<v.InferOutput<S>> {
+  try {
+    return success(validate(schema, value, contract));
+  } catch (error) {
+    return failure(CONTRACT_INVALID, error instanceof Error ? error.message : String(error));
+  }
 }

@@ -58,8 +58,8 @@ export function activationResultOf(result: BackendResult): ActivationResult {
   return {
     data: activationFallback,
     status: withReadState(fixed, result.readState, {
-      backendState: result.status === null ? 'not_connected' : 'connectable_endpoint',
-      detail: result.error,
+      backendState: result.status === undefined ? 'not_connected' : 'connectable_endpoint',
+      detail: result.code,
       mode: result.mode,
       sourceHealth: result.sourceHealth,
     }),

@@ -6,9 +6,9 @@
 // Guarantees: nothing here throws. Session storage always holds the values
 // trimmed and never blank; it is written synchronously before the secret
 // store is called, so it is complete as soon as the store calls are issued.
-// A store that fails (no host, refused key, keychain unavailable, or a
+// A store that fails (no host, refused key, keychain unavailable, or even a
 // caller's store that rejects) reads as "nothing stored" and never undoes a
-// session-storage write.
+// session-storage write; only signing out reports it.
 //
 // The newest write wins: a restore from the keychain fills a value only when
 // nothing wrote it since the restore started (a keychain read can take a
@@ -17,13 +17,9 @@
 // run, even when the keychain could not forget it; `signOut` reports that.
 import { buildTimeText } from '../backend';
 import type { SessionKey, SessionSecretStore } from '../storage';
-import {
-  forgetSessionSecret,
-  readSessionValue,
-  SESSION_KEYS,
-  sessionSecretClient,
-  writeSessionValue,
-} from '../storage';
+import type { Outcome } from '../outcome/outcome';
+import { failure, success } from '../outcome/outcome';
+import { readSessionValue, SESSION_KEYS, writeSessionValue } from '../storage';
 
 export { readSessionValue, writeSessionValue };
 
@@ -89,21 +85,8 @@ export function resolveAuthSettings(): AuthSettings {
   };
 }
 
-/** The rejection of a deletion the keychain could not carry out. */
+/** The failure of a sign-out whose deletion the keychain could not carry out. */
 export const KEYCHAIN_DELETE_FAILED = 'session_secret_keychain_delete_failed';
-
-/**
- * The host's secret store for the auth values: `sessionSecretClient`, except
- * that a deletion the keychain could not carry out rejects, so that signing
- * out can tell the user the value is still there.
- */
-export const authSecretStore: SessionSecretStore = Object.freeze({
-  get: (name) => sessionSecretClient.get(name),
-  set: (name, value) => sessionSecretClient.set(name, value),
-  async delete(name) {
-    if (!(await forgetSessionSecret(name))) throw new Error(KEYCHAIN_DELETE_FAILED);
-  },
-} satisfies SessionSecretStore);
 
 // Per value: how many writes this module made (a restore's own write not
 // counted), and whether the user signed out of it with no sign-in since.
@@ -146,7 +129,8 @@ async function restore(name: AuthValueName, store: SessionSecretStore): Promise<
   const before = readSessionValue(key);
   let value: unknown = null;
   try {
-    value = await store.get(name);
+    const stored = await store.get(name);
+    if (stored.ok) value = stored.value;
   } catch {
     return;
   }
@@ -173,11 +157,11 @@ const SIGNED_OUT_NAMES = ['authEmail', 'authToken'] as const;
 /**
  * Forgets who is signed in: the e-mail and the token leave session storage
  * and then the secret store (both deletions at once, no retry). The
- * addresses, the public key and the tenant id stay. Resolves true when the
- * store forgot both, false when a deletion failed (the keychain may still
- * hold the value; it is not restored in this run either way).
+ * addresses, the public key and the tenant id stay. Fails with
+ * `KEYCHAIN_DELETE_FAILED` when a deletion failed: the keychain may still
+ * hold the value (it is not restored in this run either way).
  */
-export async function signOut(store: SessionSecretStore): Promise<boolean> {
+export async function signOut(store: SessionSecretStore): Promise<Outcome<void>> {
   for (const name of SIGNED_OUT_NAMES) {
     signedOut.add(name);
     writeAuthValue(name, null);
@@ -185,5 +169,8 @@ export async function signOut(store: SessionSecretStore): Promise<boolean> {
   const deletions = await Promise.allSettled(
     SIGNED_OUT_NAMES.map(async (name) => store.delete(name)),
   );
-  return deletions.every((deletion) => deletion.status === 'fulfilled');
+  const forgotten = deletions.every(
+    (deletion) => deletion.status === 'fulfilled' && deletion.value.ok,
+  );
+  return forgotten ? success(undefined) : failure(KEYCHAIN_DELETE_FAILED);
 }

@@ -2,6 +2,7 @@
 // The owner claim against a real loopback server that plays the backend,
 // with Node's own fetch and an in-memory session storage.
 import { SESSION_KEYS } from '../storage/keys';
+import { success } from '../outcome/outcome';
 import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
 import type { OwnerClaimInput } from './owner-claim';
 import { OWNER_CLAIM_PATH } from '../backend';
@@ -63,16 +64,18 @@ describe('claimOwner', () => {
     const store = recordingStore(session);
     const result = await claimOwner(input({ positionTitle: '  ' }), undefined, store);
 
-    expect(result).toEqual({
-      createdTenant: true,
-      membershipId: 'membership-1',
-      membershipStatus: 'active',
-      permissionRoles: ['owner', 'admin'],
-      personId: 'person-1',
-      positionTitle: 'CEO',
-      tenantId: 'tenant-claimed',
-      tenantSlug: 'ruiz-logistica',
-    });
+    expect(result).toEqual(
+      success({
+        createdTenant: true,
+        membershipId: 'membership-1',
+        membershipStatus: 'active',
+        permissionRoles: ['owner', 'admin'],
+        personId: 'person-1',
+        positionTitle: 'CEO',
+        tenantId: 'tenant-claimed',
+        tenantSlug: 'ruiz-logistica',
+      }),
+    );
     const [request] = backend.seen;
     expect(request).toMatchObject({ method: 'POST', path: OWNER_CLAIM_PATH });
     expect(request!.headers).toMatchObject({
@@ -105,8 +108,10 @@ describe('claimOwner', () => {
   ])('reads %s as createdTenant %s', async (_case, extra, expected) => {
     backend.replies.set(OWNER_CLAIM_PATH, { status: 201, json: { ...claimed, ...extra } });
     const result = await claimOwner(input(), undefined, recordingStore(session));
-    expect(result.createdTenant).toBe(expected);
-    expect(result.positionTitle).toBeNull();
+    expect(result).toMatchObject({
+      ok: true,
+      value: { createdTenant: expected, positionTitle: null },
+    });
   });
 
   it('passes a desired slug, trimmed', async () => {
@@ -129,9 +134,10 @@ describe('claimOwner', () => {
   ] as const)('fails on %s', async (_case, overrides, withToken, message) => {
     if (!withToken) session.delete(SESSION_KEYS.authToken);
     const store = recordingStore(session);
-    await expect(claimOwner(input(overrides), undefined, store)).rejects.toThrow(
-      new Error(message),
-    );
+    expect(await claimOwner(input(overrides), undefined, store)).toMatchObject({
+      ok: false,
+      code: message,
+    });
     expect([backend.seen, store.calls]).toEqual([[], []]);
   });
 
@@ -189,7 +195,7 @@ describe('claimOwner', () => {
   ] as const)('answered %s fails and persists nothing', async (_case, reply, message) => {
     backend.replies.set(OWNER_CLAIM_PATH, reply);
     const store = recordingStore(session);
-    await expect(claimOwner(input(), undefined, store)).rejects.toThrow(new Error(message));
+    expect(await claimOwner(input(), undefined, store)).toMatchObject({ ok: false, code: message });
     expect(store.calls).toEqual([]);
     expect(Object.fromEntries(session)).toEqual({
       [SESSION_KEYS.authToken]: 'tok-owner',
@@ -205,9 +211,10 @@ describe('claimOwner', () => {
     backend.replies.set(OWNER_CLAIM_PATH, 'stall');
     const backendUrl = code.endsWith('timeout') ? backend.origin : await closedOrigin();
     const store = recordingStore(session);
-    await expect(claimOwner(input({ backendUrl }), undefined, store)).rejects.toThrow(
-      new Error(code),
-    );
+    expect(await claimOwner(input({ backendUrl }), undefined, store)).toMatchObject({
+      ok: false,
+      code: code,
+    });
     expect(store.calls).toEqual([]);
   });
 });
@@ -230,9 +237,10 @@ describe('a redirect from the backend', () => {
         status,
         headers: { location: `${elsewhere.origin}${OWNER_CLAIM_PATH}` },
       });
-      await expect(claimOwner(input(), undefined, recordingStore(session))).rejects.toThrow(
-        /^tavimek_owner_claim_redirect_refused$/,
-      );
+      expect(await claimOwner(input(), undefined, recordingStore(session))).toMatchObject({
+        ok: false,
+        code: expect.stringMatching(/^tavimek_owner_claim_redirect_refused$/),
+      });
       expect(elsewhere.seen).toEqual([]);
       expect(session.get(SESSION_KEYS.tenantId)).toBe('tenant-before');
     },

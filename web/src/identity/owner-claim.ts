@@ -1,7 +1,7 @@
 // The owner claim: binds the signed-in owner to a tenant, creating the
 // tenant when needed, with a direct bearer request to the backend.
 //
-// Raises an Error whose message is one of: `backend_url_required`,
+// Answers an Outcome; a failure's code is one of: `backend_url_required`,
 // `company_name_required`, `owner_name_required` (checked in that order),
 // "tavimek_owner_claim_auth_token_required" (no token in session storage),
 // `tavimek_owner_claim_failed:<error or status_N>` (a failure status),
@@ -19,8 +19,12 @@ import type { OwnerClaimRequest } from '../backend';
 import { OWNER_CLAIM_PATH } from '../backend';
 import type { SessionSecretStore } from '../storage';
 import { readSessionValue, SESSION_KEYS, sessionSecretClient } from '../storage';
+import { allOf } from '../outcome/combine';
+import type { Outcome } from '../outcome/outcome';
+import { failure, success } from '../outcome/outcome';
 import type { Transport } from './auth-http';
 import {
+  cancelled,
   fetchTransport,
   isRecord,
   isSuccessStatus,
@@ -28,7 +32,6 @@ import {
   requireBaseUrl,
   requireText,
   sendRequest,
-  throwIfCancelled,
 } from './auth-http';
 import { persistAuthValue } from './auth-settings';
 
@@ -61,8 +64,8 @@ function idText(value: unknown): value is string {
   return typeof value === 'string' && value.trim() !== '';
 }
 
-function claimOf(body: unknown): OwnerClaimResult {
-  if (!isRecord(body)) throw new Error(CLAIM_INVALID_RESPONSE);
+function claimOf(body: unknown): Outcome<OwnerClaimResult> {
+  if (!isRecord(body)) return failure(CLAIM_INVALID_RESPONSE);
   const { tenant_id, tenant_slug, person_id, membership_id, membership_status } = body;
   const roles = body.permission_roles;
   if (
@@ -73,9 +76,9 @@ function claimOf(body: unknown): OwnerClaimResult {
     membership_status !== 'active' ||
     !Array.isArray(roles)
   ) {
-    throw new Error(CLAIM_INVALID_RESPONSE);
+    return failure(CLAIM_INVALID_RESPONSE);
   }
-  return {
+  return success({
     createdTenant: body.created_tenant === true,
     membershipId: membership_id,
     membershipStatus: 'active',
@@ -84,7 +87,7 @@ function claimOf(body: unknown): OwnerClaimResult {
     positionTitle: typeof body.position_title === 'string' ? body.position_title : null,
     tenantId: tenant_id,
     tenantSlug: tenant_slug,
-  };
+  });
 }
 
 /**
@@ -96,15 +99,19 @@ export async function claimOwner(
   transport: Transport = fetchTransport,
   store: SessionSecretStore = sessionSecretClient,
   signal?: AbortSignal,
-): Promise<OwnerClaimResult> {
-  const backendUrl = requireBaseUrl(input.backendUrl, 'backend_url');
-  const companyName = requireText(input.companyName, 'company_name');
-  const ownerName = requireText(input.ownerName, 'owner_name');
+): Promise<Outcome<OwnerClaimResult>> {
+  const checked = allOf({
+    backendUrl: requireBaseUrl(input.backendUrl, 'backend_url'),
+    companyName: requireText(input.companyName, 'company_name'),
+    ownerName: requireText(input.ownerName, 'owner_name'),
+  });
+  if (!checked.ok) return checked;
+  const { backendUrl, companyName, ownerName } = checked.value;
   const positionTitle = optionalText(input.positionTitle);
   const desiredSlug = optionalText(input.desiredSlug);
 
   const token = readSessionValue(SESSION_KEYS.authToken);
-  if (token === null) throw new Error(CLAIM_TOKEN_REQUIRED);
+  if (token === null) return failure(CLAIM_TOKEN_REQUIRED);
 
   const payload: OwnerClaimRequest = {
     company_name: companyName,
@@ -112,12 +119,11 @@ export async function claimOwner(
     owner_full_name: ownerName,
     position_title: positionTitle,
   };
-  const { status, body } = await sendRequest(
+  const answer = await sendRequest(
     CODE_PREFIX,
     transport,
     `${backendUrl}${OWNER_CLAIM_PATH}`,
     {
-      method: 'POST',
       headers: {
         accept: 'application/json',
         authorization: `Bearer ${token}`,
@@ -127,17 +133,20 @@ export async function claimOwner(
     },
     signal,
   );
+  if (!answer.ok) return answer;
+  const { status, body } = answer.value;
   if (!isSuccessStatus(status)) {
     const error = isRecord(body) ? body.error : undefined;
     const detail = typeof error === 'string' ? error : `status_${status}`;
-    throw new Error(`${CODE_PREFIX}_failed:${detail}`);
+    return failure(`${CODE_PREFIX}_failed:${detail}`, undefined, status);
   }
   const claim = claimOf(body);
-  throwIfCancelled(CODE_PREFIX, signal);
+  if (!claim.ok) return claim;
+  if (signal?.aborted) return cancelled(CODE_PREFIX);
   await persistAuthValue('backendUrl', backendUrl, store);
   // The address's keychain write takes a moment; a sign-out in between
   // must not be followed by a tenant the screen no longer shows.
-  throwIfCancelled(CODE_PREFIX, signal);
-  await persistAuthValue('tenantId', claim.tenantId, store);
+  if (signal?.aborted) return cancelled(CODE_PREFIX);
+  await persistAuthValue('tenantId', claim.value.tenantId, store);
   return claim;
 }

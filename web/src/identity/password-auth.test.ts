@@ -4,6 +4,7 @@
 // in-memory store on a stand-in window; the secret store records each call
 // with what session storage held at that moment.
 import { SESSION_KEYS } from '../storage/keys';
+import { success } from '../outcome/outcome';
 import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
 import { hydrateAuthSettings, resolveAuthSettings, signOut } from './auth-settings';
 import type { SignInInput, SignUpInput } from './password-auth';
@@ -87,12 +88,14 @@ describe('signInWithPassword', () => {
       store,
     );
 
-    expect(result).toEqual({
-      email: 'owner@empresa.mx',
-      expiresAt: 1781020800,
-      tokenType: 'bearer',
-      userId: 'u-1',
-    });
+    expect(result).toEqual(
+      success({
+        email: 'owner@empresa.mx',
+        expiresAt: 1781020800,
+        tokenType: 'bearer',
+        userId: 'u-1',
+      }),
+    );
     expect(auth.seen).toHaveLength(1);
     const [request] = auth.seen;
     expect(request).toMatchObject({ method: 'POST', path: TOKEN_PATH });
@@ -148,7 +151,7 @@ describe('signInWithPassword', () => {
   ])('reads the result from %s', async (_case, extra, expected) => {
     auth.replies.set(TOKEN_PATH, { status: 200, json: { access_token: 'tok', ...extra } });
     const result = await signInWithPassword(signInInput(), undefined, recordingStore(session));
-    expect(result).toEqual({ email: 'owner@empresa.mx', ...expected });
+    expect(result).toEqual(success({ email: 'owner@empresa.mx', ...expected }));
   });
 
   it('a blank tenant id is removed from both stores', async () => {
@@ -177,9 +180,10 @@ describe('signInWithPassword', () => {
   ] as const)('fails on %s', async (_case, overrides, message) => {
     session.set(SESSION_KEYS.authToken, 'tok-before');
     const store = recordingStore(session);
-    await expect(signInWithPassword(signInInput(overrides), undefined, store)).rejects.toThrow(
-      new Error(message),
-    );
+    expect(await signInWithPassword(signInInput(overrides), undefined, store)).toMatchObject({
+      ok: false,
+      code: message,
+    });
     expect(auth.seen).toEqual([]);
     expect(store.calls).toEqual([]);
     expect(sessionSnapshot()).toEqual({ [SESSION_KEYS.authToken]: 'tok-before' });
@@ -245,9 +249,10 @@ describe('signInWithPassword', () => {
     session.set(SESSION_KEYS.actorId, 'actor-before');
     const before = sessionSnapshot();
     const store = recordingStore(session);
-    await expect(signInWithPassword(signInInput(), undefined, store)).rejects.toThrow(
-      new Error(message),
-    );
+    expect(await signInWithPassword(signInInput(), undefined, store)).toMatchObject({
+      ok: false,
+      code: message,
+    });
     expect(sessionSnapshot()).toEqual(before);
     expect(store.calls).toEqual([]);
   });
@@ -276,14 +281,16 @@ describe('signUpOwner', () => {
       undefined,
       store,
     );
-    expect(result).toEqual({
-      email: 'owner@empresa.mx',
-      expiresAt: null,
-      tokenType: 'bearer',
-      userId: 'u-9',
-      hasSession: true,
-      requiresEmailConfirmation: false,
-    });
+    expect(result).toEqual(
+      success({
+        email: 'owner@empresa.mx',
+        expiresAt: null,
+        tokenType: 'bearer',
+        userId: 'u-9',
+        hasSession: true,
+        requiresEmailConfirmation: false,
+      }),
+    );
     const [request] = auth.seen;
     expect(request).toMatchObject({ method: 'POST', path: SIGNUP_PATH });
     expect(request!.headers).toMatchObject({
@@ -315,7 +322,10 @@ describe('signUpOwner', () => {
     store.items.set('authToken', 'tok-before');
 
     const result = await signUpOwner(signUpInput(), undefined, store);
-    expect(result).toMatchObject({ hasSession: false, requiresEmailConfirmation: true });
+    expect(result).toMatchObject({
+      ok: true,
+      value: { hasSession: false, requiresEmailConfirmation: true },
+    });
     expect(session.has(SESSION_KEYS.authToken)).toBe(false);
     expect(session.has(SESSION_KEYS.actorId)).toBe(false);
     expect(store.items.has('authToken')).toBe(false);
@@ -332,18 +342,21 @@ describe('signUpOwner', () => {
   ] as const)('answered %s fails and persists nothing', async (_case, reply, message) => {
     auth.replies.set(SIGNUP_PATH, reply);
     const store = recordingStore(session);
-    await expect(signUpOwner(signUpInput(), undefined, store)).rejects.toThrow(new Error(message));
+    expect(await signUpOwner(signUpInput(), undefined, store)).toMatchObject({
+      ok: false,
+      code: message,
+    });
     expect([sessionSnapshot(), store.calls]).toEqual([{}, []]);
   });
 
   it('validates like sign-in and ignores blank owner fields', async () => {
-    await expect(
-      signUpOwner(
+    expect(
+      await signUpOwner(
         signUpInput({ email: '', ownerName: '', companyName: '' }),
         undefined,
         recordingStore(session),
       ),
-    ).rejects.toThrow(new Error('email_required'));
+    ).toMatchObject({ ok: false, code: 'email_required' });
     expect(auth.seen).toEqual([]);
   });
 });
@@ -362,9 +375,10 @@ describe.each([
     auth.replies.set(path, 'stall');
     const supabaseUrl = reason === 'timeout' ? auth.origin : await closedOrigin();
     const store = recordingStore(session);
-    await expect(call(signUpInput({ supabaseUrl }), undefined, store)).rejects.toThrow(
-      new Error(`supabase_password_${operation}_${reason}`),
-    );
+    expect(await call(signUpInput({ supabaseUrl }), undefined, store)).toMatchObject({
+      ok: false,
+      code: `supabase_password_${operation}_${reason}`,
+    });
     expect([sessionSnapshot(), store.calls]).toEqual([{}, []]);
   });
 });
@@ -431,7 +445,7 @@ describe('auth settings', () => {
     await signInWithPassword(signInInput(), undefined, store);
     store.calls.length = 0;
 
-    expect(await signOut(store)).toBe(true);
+    expect(await signOut(store)).toEqual(success(undefined));
     expect(store.calls.map((call) => [call.op, call.name])).toEqual([
       ['delete', 'authEmail'],
       ['delete', 'authToken'],
@@ -498,9 +512,10 @@ describe('a redirect from the auth service', () => {
     async (operation, status, path, call) => {
       auth.replies.set(path, { status, headers: { location: `${elsewhere.origin}${path}` } });
       const code = operation === 'sign-in' ? 'login' : 'signup';
-      await expect(call()).rejects.toThrow(
-        new RegExp(`^supabase_password_${code}_redirect_refused$`),
-      );
+      expect(await call()).toMatchObject({
+        ok: false,
+        code: expect.stringMatching(new RegExp(`^supabase_password_${code}_redirect_refused$`)),
+      });
       expect(elsewhere.seen).toEqual([]);
       expect(session.get(SESSION_KEYS.authToken)).toBeUndefined();
     },

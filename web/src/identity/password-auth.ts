@@ -1,7 +1,7 @@
 // Password sign-in and owner sign-up against the platform's auth service.
 //
-// Both raise an Error whose message is the code the Welcome screen shows
-// unchanged: `<field>_required` for a blank input (checked in the order
+// Both answer an Outcome; a failure's code is what the Welcome screen shows
+// (../outcome/failure-text): `<field>_required` for a blank input (checked in the order
 // backend address, auth address, public key, e-mail, password),
 // `supabase_password_<login|signup>_failed:<detail>` for a failure status,
 // "supabase_password_login_missing_access_token" for a sign-in answer
@@ -16,8 +16,12 @@
 // sent once, exactly as typed, and never kept; the other fields are trimmed.
 import type { SessionSecretStore } from '../storage';
 import { removeSessionValue, SESSION_KEYS, sessionSecretClient } from '../storage';
+import { allOf } from '../outcome/combine';
+import type { Outcome } from '../outcome/outcome';
+import { failure, success } from '../outcome/outcome';
 import type { Transport } from './auth-http';
 import {
+  cancelled,
   fetchTransport,
   isRecord,
   isSuccessStatus,
@@ -26,7 +30,6 @@ import {
   requirePassword,
   requireText,
   sendRequest,
-  throwIfCancelled,
 } from './auth-http';
 import { persistAuthValue } from './auth-settings';
 
@@ -85,15 +88,15 @@ interface Credentials {
   readonly tenantId: string | null;
 }
 
-function validate(input: SignInInput): Credentials {
-  return {
+function validate(input: SignInInput): Outcome<Credentials> {
+  return allOf({
     backendUrl: requireBaseUrl(input.backendUrl, 'backend_url'),
     supabaseUrl: requireBaseUrl(input.supabaseUrl, 'supabase_url'),
     supabaseAnonKey: requireText(input.supabaseAnonKey, 'supabase_anon_key'),
     email: requireText(input.email, 'email'),
     password: requirePassword(input.password),
-    tenantId: optionalText(input.tenantId),
-  };
+    tenantId: success(optionalText(input.tenantId)),
+  });
 }
 
 const codePrefix = (operation: AuthOperation) => `supabase_password_${operation}`;
@@ -105,13 +108,12 @@ async function postToAuth(
   payload: object,
   transport: Transport,
   signal: AbortSignal | undefined,
-) {
+): Promise<Outcome<Record<string, unknown>>> {
   const answer = await sendRequest(
     codePrefix(operation),
     transport,
     `${credentials.supabaseUrl}${path}`,
     {
-      method: 'POST',
       headers: {
         accept: 'application/json',
         apikey: credentials.supabaseAnonKey,
@@ -121,10 +123,11 @@ async function postToAuth(
     },
     signal,
   );
-  if (!isSuccessStatus(answer.status)) {
-    throw new Error(authFailureMessage(answer.body, answer.status, operation));
-  }
-  return isRecord(answer.body) ? answer.body : {};
+  if (!answer.ok) return answer;
+  const { status, body } = answer.value;
+  if (!isSuccessStatus(status))
+    return failure(authFailureMessage(body, status, operation), undefined, status);
+  return success(isRecord(body) ? body : {});
 }
 
 async function persistSession(
@@ -164,9 +167,11 @@ export async function signInWithPassword(
   transport: Transport = fetchTransport,
   store: SessionSecretStore = sessionSecretClient,
   signal?: AbortSignal,
-): Promise<SignInResult> {
-  const credentials = validate(input);
-  const answer = await postToAuth(
+): Promise<Outcome<SignInResult>> {
+  const checked = validate(input);
+  if (!checked.ok) return checked;
+  const credentials = checked.value;
+  const posted = await postToAuth(
     credentials,
     'login',
     '/auth/v1/token?grant_type=password',
@@ -174,11 +179,13 @@ export async function signInWithPassword(
     transport,
     signal,
   );
+  if (!posted.ok) return posted;
+  const answer = posted.value;
   const token = optionalText(answer.access_token);
-  if (token === null) throw new Error(MISSING_ACCESS_TOKEN);
-  throwIfCancelled(codePrefix('login'), signal);
+  if (token === null) return failure(MISSING_ACCESS_TOKEN);
+  if (signal?.aborted) return cancelled(codePrefix('login'));
   await persistSession(credentials, token, store);
-  return resultOf(credentials.email, answer);
+  return success(resultOf(credentials.email, answer));
 }
 
 /**
@@ -191,9 +198,11 @@ export async function signUpOwner(
   transport: Transport = fetchTransport,
   store: SessionSecretStore = sessionSecretClient,
   signal?: AbortSignal,
-): Promise<SignUpResult> {
-  const credentials = validate(input);
-  const answer = await postToAuth(
+): Promise<Outcome<SignUpResult>> {
+  const checked = validate(input);
+  if (!checked.ok) return checked;
+  const credentials = checked.value;
+  const posted = await postToAuth(
     credentials,
     'signup',
     '/auth/v1/signup',
@@ -210,12 +219,14 @@ export async function signUpOwner(
     transport,
     signal,
   );
+  if (!posted.ok) return posted;
+  const answer = posted.value;
   const token = optionalText(answer.access_token);
-  throwIfCancelled(codePrefix('signup'), signal);
+  if (signal?.aborted) return cancelled(codePrefix('signup'));
   await persistSession(credentials, token, store);
-  return {
+  return success({
     ...resultOf(credentials.email, answer),
     hasSession: token !== null,
     requiresEmailConfirmation: token === null,
-  };
+  });
 }

@@ -8,7 +8,7 @@
 // there and a value of the wrong shape are all reported as problems.
 import type { Contract } from '../contracts';
 import * as C from '../contracts';
-import { ContractValidationError, validate } from '../contracts';
+import { check } from '../contracts';
 
 export type RecordContract = readonly [name: string, schema: Contract, path: string];
 
@@ -95,13 +95,8 @@ export function sampleDayProblems(day: unknown): string[] {
   const problems: string[] = [];
   for (const [name, schema, path] of RECORD_CONTRACTS) {
     const label = `${name} (records.${path})`;
-    try {
-      validate(schema, valueAt(records, path), label);
-    } catch (error) {
-      problems.push(
-        error instanceof ContractValidationError ? error.message : `${label}: ${String(error)}`,
-      );
-    }
+    const checked = check(schema, valueAt(records, path), label);
+    if (!checked.ok) problems.push(checked.detail ?? label);
   }
   return problems;
 }

@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
+import { sentenceOf } from '../outcome/failure-text';
 import type { ServiceKey } from './service-failures';
 import {
-  describeFailure,
   FAILURE_REASONS,
   failureSentence,
   fromService,
@@ -49,6 +49,6 @@ describe('splitFailureCode', () => {
   });
 
   it('describes only codes with a reason', () => {
-    expect(describeFailure('http_503', SERVICE_NAMES.backend)).toBeNull();
+    expect(sentenceOf('http_503')).toBeNull();
   });
 });

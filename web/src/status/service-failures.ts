@@ -1,7 +1,8 @@
 // The Spanish sentences that say why a call to an outside service failed
 // when its code alone says nothing to an owner: no answer in time, no
 // connection, a redirect the page refused. Each sentence names the service
-// and ends with what to check; the screens show it followed by the code in
+// and ends with what to check; ../outcome/failure-text picks the service by
+// the code's prefix and shows the sentence followed by the code in
 // parentheses, which is what support asks for.
 //
 // A service is named by its article and noun, so that "de" and "a" before
@@ -74,13 +75,4 @@ export function splitFailureCode(code: string): { prefix: string; reason: Failur
     }
   }
   return null;
-}
-
-/**
- * What a screen shows for `code` about `service`: the sentence and the code
- * in parentheses when the code ends in one of the reasons, else null.
- */
-export function describeFailure(code: string, service: ServiceName): string | null {
-  const split = splitFailureCode(code);
-  return split ? `${failureSentence(service, split.reason)} (${code})` : null;
 }

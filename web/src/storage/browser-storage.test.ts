@@ -107,7 +107,9 @@ describe('a failing store behaves as empty and never throws', () => {
     });
 
     expect(selectPilotTenant('ostrel').tenant.key).toBe('ostrel');
-    expect(createLocalProject('Ruta 5').tenant.key).toBe('local-ruta-5');
+    expect(createLocalProject('Ruta 5')).toMatchObject({
+      value: { tenant: { key: 'local-ruta-5' } },
+    });
     expect(() => {
       writeLocal(LOCAL_KEYS.updateRuntime, '{}');
       saveJsonSetting(LOCAL_KEYS.releaseAccess, { hasToken: false });

@@ -9,6 +9,14 @@ import {
   projectSlug,
   selectPilotTenant,
 } from './pilot-tenants';
+import { failure } from '../outcome/outcome';
+
+// A project that must be created: its selection.
+function projectNamed(name: string) {
+  const created = createLocalProject(name);
+  if (!created.ok) throw new Error(created.code);
+  return created.value;
+}
 
 const keysOf = () => loadPilotTenants().map((tenant) => tenant.key);
 const UUID_V4 = /^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$/;
@@ -111,7 +119,7 @@ describe('createLocalProject', () => {
 
   it('keys a name without letters or digits by the current time', () => {
     const before = Date.now();
-    const key = createLocalProject('???').tenant.key;
+    const key = projectNamed('???').tenant.key;
     const stamp = Number(key.slice('local-'.length));
     expect(key).toMatch(/^local-\d+$/);
     expect(stamp).toBeGreaterThanOrEqual(before);
@@ -119,13 +127,13 @@ describe('createLocalProject', () => {
   });
 
   it.each(['', '   ', '\n\t'])('fails for the blank name %j and stores nothing', (name) => {
-    expect(() => createLocalProject(name)).toThrow(new Error('project_name_required'));
+    expect(createLocalProject(name)).toEqual(failure('project_name_required'));
     expect(localStorage.length).toBe(0);
   });
 
   it('appends, selects and persists new projects; selecting a pilot keeps them', () => {
-    const first = createLocalProject('Ruta 5');
-    const second = createLocalProject('  Almacén Norte ');
+    const first = projectNamed('Ruta 5');
+    const second = projectNamed('  Almacén Norte ');
     expect(second).toEqual({
       actorId: PILOT_ACTOR_ID,
       tenantId: second.tenant.tenantId,
@@ -156,14 +164,14 @@ describe('createLocalProject', () => {
       LOCAL_KEYS.customPilotTenants,
       JSON.stringify([{ ...valid, key: 'planted' }, valid]),
     );
-    createLocalProject('Nuevo');
+    projectNamed('Nuevo');
     expect(keysOf()).toEqual(['ostrel', 'dunmara', 'local-a', 'local-nuevo']);
   });
 
   it('gives a repeated slug a numbered key so each project stays selectable', () => {
-    const a = createLocalProject('Ruta 5');
-    const b = createLocalProject('ruta-5');
-    const c = createLocalProject('RUTA 5!');
+    const a = projectNamed('Ruta 5');
+    const b = projectNamed('ruta-5');
+    const c = projectNamed('RUTA 5!');
     expect([a, b, c].map((s) => s.tenant.key)).toEqual([
       'local-ruta-5',
       'local-ruta-5-2',

@@ -5,6 +5,8 @@
 // `createLocalProject`, which throws Error("project_name_required") for a
 // blank name. Unreadable or malformed stored values fall back: the tenant list
 // to the built-in pilots, the selection to the first built-in pilot.
+import type { Outcome } from '../outcome/outcome';
+import { failure, success } from '../outcome/outcome';
 import { randomUuid } from '../contracts/random-uuid';
 import { readLocal, writeLocal } from './browser-storage';
 import { LOCAL_KEYS } from './keys';
@@ -156,12 +158,12 @@ function uniqueKey(base: string, tenants: readonly PilotTenant[]): string {
 }
 
 /**
- * Stores a new local project named `name` (trimmed), selects it and returns
- * its selection. Throws Error("project_name_required") for a blank name.
+ * Stores a new local project named `name` (trimmed), selects it and answers
+ * its selection; fails with "project_name_required" for a blank name.
  */
-export function createLocalProject(name: string): PilotSelection {
+export function createLocalProject(name: string): Outcome<PilotSelection> {
   const trimmed = typeof name === 'string' ? name.trim() : '';
-  if (!trimmed) throw new Error(PROJECT_NAME_REQUIRED);
+  if (!trimmed) return failure(PROJECT_NAME_REQUIRED);
   const slug = projectSlug(trimmed);
   const locals = loadPilotTenants().filter((tenant) => tenant.key.startsWith(LOCAL_PROJECT_PREFIX));
   const tenant: PilotTenant = {
@@ -175,5 +177,5 @@ export function createLocalProject(name: string): PilotSelection {
   };
   writeLocal(LOCAL_KEYS.customPilotTenants, JSON.stringify([...locals, tenant]));
   writeLocal(LOCAL_KEYS.pilotTenant, tenant.key);
-  return selectionOf(tenant);
+  return success(selectionOf(tenant));
 }

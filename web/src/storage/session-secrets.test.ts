@@ -1,5 +1,6 @@
 import { SESSION_KEYS } from './keys';
-import { HOST_COMMANDS, OWN_COMMANDS } from '../bridge/contract';
+import { BRIDGE_ERRORS, HOST_COMMANDS, OWN_COMMANDS } from '../bridge/contract';
+import { failure, success } from '../outcome/outcome';
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import { installFakeHost, type FakeHost, type FakeHostOptions } from '../testing/fake-host';
 import {
@@ -21,12 +22,13 @@ afterEach(() => {
   host = undefined;
 });
 
-describe('without a host every call reads as nothing', () => {
-  it('answers null and never throws', async () => {
-    await expect(invokeHostCommand(HOST_COMMANDS.processRestart)).resolves.toBeNull();
-    await expect(sessionSecretClient.get('authToken')).resolves.toBeNull();
-    await expect(sessionSecretClient.set('authToken', 'x')).resolves.toBeUndefined();
-    await expect(sessionSecretClient.delete('authToken')).resolves.toBeUndefined();
+describe('without a host', () => {
+  it('every call fails with bridge_unavailable, except a deletion: nothing is kept', async () => {
+    const unavailable = failure(BRIDGE_ERRORS.bridgeUnavailable);
+    expect(await invokeHostCommand(HOST_COMMANDS.processRestart)).toEqual(unavailable);
+    expect(await sessionSecretClient.get('authToken')).toEqual(unavailable);
+    expect(await sessionSecretClient.set('authToken', 'x')).toEqual(unavailable);
+    expect(await sessionSecretClient.delete('authToken')).toEqual(success(undefined));
   });
 
   it('keeps working on session storage alone', async () => {
@@ -67,11 +69,12 @@ describe('with a host', () => {
   });
 
   it.each(['session_secret_key_not_allowed', 'session_secret_keychain_unavailable'])(
-    'a command rejected with %s reads as nothing',
+    'a command rejected with %s fails with it, and a read falls back to session storage',
     async (error) => {
       installKeychainRelay({ failWith: error });
       sessionStorage.setItem(SESSION_KEYS.authEmail, 'ana@example.mx');
-      await expect(sessionSecretClient.get('authEmail')).resolves.toBeNull();
+      expect(await sessionSecretClient.get('authEmail')).toEqual(failure(error));
+      expect(await sessionSecretClient.delete('authEmail')).toEqual(failure(error));
       await expect(readSessionSecret('authEmail')).resolves.toBe('ana@example.mx');
       await expect(writeSessionSecret('authEmail', 'luis@example.mx')).resolves.toBeUndefined();
       expect(sessionStorage.getItem(SESSION_KEYS.authEmail)).toBe('luis@example.mx');
@@ -79,10 +82,10 @@ describe('with a host', () => {
   );
 
   it.each([[42], [{ value: 'x' }], [true]])(
-    'a read answered with %j reads as nothing',
+    'a read answered with %j reads as nothing stored',
     async (raw) => {
       installKeychainRelay({ answers: { [OWN_COMMANDS.getSessionSecret]: { value: raw } } });
-      await expect(sessionSecretClient.get('tenantId')).resolves.toBeNull();
+      expect(await sessionSecretClient.get('tenantId')).toEqual(success(null));
     },
   );
 });

@@ -1,12 +1,22 @@
 // Session values kept by the desktop host's keychain, with session storage as
 // the web view's own copy.
 //
-// Every call here degrades to "nothing": in a plain browser there is no host,
-// and in the host a refused key or an unreachable keychain must not break the
-// screen that asked. The host's error strings are only for diagnosis, so they
-// are dropped here.
-import { OWN_COMMANDS, SESSION_SECRET_NAMES, type SessionSecretName } from '../bridge/contract';
+// Every call answers an Outcome and never rejects: in a plain browser there
+// is no host, and in the host a refused key or an unreachable keychain must
+// not break the screen that asked. A failure carries the bridge's or the
+// host's code (only for diagnosis and for telling the user the keychain kept
+// a value); the callers that only need a value read a failure as "nothing
+// stored" and fall back to session storage.
+import {
+  BRIDGE_ERRORS,
+  OWN_COMMANDS,
+  SESSION_SECRET_NAMES,
+  type SessionSecretName,
+} from '../bridge/contract';
 import { loadCore } from '../bridge/loader';
+import type { Outcome } from '../outcome/outcome';
+import { success } from '../outcome/outcome';
+import { toFailure } from '../outcome/to-failure';
 import { readSessionValue, writeSessionValue } from './browser-storage';
 import { SESSION_KEYS, type SessionKey } from './keys';
 
@@ -30,62 +40,60 @@ function noteChange(name: SessionSecretName): void {
   changes.set(name, (changes.get(name) ?? 0) + 1);
 }
 
+/** The code of a bridge module that could not be loaded (a stale build's missing chunk). */
+export const BRIDGE_LOAD_FAILED = 'bridge_load_failed';
+
 /**
- * Runs a host command and resolves with its value, or with null on any
- * failure: no host, a refused or failing command, a bridge that cannot load.
+ * Runs a host command and answers its value (null for none), or the failure:
+ * no host (`bridge_unavailable`), a refused or failing command (the host's
+ * code), a bridge that cannot load (`bridge_load_failed`).
  */
 export async function invokeHostCommand(
   cmd: string,
   args: Record<string, unknown> = {},
-): Promise<unknown> {
+): Promise<Outcome<unknown>> {
   try {
     const { invoke } = await loadCore();
-    return (await invoke(cmd, args)) ?? null;
-  } catch {
-    return null;
+    return success((await invoke(cmd, args)) ?? null);
+  } catch (reason) {
+    return toFailure(reason, BRIDGE_LOAD_FAILED);
   }
 }
 
-/** The secret store of the host, where every failure reads as nothing. */
+/** The secret store of the host. */
 export interface SessionSecretStore {
-  get(name: SessionSecretName): Promise<string | null>;
-  set(name: SessionSecretName, value: string): Promise<void>;
-  delete(name: SessionSecretName): Promise<void>;
+  /** The stored value; null when none (or not a text) is stored. */
+  get(name: SessionSecretName): Promise<Outcome<string | null>>;
+  set(name: SessionSecretName, value: string): Promise<Outcome<void>>;
+  /**
+   * Succeeds once the value is gone: the host confirmed the deletion, or
+   * there is no host at all (a plain browser has no keychain to keep it).
+   * A failure means the keychain may still hold the value and hand it back
+   * after a restart.
+   */
+  delete(name: SessionSecretName): Promise<Outcome<void>>;
 }
 
 export const sessionSecretClient: SessionSecretStore = Object.freeze({
-  async get(name: SessionSecretName): Promise<string | null> {
-    const value = await invokeHostCommand(GET, { key: name });
-    return typeof value === 'string' ? value : null;
+  async get(name: SessionSecretName): Promise<Outcome<string | null>> {
+    const answer = await invokeHostCommand(GET, { key: name });
+    if (!answer.ok) return answer;
+    return success(typeof answer.value === 'string' ? answer.value : null);
   },
-  async set(name: SessionSecretName, value: string): Promise<void> {
-    await invokeHostCommand(SET, { key: name, value });
+  async set(name: SessionSecretName, value: string): Promise<Outcome<void>> {
+    const answer = await invokeHostCommand(SET, { key: name, value });
+    return answer.ok ? success(undefined) : answer;
   },
-  async delete(name: SessionSecretName): Promise<void> {
-    await invokeHostCommand(DELETE, { key: name });
+  async delete(name: SessionSecretName): Promise<Outcome<void>> {
+    const answer = await invokeHostCommand(DELETE, { key: name });
+    const gone = answer.ok || answer.code === BRIDGE_ERRORS.bridgeUnavailable;
+    return gone ? success(undefined) : answer;
   },
 });
 
-/**
- * Deletes a value from the host's store and tells whether it is gone: true
- * when the host confirmed the deletion, or when there is no host at all (a
- * plain browser has no keychain to keep it); false when the host or its
- * bridge could not carry it out, so the keychain may still hold the value
- * and hand it back after a restart. Never rejects.
- */
-export async function forgetSessionSecret(name: SessionSecretName): Promise<boolean> {
-  let core: Awaited<ReturnType<typeof loadCore>>;
-  try {
-    core = await loadCore();
-  } catch {
-    return false;
-  }
-  try {
-    await core.invoke(DELETE, { key: name });
-    return true;
-  } catch (error) {
-    return error === core.BRIDGE_UNAVAILABLE;
-  }
+/** Deletes a value from the host's store; see `SessionSecretStore.delete`. */
+export function forgetSessionSecret(name: SessionSecretName): Promise<Outcome<void>> {
+  return sessionSecretClient.delete(name);
 }
 
 /**
@@ -100,16 +108,18 @@ export async function writeSessionSecret(
   const trimmed = typeof value === 'string' ? value.trim() : '';
   noteChange(name);
   writeSessionValue(sessionKeyOf(name), trimmed);
+  // Session storage holds the value either way; a keychain that failed only
+  // loses it at the next quit.
   if (trimmed) await sessionSecretClient.set(name, trimmed);
   else await sessionSecretClient.delete(name);
 }
 
 /**
- * Removes a session value from both places and tells whether the host's
- * store forgot it too (as `forgetSessionSecret`): false means the keychain
- * may still hold it. Never rejects.
+ * Removes a session value from both places; fails when the host's store
+ * did not forget it (as `forgetSessionSecret`): the keychain may still hold
+ * it. Never rejects.
  */
-export async function clearSessionSecret(name: SessionSecretName): Promise<boolean> {
+export async function clearSessionSecret(name: SessionSecretName): Promise<Outcome<void>> {
   noteChange(name);
   writeSessionValue(sessionKeyOf(name), '');
   return forgetSessionSecret(name);
@@ -117,16 +127,20 @@ export async function clearSessionSecret(name: SessionSecretName): Promise<boole
 
 /**
  * Brings a value kept by the host's store back into session storage (lost at
- * every quit) and returns it; null when the host holds none, or when this
+ * every quit) and answers it; null when the host holds none, or when this
  * page wrote or cleared the value while the host was asked (what the user
  * did since is newer). Never rejects.
  */
-export async function restoreSessionSecret(name: SessionSecretName): Promise<string | null> {
+export async function restoreSessionSecret(
+  name: SessionSecretName,
+): Promise<Outcome<string | null>> {
   const before = changes.get(name) ?? 0;
-  const value = await sessionSecretClient.get(name);
-  if (!value?.trim() || (changes.get(name) ?? 0) !== before) return null;
+  const stored = await sessionSecretClient.get(name);
+  if (!stored.ok) return stored;
+  const value = stored.value;
+  if (!value?.trim() || (changes.get(name) ?? 0) !== before) return success(null);
   writeSessionValue(sessionKeyOf(name), value);
-  return value;
+  return success(value);
 }
 
 /**
@@ -135,6 +149,6 @@ export async function restoreSessionSecret(name: SessionSecretName): Promise<str
  */
 export async function readSessionSecret(name: SessionSecretName): Promise<string | null> {
   const stored = await sessionSecretClient.get(name);
-  if (stored) return stored;
+  if (stored.ok && stored.value) return stored.value;
   return readSessionValue(sessionKeyOf(name));
 }

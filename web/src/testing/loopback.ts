@@ -8,6 +8,7 @@ import { createServer } from 'node:http';
 import type { IncomingHttpHeaders, Server, ServerResponse } from 'node:http';
 import type { AddressInfo } from 'node:net';
 import { vi } from 'vitest';
+import { failure, success } from '../outcome/outcome';
 import type { SessionSecretName, SessionSecretStore } from '../storage';
 
 export interface SeenRequest {
@@ -106,7 +107,7 @@ export interface RecordingStore extends SessionSecretStore {
 }
 
 /**
- * A secret store over a map. `unreachable` makes every call reject, the way
+ * A secret store over a map. `unreachable` makes every call fail, the way
  * a caller's own store might fail.
  */
 export function recordingStore(
@@ -117,22 +118,23 @@ export function recordingStore(
   const calls: StoreCall[] = [];
   const record = (op: StoreCall['op'], name: SessionSecretName, value?: string) => {
     calls.push({ op, name, value, session: Object.fromEntries(session) });
-    if (options.unreachable) throw new Error('keychain_unreachable');
+    return options.unreachable ? failure('keychain_unreachable') : null;
   };
   return {
     items,
     calls,
     async get(name) {
-      record('get', name);
-      return items.get(name) ?? null;
+      return record('get', name) ?? success(items.get(name) ?? null);
     },
     async set(name, value) {
-      record('set', name, value);
-      items.set(name, value);
+      const failed = record('set', name, value);
+      if (!failed) items.set(name, value);
+      return failed ?? success(undefined);
     },
     async delete(name) {
-      record('delete', name);
-      items.delete(name);
+      const failed = record('delete', name);
+      if (!failed) items.delete(name);
+      return failed ?? success(undefined);
     },
   };
 }

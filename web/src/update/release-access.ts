@@ -43,7 +43,7 @@ export function loadReleaseAccess(): ReleaseAccess {
 export async function refreshReleaseAccess(): Promise<ReleaseAccess> {
   const loaded = loadReleaseAccess();
   const token = await restoreSessionSecret('githubReleaseToken');
-  return token ? { ...loaded, hasToken: true } : loaded;
+  return token.ok && token.value ? { ...loaded, hasToken: true } : loaded;
 }
 
 /**
@@ -73,7 +73,7 @@ export interface ClearedReleaseAccess {
  * the keychain forgot the token too, so the dialog can say when it did not.
  */
 export async function forgetReleaseAccess(): Promise<ClearedReleaseAccess> {
-  const keychainCleared = await clearSessionSecret('githubReleaseToken');
+  const keychainCleared = (await clearSessionSecret('githubReleaseToken')).ok;
   saveJsonSetting(LOCAL_KEYS.releaseAccess, RELEASE_ACCESS_DEFAULTS);
   return { access: RELEASE_ACCESS_DEFAULTS, keychainCleared };
 }

@@ -9,6 +9,7 @@ import { CURRENT_VERSION } from './update-state';
 export const APP_VERSION_COMMAND = HOST_COMMANDS.appVersion;
 
 export async function runningVersion(): Promise<string> {
-  const value = await invokeHostCommand(APP_VERSION_COMMAND);
-  return typeof value === 'string' && value.trim() ? value.trim() : CURRENT_VERSION;
+  const answer = await invokeHostCommand(APP_VERSION_COMMAND);
+  const value = answer.ok && typeof answer.value === 'string' ? answer.value.trim() : '';
+  return value || CURRENT_VERSION;
 }

@@ -6,7 +6,9 @@ import { readdirSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { describe, expect, it } from 'vitest';
 import { BRIDGE_ERRORS } from '../bridge/contract';
-import { installFailureText, rejectionCode } from './update-failures';
+import { failure } from '../outcome/outcome';
+import { toFailure } from '../outcome/to-failure';
+import { INSTALL_FAILED, installFailureText, rejectionCode } from './update-failures';
 
 const UPDATER_SOURCES = join(import.meta.dirname, '../../../host/src/updater');
 
@@ -44,8 +46,9 @@ describe('installFailureText', () => {
     '%s reads as a Spanish sentence with its code, without the detail',
     (code) => {
       const detail = 'Download request failed with status: 404 Not Found';
-      for (const rejection of [code, `${code}: ${detail}`]) {
-        const text = installFailureText(rejection);
+      // The bridge's bare rejection and its Failure shape read alike.
+      for (const rejection of [code, `${code}: ${detail}`, failure(code, detail)]) {
+        const text = installFailureText(toFailure(rejection, INSTALL_FAILED));
         expect(text).toMatch(new RegExp(`^[A-ZÁÉÍÓÚ][^()]+\\. \\(${code}\\)$`));
         expect(text).not.toContain('Download');
       }
@@ -55,6 +58,7 @@ describe('installFailureText', () => {
   it.each<[string, unknown, string]>([
     ['an unknown code', 'some_code: Something broke', 'update_install_failed:some_code'],
     ['an unknown bare code', 'some_code', 'update_install_failed:some_code'],
+    ['an unknown code as a failure', failure('some_code', 'x'), 'update_install_failed:some_code'],
     ['an English sentence', 'Download request failed with status: 404', 'update_install_failed'],
     ['the old wrapped form', 'update_install_failed:Download failed', 'update_install_failed'],
     [
@@ -64,7 +68,7 @@ describe('installFailureText', () => {
     ],
     ['nothing', undefined, 'update_install_failed'],
   ])('%s keeps only update_install_failed and a code', (_case, rejection, expected) => {
-    expect(installFailureText(rejection)).toBe(expected);
+    expect(installFailureText(toFailure(rejection, INSTALL_FAILED))).toBe(expected);
   });
 });
 

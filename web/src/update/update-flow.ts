@@ -16,6 +16,10 @@ import type { Update } from '../bridge/updater';
 import type { InstallProgress } from './install-progress';
 import { afterDownloadEvent, DOWNLOAD_STARTING } from './install-progress';
 import { latestReleaseUrl, releaseHeaders, releaseListing, versionOfTag } from './release-listing';
+import type { Outcome } from '../outcome/outcome';
+import { failure, success } from '../outcome/outcome';
+import { isSuccessStatus, timedRequest } from '../outcome/timed-request';
+import { toFailure } from '../outcome/to-failure';
 import type { UpdateState } from './update-state';
 import { CURRENT_VERSION, saveUpdateState } from './update-state';
 import {
@@ -46,6 +50,9 @@ export const HOST_DOWNLOAD_STALL_MS = 60000;
 /** Time limit of the release listing's answer, body included, in milliseconds. */
 export const RELEASE_LISTING_TIMEOUT_MS = 20000;
 
+/** The prefix of the release listing's failure codes. */
+const LISTING_PREFIX = 'github_release';
+
 /** The release listing did not answer in time. */
 export const RELEASE_LISTING_TIMEOUT = LISTING_CODES.timeout;
 
@@ -68,9 +75,6 @@ export const MESSAGES = Object.freeze({
 const OCTET_STREAM = 'application/octet-stream';
 const GITHUB_JSON = 'application/vnd.github+json';
 
-/** A failure of the release listing, told by its code. */
-class ListingFailure extends Error {}
-
 async function hostCheck(headers: Record<string, string>): Promise<Update | null> {
   const { check } = await loadUpdater();
   return check({ headers, timeout: HOST_CHECK_TIMEOUT_MS });
@@ -79,51 +83,33 @@ async function hostCheck(headers: Record<string, string>): Promise<Update | null
 // The newest release's JSON, bounded like every request of the page: a
 // listing that never answers (a captive portal, a stalled proxy) must end
 // the check as failed rather than leave the card "checking" for good.
-// Fails with a ListingFailure whose message is one of LISTING_CODES.
-async function fetchLatestRelease(timeoutMs: number): Promise<unknown> {
-  const headers = await releaseHeaders(GITHUB_JSON);
-  const controller = new AbortController();
-  let timedOut = false;
-  const timer = setTimeout(() => {
-    timedOut = true;
-    controller.abort();
-  }, timeoutMs);
-  let response: Response;
-  try {
-    try {
-      response = await fetch(latestReleaseUrl(releaseListing()), {
-        headers,
-        signal: controller.signal,
-      });
-    } catch {
-      throw new ListingFailure(timedOut ? LISTING_CODES.timeout : LISTING_CODES.unreachable);
-    }
-    if (!response.ok) {
-      void response.body?.cancel().catch(() => undefined);
-      throw new ListingFailure(`${LISTING_CODES.statusPrefix}${response.status}`);
-    }
-    let text: string;
-    try {
-      text = await response.text();
-    } catch {
-      throw new ListingFailure(timedOut ? LISTING_CODES.timeout : LISTING_CODES.unreachable);
-    }
-    try {
-      return JSON.parse(text) as unknown;
-    } catch {
-      throw new ListingFailure(LISTING_CODES.invalidJson);
-    }
-  } finally {
-    clearTimeout(timer);
-  }
+// Fails with one of LISTING_CODES. The code host answers a renamed
+// repository with a redirect to its new address, so this request, unlike
+// the others, follows one; the engine drops the token on a redirect to
+// another origin.
+async function fetchLatestRelease(timeoutMs: number): Promise<Outcome<unknown>> {
+  const answer = await timedRequest(
+    latestReleaseUrl(releaseListing()),
+    { method: 'GET', headers: await releaseHeaders(GITHUB_JSON) },
+    { prefix: LISTING_PREFIX, timeoutMs, redirect: 'follow', skipFailureBody: true },
+  );
+  if (!answer.ok) return answer;
+  const { status, json } = answer.value;
+  if (!isSuccessStatus(status))
+    return failure(`${LISTING_CODES.statusPrefix}${status}`, undefined, status);
+  return json.kind === 'json'
+    ? success(json.value)
+    : failure(LISTING_CODES.invalidJson, undefined, status);
 }
 
 async function listedState(
   currentVersion: string,
   lastCheckedAt: string,
   timeoutMs: number,
-): Promise<UpdateState> {
-  const body = await fetchLatestRelease(timeoutMs);
+): Promise<Outcome<UpdateState>> {
+  const listed = await fetchLatestRelease(timeoutMs);
+  if (!listed.ok) return listed;
+  const body = listed.value;
   const tag =
     typeof body === 'object' &&
     body !== null &&
@@ -132,7 +118,7 @@ async function listedState(
       : null;
   const version = tag === null ? null : versionOfTag(tag);
   const available = version !== null && version !== '' && version !== currentVersion;
-  return {
+  return success({
     currentVersion,
     installState: available ? 'available' : 'unavailable',
     lastCheckedAt,
@@ -140,7 +126,7 @@ async function listedState(
     message: available
       ? `Release ${tag} disponible para instalar desde GitHub.`
       : MESSAGES.listingNoUpdate,
-  };
+  });
 }
 
 export async function checkForUpdates(
@@ -172,18 +158,16 @@ export async function checkForUpdates(
   } catch {
     // The host could not answer: ask the release listing instead.
   }
-  try {
-    const timeoutMs = limits.listingTimeoutMs ?? RELEASE_LISTING_TIMEOUT_MS;
-    return saveUpdateState(await listedState(currentVersion, lastCheckedAt, timeoutMs));
-  } catch (error) {
-    return saveUpdateState({
-      currentVersion,
-      installState: 'error',
-      lastCheckedAt,
-      latestVersion: null,
-      message: checkFailureText(error instanceof ListingFailure ? error.message : null),
-    });
-  }
+  const timeoutMs = limits.listingTimeoutMs ?? RELEASE_LISTING_TIMEOUT_MS;
+  const listed = await listedState(currentVersion, lastCheckedAt, timeoutMs);
+  if (listed.ok) return saveUpdateState(listed.value);
+  return saveUpdateState({
+    currentVersion,
+    installState: 'error',
+    lastCheckedAt,
+    latestVersion: null,
+    message: checkFailureText(listed),
+  });
 }
 
 export const installUpdate: InstallUpdate = async (state, report = () => {}) => {
@@ -238,7 +222,7 @@ export const installUpdate: InstallUpdate = async (state, report = () => {}) => 
     return saveUpdateState({
       ...installing,
       installState: 'error',
-      message: installFailureText(error),
+      message: installFailureText(toFailure(error, INSTALL_FAILED)),
     });
   }
 };

@@ -20,7 +20,10 @@ import { resolveAuthSettings } from '../../identity/auth-settings';
 import { sessionSecretClient } from '../../storage';
 import type { Transport, TransportResponse } from '../../identity/auth-http';
 import { claimOwner } from '../../identity/owner-claim';
-import type { SignInResult, SignUpResult } from '../../identity/password-auth';
+import type { OwnerClaimResult } from '../../identity/owner-claim';
+import type { SignInResult } from '../../identity/password-auth';
+import type { Outcome } from '../../outcome/outcome';
+import { failure, success } from '../../outcome/outcome';
 import { signInWithPassword } from '../../identity/password-auth';
 import type { FakeHost } from '../../testing/fake-host';
 import { installFakeHost } from '../../testing/fake-host';
@@ -54,8 +57,9 @@ function renderWelcome(services: Partial<WelcomeServices> = {}, tenant = PILOT) 
     hydrate: async () => resolveAuthSettings(),
     loadSession: vi.fn(async () => ({ data: activationFallback, status: loaded.status })),
     startSession: async () => loaded,
-    signIn: async () => signedIn,
-    signUp: async () => ({ ...signedIn, hasSession: true, requiresEmailConfirmation: false }),
+    signIn: async () => success(signedIn),
+    signUp: async () =>
+      success({ ...signedIn, hasSession: true, requiresEmailConfirmation: false }),
     claim: async () => {
       throw new Error('unexpected claim');
     },
@@ -156,10 +160,10 @@ describe('Entrar', () => {
   }
 
   it('is busy while signing in, then claims, empties the password, shows the claimed tenant and reloads', async () => {
-    const signIn = held<SignInResult>();
+    const signIn = held<Outcome<SignInResult>>();
     const signInCall = vi.fn(() => signIn.promise);
-    const claim = vi.fn(
-      async () => ({ createdTenant: false, tenantId: 'tenant-claimed' }) as never,
+    const claim = vi.fn(async () =>
+      success({ createdTenant: false, tenantId: 'tenant-claimed' } as OwnerClaimResult),
     );
     const { services } = renderWelcome({ signIn: signInCall, claim });
     await flush();
@@ -172,7 +176,7 @@ describe('Entrar', () => {
     // A second submit while busy starts nothing.
     fireEvent.submit(button('Validando').form!);
 
-    await act(() => signIn.resolve(signedIn));
+    await act(() => signIn.resolve(success(signedIn)));
     await flush();
     expect(signInCall).toHaveBeenCalledTimes(1);
     expect(signInCall).toHaveBeenCalledWith(
@@ -225,11 +229,9 @@ describe('Entrar', () => {
     const { services } = renderWelcome({
       signIn: async () => {
         sessionStorage.setItem(SESSION_KEYS.authToken, 'tok');
-        return signedIn;
+        return success(signedIn);
       },
-      claim: async () => {
-        throw new Error('tavimek_owner_claim_failed:tenant_slug_taken');
-      },
+      claim: async () => failure('tavimek_owner_claim_failed:tenant_slug_taken'),
     });
     await flush();
     fillForm();
@@ -248,7 +250,7 @@ describe('Crear owner', () => {
     const claim = vi.fn();
     const { services } = renderWelcome({
       signUp: async () =>
-        ({ ...signedIn, hasSession: false, requiresEmailConfirmation: true }) as SignUpResult,
+        success({ ...signedIn, hasSession: false, requiresEmailConfirmation: true }),
       claim,
     });
     await flush();
@@ -274,13 +276,18 @@ describe('Crear owner', () => {
   });
 });
 
+// A step that rejects (a stand-in's fault) and one that fails without a
+// code both read as the button's own fallback code.
 it.each([
-  ['Entrar', 'signIn', 'auth_failed'],
-  ['Crear owner', 'signUp', 'signup_failed'],
-] as const)('%s failing without a message shows %s', async (name, step, text) => {
+  ['Entrar', 'rejecting', 'signIn', 'auth_failed'],
+  ['Crear owner', 'rejecting', 'signUp', 'signup_failed'],
+  ['Entrar', 'without a code', 'signIn', 'auth_failed'],
+  ['Crear owner', 'without a code', 'signUp', 'signup_failed'],
+] as const)('%s failing (%s) shows its fallback', async (name, how, step, text) => {
   renderWelcome({
     [step]: async () => {
-      throw new Error('');
+      if (how === 'rejecting') throw new Error('');
+      return failure('');
     },
   });
   fireEvent.click(button(name));

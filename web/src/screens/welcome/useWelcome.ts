@@ -16,18 +16,16 @@ import { useLatestRun } from '../../components/latest-run';
 import type { AdapterStatus } from '../../status';
 import { fixedAdapterStatus } from '../../status';
 import { sessionSecretClient } from '../../storage';
-import { failureText, signedOutMessage } from '../../identity/access-messages';
+import { signedOutMessage } from '../../identity/access-messages';
+import { failureText } from '../../outcome/failure-text';
+import type { Outcome } from '../../outcome/outcome';
+import { failure, success } from '../../outcome/outcome';
 import type { ActivationResult } from '../../identity/activation-session';
 import { loadActivationSession, startActivationSession } from '../../identity/activation-session';
 import type { ActivationView } from '../../identity/activation-view';
 import { activationFallback } from '../../identity/activation-view';
 import type { AuthSettings } from '../../identity/auth-settings';
-import {
-  authSecretStore,
-  hydrateAuthSettings,
-  resolveAuthSettings,
-  signOut,
-} from '../../identity/auth-settings';
+import { hydrateAuthSettings, resolveAuthSettings, signOut } from '../../identity/auth-settings';
 import type { OwnerClaimInput, OwnerClaimResult } from '../../identity/owner-claim';
 import { claimOwner } from '../../identity/owner-claim';
 import type {
@@ -46,11 +44,14 @@ export interface WelcomeServices {
   readonly loadSession: () => Promise<ActivationResult>;
   readonly startSession: () => Promise<ActivationResult>;
   /** `signal` aborts when the user clears the session meanwhile. */
-  readonly signIn: (input: SignInInput, signal: AbortSignal) => Promise<SignInResult>;
-  readonly signUp: (input: SignUpInput, signal: AbortSignal) => Promise<SignUpResult>;
-  readonly claim: (input: OwnerClaimInput, signal: AbortSignal) => Promise<OwnerClaimResult>;
-  /** True when the keychain forgot the values too. */
-  readonly signOut: () => Promise<boolean>;
+  readonly signIn: (input: SignInInput, signal: AbortSignal) => Promise<Outcome<SignInResult>>;
+  readonly signUp: (input: SignUpInput, signal: AbortSignal) => Promise<Outcome<SignUpResult>>;
+  readonly claim: (
+    input: OwnerClaimInput,
+    signal: AbortSignal,
+  ) => Promise<Outcome<OwnerClaimResult>>;
+  /** Fails when the keychain may still hold a value. */
+  readonly signOut: () => Promise<Outcome<void>>;
 }
 
 export const WELCOME_SERVICES: WelcomeServices = Object.freeze({
@@ -63,7 +64,7 @@ export const WELCOME_SERVICES: WelcomeServices = Object.freeze({
     signUpOwner(input, undefined, undefined, signal),
   claim: (input: OwnerClaimInput, signal: AbortSignal) =>
     claimOwner(input, undefined, undefined, signal),
-  signOut: () => signOut(authSecretStore),
+  signOut: () => signOut(sessionSecretClient),
 });
 
 /** What a finished access operation leaves: its message, whether to reload, a claimed tenant. */
@@ -162,10 +163,12 @@ export function useWelcome(defaultTenantId: string, services: WelcomeServices = 
   }, []);
 
   // Runs one access operation with the busy flag held. Once "Limpiar" has
-  // aborted its signal, its outcome (success or failure) is not shown.
+  // aborted its signal, its outcome (success or failure) is not shown. A
+  // failure without a code, or a stand-in step that rejects, shows
+  // `fallback`.
   const runAccess = useCallback(
     async (
-      step: (form: WelcomeForm, signal: AbortSignal) => Promise<AccessOutcome>,
+      step: (form: WelcomeForm, signal: AbortSignal) => Promise<Outcome<AccessOutcome>>,
       fallback: string,
     ) => {
       if (busyNow.current) return;
@@ -175,17 +178,25 @@ export function useWelcome(defaultTenantId: string, services: WelcomeServices = 
       setBusy(true);
       setMessage(null);
       try {
-        const outcome = await step(latestForm.current, controller.signal);
+        let outcome: Outcome<AccessOutcome>;
+        try {
+          outcome = await step(latestForm.current, controller.signal);
+        } catch {
+          outcome = failure(fallback);
+        }
         if (!shown.current || controller.signal.aborted) return;
+        if (!outcome.ok) {
+          setMessage(failureText(outcome.code ? outcome : failure(fallback)));
+          return;
+        }
+        const done = outcome.value;
         setForm((current) => ({
           ...current,
           password: '',
-          tenantId: outcome.tenantId ?? current.tenantId,
+          tenantId: done.tenantId ?? current.tenantId,
         }));
-        setMessage(outcome.text);
-        if (outcome.reload) await loadAndShow();
-      } catch (error) {
-        if (shown.current && !controller.signal.aborted) setMessage(failureText(error, fallback));
+        setMessage(done.text);
+        if (done.reload) await loadAndShow();
       } finally {
         if (access.current === controller) access.current = null;
         busyNow.current = false;
@@ -203,7 +214,7 @@ export function useWelcome(defaultTenantId: string, services: WelcomeServices = 
     (event?: Event) => {
       event?.preventDefault();
       void runAccess(async (form, signal) => {
-        const { email } = await services.signIn(
+        const signedIn = await services.signIn(
           {
             backendUrl: form.backendUrl,
             email: form.email,
@@ -214,15 +225,18 @@ export function useWelcome(defaultTenantId: string, services: WelcomeServices = 
           },
           signal,
         );
+        if (!signedIn.ok) return signedIn;
+        const { email } = signedIn.value;
         if (!form.companyName.trim() || !form.ownerName.trim()) {
-          return { text: `${email} conectado`, reload: true };
+          return success({ text: `${email} conectado`, reload: true });
         }
-        const claim = await services.claim(claimInput(form), signal);
-        return {
-          text: `${email} conectado · tenant ${tenantWord(claim)}`,
+        const claimed = await services.claim(claimInput(form), signal);
+        if (!claimed.ok) return claimed;
+        return success({
+          text: `${email} conectado · tenant ${tenantWord(claimed.value)}`,
           reload: true,
-          tenantId: claim.tenantId,
-        };
+          tenantId: claimed.value.tenantId,
+        });
       }, 'auth_failed');
     },
     [services, runAccess],
@@ -230,15 +244,17 @@ export function useWelcome(defaultTenantId: string, services: WelcomeServices = 
 
   const signUp = useCallback(() => {
     void runAccess(async (form, signal) => {
-      const result = await services.signUp({ ...form }, signal);
-      if (!result.hasSession)
-        return { text: `${result.email} creado; confirma email`, reload: false };
-      const claim = await services.claim(claimInput(form), signal);
-      return {
-        text: `${result.email} creado · tenant ${tenantWord(claim)}`,
+      const signedUp = await services.signUp({ ...form }, signal);
+      if (!signedUp.ok) return signedUp;
+      const { email, hasSession } = signedUp.value;
+      if (!hasSession) return success({ text: `${email} creado; confirma email`, reload: false });
+      const claimed = await services.claim(claimInput(form), signal);
+      if (!claimed.ok) return claimed;
+      return success({
+        text: `${email} creado · tenant ${tenantWord(claimed.value)}`,
         reload: true,
-        tenantId: claim.tenantId,
-      };
+        tenantId: claimed.value.tenantId,
+      });
     }, 'signup_failed');
   }, [services, runAccess]);
 
@@ -251,7 +267,7 @@ export function useWelcome(defaultTenantId: string, services: WelcomeServices = 
       // what the session now holds.
       const signingOut = services.signOut();
       setAuthSettings(resolveAuthSettings());
-      keychainCleared = await signingOut;
+      keychainCleared = (await signingOut).ok;
     } catch {
       // Signing out never fails; a stand-in that does still refreshes below.
     }
