@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <span>
 
+#include "contract/bridge_commands.h"
 #include "updater/endpoint.h"
 #include "updater/minisign.h"
 #include "updater/platform_identity.h"
@@ -18,8 +19,6 @@ namespace {
 namespace fs = std::filesystem;
 
 bool successful(long status) { return status >= 200 && status <= 299; }
-
-Json event(const char* name, Json data) { return Json{{"event", name}, {"data", std::move(data)}}; }
 
 // The folder the bundle is in, where the download is kept; none when the
 // executable is not in a bundle (the installation then fails by itself).
@@ -157,14 +156,14 @@ Result<Json> Updater::check_now(const CheckOptions& options) {
     rid = next_rid_++;
     pending_[rid] = Pending{std::move(artifact), nullptr};
   }
-  return Json{
-      {"rid", rid},
-      {"currentVersion", settings_.current_version},
-      {"version", manifest->version_text},
-      {"date", manifest->pub_date ? Json(*manifest->pub_date) : Json(nullptr)},
-      {"body", manifest->notes ? Json(*manifest->notes) : Json(nullptr)},
-      {"rawJson", manifest->raw},
-  };
+  return contract::write_updater_check_answer(contract::UpdaterCheckAnswer{
+      .rid = rid,
+      .current_version = settings_.current_version,
+      .version = manifest->version_text,
+      .date = manifest->pub_date,
+      .body = manifest->notes,
+      .raw_json = manifest->raw,
+  });
 }
 
 // --- download and install ---------------------------------------------------
@@ -237,42 +236,41 @@ Result<std::unique_ptr<StagedDownload>> Updater::fetch_verified(const Pending& p
   bool started = false;
   bool oversized = false;
   const std::uint64_t limit = settings_.max_archive_bytes;
-  BodySink sink{[&](const ResponseHead& h) {
-                  head = h;
-                  if (!successful(h.status)) return false;
-                  // Refused before a byte is written when the server says so.
-                  if (h.content_length && *h.content_length > limit) {
-                    oversized = true;
-                    return false;
-                  }
-                  auto staged = StagedDownload::create(beside, bundle_name);
-                  if (!staged.ok()) {
-                    save_error = staged.error();
-                    return false;
-                  }
-                  archive = std::move(staged).value();
-                  return true;
-                },
-                [&](std::string_view chunk) {
-                  // Counted as it comes when it did not (or lied).
-                  if (chunk.size() > limit - archive->size()) {
-                    oversized = true;
-                    return false;
-                  }
-                  if (!started) {
-                    started = true;
-                    on_event(event("Started", {{"contentLength", head.content_length
-                                                                     ? Json(*head.content_length)
-                                                                     : Json(nullptr)}}));
-                  }
-                  on_event(event("Progress", {{"chunkLength", chunk.size()}}));
-                  if (auto written = archive->write(chunk); !written.ok()) {
-                    save_error = written.error();
-                    return false;
-                  }
-                  if (verifier) verifier->update(chunk);
-                  return true;
-                }};
+  BodySink sink{
+      [&](const ResponseHead& h) {
+        head = h;
+        if (!successful(h.status)) return false;
+        // Refused before a byte is written when the server says so.
+        if (h.content_length && *h.content_length > limit) {
+          oversized = true;
+          return false;
+        }
+        auto staged = StagedDownload::create(beside, bundle_name);
+        if (!staged.ok()) {
+          save_error = staged.error();
+          return false;
+        }
+        archive = std::move(staged).value();
+        return true;
+      },
+      [&](std::string_view chunk) {
+        // Counted as it comes when it did not (or lied).
+        if (chunk.size() > limit - archive->size()) {
+          oversized = true;
+          return false;
+        }
+        if (!started) {
+          started = true;
+          on_event(contract::write_download_started_event({.content_length = head.content_length}));
+        }
+        on_event(contract::write_download_progress_event({.chunk_length = chunk.size()}));
+        if (auto written = archive->write(chunk); !written.ok()) {
+          save_error = written.error();
+          return false;
+        }
+        if (verifier) verifier->update(chunk);
+        return true;
+      }};
   auto result = http_get(request, sink, &stopping_);
   if (head.status != 0 && !successful(head.status)) {
     std::string status = std::to_string(head.status);
@@ -284,7 +282,7 @@ Result<std::unique_ptr<StagedDownload>> Updater::fetch_verified(const Pending& p
   TAVIMEK_RETURN_IF_ERROR(result);
   if (!archive) return Error{"download_save_failed", std::string(kSaveFailed) + "no response body"};
   TAVIMEK_RETURN_IF_ERROR(archive->finish());
-  on_event(Json{{"event", "Finished"}});
+  on_event(contract::write_download_finished_event());
 
   // Nothing is unpacked before the signature holds.
   TAVIMEK_RETURN_IF_ERROR(key);

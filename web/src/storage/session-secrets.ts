@@ -7,6 +7,7 @@
 // are dropped here.
 import { OWN_COMMANDS, SESSION_SECRET_NAMES, type SessionSecretName } from '../bridge/contract';
 import { loadCore } from '../bridge/loader';
+import { isFailure } from '../outcome/outcome';
 import { readSessionValue, writeSessionValue } from './browser-storage';
 import { SESSION_KEYS, type SessionKey } from './keys';
 
@@ -84,7 +85,7 @@ export async function forgetSessionSecret(name: SessionSecretName): Promise<bool
     await core.invoke(DELETE, { key: name });
     return true;
   } catch (error) {
-    return error === core.BRIDGE_UNAVAILABLE;
+    return isFailure(error) && error.code === core.BRIDGE_UNAVAILABLE;
   }
 }
 

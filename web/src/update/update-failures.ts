@@ -2,14 +2,16 @@
 // page's own Spanish: the host's texts are English and written for a log,
 // so none of them is shown or stored.
 //
-// The host's updater and the bridge reject with "code: detail" (a snake_case
-// code, then ": " and an English detail) or with the code alone. Only the
-// code is read. A known code reads as its sentence followed by the code in
+// The host's updater and the bridge reject with a failure (../outcome/outcome)
+// whose code is a snake_case code of contract/bridge.json and whose detail is
+// English for the log; older callers may still hand over the text
+// "code: detail" or the code alone. Only the code is read. A known code reads as its sentence followed by the code in
 // parentheses (what support asks for); an unknown one as
 // "update_install_failed:" + the code; a failure with no code at all (an
 // Error of the page's own, a text that does not start with a code) as
 // "update_install_failed". Pure; never throws.
 import { BRIDGE_ERRORS } from '../bridge/contract';
+import { isFailure } from '../outcome/outcome';
 import { failureSentence, SERVICE_NAMES } from '../status/service-failures';
 
 export const INSTALL_FAILED = 'update_install_failed';
@@ -24,7 +26,7 @@ const BAD_MANIFEST =
 const NO_CHANNEL = 'Esta versión no tiene un canal de updates seguro configurado.';
 const RETRY = 'El updater no pudo responder; intenta de nuevo.';
 
-// Code → sentence. The updater's codes (host/src/updater), the bridge's own
+// Code → sentence. The updater's codes (contract/bridge.json), the bridge's own
 // and the page's updater module's.
 const SENTENCES: Readonly<Record<string, string>> = Object.freeze({
   // The bridge.
@@ -106,8 +108,9 @@ export const KNOWN_UPDATE_CODES: readonly string[] = Object.freeze(Object.keys(S
 
 const CODE = /^[a-z][a-z0-9_]*$/;
 
-/** The code in front of a host rejection ("code: detail" or "code"), or null. */
+/** The code of a host rejection (a failure, "code: detail" or "code"), or null. */
 export function rejectionCode(error: unknown): string | null {
+  if (isFailure(error)) return CODE.test(error.code) ? error.code : null;
   if (typeof error !== 'string') return null;
   const colon = error.indexOf(':');
   const code = (colon < 0 ? error : error.slice(0, colon)).trim();
