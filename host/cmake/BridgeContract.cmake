@@ -3,7 +3,8 @@
 # contract/bridge.json at the repository root names everything the host and
 # the page must agree on (script world, message handler, DOM events, command
 # names, session secret keys, error codes, limits). The build turns it into
-# <contract/bridge_contract.h> on the INTERFACE target tavimek_contract.
+# <contract/bridge_contract.h> on the INTERFACE target tavimek_contract,
+# and contract/commands.json into <contract/bridge_commands.h>.
 # The scripts the host injects into the page (host/src/shell/scripts/*.js)
 # are compiled into the executable byte for byte by
 # tavimek_embed_host_scripts().
@@ -19,9 +20,27 @@ add_custom_command(
   DEPENDS "${TAVIMEK_CONTRACT_JSON}" "${CMAKE_CURRENT_LIST_DIR}/contract_header.cmake"
   COMMENT "Generating the bridge contract header from contract/bridge.json"
   VERBATIM)
-add_custom_target(tavimek_contract_header DEPENDS "${TAVIMEK_CONTRACT_HEADER}")
+
+# Each command's shape (contract/commands.json): its argument reader, answer
+# and event writers, <contract/bridge_commands.h>. Node writes it, the same
+# script that writes the page's side (scripts/bridge-commands.mjs).
+find_program(TAVIMEK_NODE node REQUIRED)
+set(TAVIMEK_COMMANDS_JSON "${TAVIMEK_CONTRACT_DIR}/commands.json")
+set(TAVIMEK_COMMANDS_SCRIPT "${TAVIMEK_CONTRACT_DIR}/../scripts/bridge-commands.mjs")
+set(TAVIMEK_COMMANDS_HEADER "${TAVIMEK_CONTRACT_GENERATED}/contract/bridge_commands.h")
+add_custom_command(
+  OUTPUT "${TAVIMEK_COMMANDS_HEADER}"
+  COMMAND "${CMAKE_COMMAND}" -E make_directory "${TAVIMEK_CONTRACT_GENERATED}/contract"
+  COMMAND "${TAVIMEK_NODE}" "${TAVIMEK_COMMANDS_SCRIPT}" cpp "${TAVIMEK_COMMANDS_HEADER}"
+  DEPENDS "${TAVIMEK_CONTRACT_JSON}" "${TAVIMEK_COMMANDS_JSON}" "${TAVIMEK_COMMANDS_SCRIPT}"
+  COMMENT "Generating the command readers from contract/commands.json"
+  VERBATIM)
+
+add_custom_target(tavimek_contract_header DEPENDS "${TAVIMEK_CONTRACT_HEADER}"
+                                                  "${TAVIMEK_COMMANDS_HEADER}")
 add_library(tavimek_contract INTERFACE)
 target_include_directories(tavimek_contract INTERFACE "${TAVIMEK_CONTRACT_GENERATED}")
+target_link_libraries(tavimek_contract INTERFACE nlohmann_json::nlohmann_json)
 add_dependencies(tavimek_contract tavimek_contract_header)
 
 set(TAVIMEK_EMBED_SCRIPTS "${CMAKE_CURRENT_LIST_DIR}/embed_scripts.cmake")

@@ -10,7 +10,7 @@ if(NOT TAVIMEK_ESBUILD)
   message(FATAL_ERROR "esbuild not found in web/node_modules: install the page's packages first "
                       "(make test does)")
 endif()
-file(GLOB _bridge_sources CONFIGURE_DEPENDS "${_web_dir}/src/bridge/*.ts")
+file(GLOB _bridge_sources CONFIGURE_DEPENDS "${_web_dir}/src/bridge/*.ts" "${_web_dir}/src/outcome/*.ts")
 
 # tavimek_test_pages(<table name> <page folder> <generated source variable>)
 function(tavimek_test_pages name pages out_var)

@@ -42,8 +42,8 @@ struct AppDispatcher {
          }}));
     dispatcher.add_service(process_service(lifecycle));
     dispatcher.add_service(updater_service(updater::UpdaterSettings{}));
-    dispatcher.set_handler(
-        [this](const CommandCall& call) { return handle_own_command(call, store); });
+    dispatcher.set_async_handler(answer_at_once(
+        [this](const CommandCall& call) { return handle_own_command(call, store); }));
     dispatcher.set_permissions(PermissionTable(main_window_grants()));
   }
 

@@ -80,10 +80,12 @@ TEST(BridgeProtocolTest, RefusesOversizedMessagesBeforeParsing) {
 TEST(BridgeProtocolTest, EncodesValuesAndErrors) {
   EXPECT_EQ(encode_reply(Json("v")), R"({"ok":true,"value":"v"})");
   EXPECT_EQ(encode_reply(Json(nullptr)), R"({"ok":true,"value":null})");
+  // A failure carries its code apart from its detail: the page branches on
+  // the code and never on a sentence.
   EXPECT_EQ(encode_reply(Error{"session_secret_key_not_allowed", ""}),
-            R"({"error":"session_secret_key_not_allowed","ok":false})");
-  EXPECT_EQ(encode_reply(Error{"unknown_command", "nope"}),
-            R"({"error":"unknown_command: nope","ok":false})");
+            R"({"error":{"code":"session_secret_key_not_allowed"},"ok":false})");
+  EXPECT_EQ(encode_reply(Error{"unknown_command", "nope: \"x\""}),
+            R"({"error":{"code":"unknown_command","detail":"nope: \"x\""},"ok":false})");
   // Bytes that are not UTF-8 are replaced rather than aborting the reply.
   EXPECT_EQ(encode_reply(Json(std::string("a\xff"))), "{\"ok\":true,\"value\":\"a\xEF\xBF\xBD\"}");
 }

@@ -97,21 +97,21 @@ TEST(DispatcherAsyncTest, GrantsApplyToLongRunningCommands) {
   EXPECT_TRUE(fixture.kept.empty());
 }
 
-// The application's own handler when it answers later: it takes the names
-// it knows and leaves the others to the synchronous handler and then to
-// "unknown_command".
+// The application's own handler: it takes the names it knows, answering
+// now or later, and leaves the others to "unknown_command".
 TEST(DispatcherAsyncTest, AsyncOwnHandlerTakesItsNamesAndPassesTheRest) {
   Dispatcher dispatcher;
   std::vector<Reply> kept;
+  const AsyncCommandHandler at_once =
+      answer_at_once([](const CommandCall& call) -> std::optional<CommandResult> {
+        if (call.name != "sync_own") return std::nullopt;
+        return Json("sync");
+      });
   dispatcher.set_async_handler([&](const CommandCall& call, const Reply& reply) {
     if (call.name == "boom") throw std::runtime_error("broken");
-    if (call.name != "slow_own") return false;
+    if (call.name != "slow_own") return at_once(call, reply);
     kept.push_back(reply);
     return true;
-  });
-  dispatcher.set_handler([](const CommandCall& call) -> std::optional<CommandResult> {
-    if (call.name != "sync_own") return std::nullopt;
-    return Json("sync");
   });
   std::vector<CommandResult> answers;
   const auto call = [&](const char* name) {

@@ -130,10 +130,16 @@ TEST_F(ShellProbeTest, OwnCommandsStoreSessionValuesInTheKeyring) {
 
 TEST_F(ShellProbeTest, MessagesWithoutTheKeyOrTooLargeAreRefused) {
   const Json& isolated = report()["isolated"];
-  EXPECT_EQ(isolated["unkeyed"], failed("bridge_key_mismatch"));
-  EXPECT_EQ(isolated["wrongKey"], failed("bridge_key_mismatch"));
-  EXPECT_EQ(isolated["notText"], failed("malformed_message: not a string"));
-  EXPECT_EQ(isolated["oversized"]["error"].get<std::string>().rfind("message_too_large", 0), 0u);
+  // The host's own replies, as the relay receives them: the code apart from the detail.
+  const auto refused = [](std::string code, std::string detail = {}) {
+    Json error{{"code", std::move(code)}};
+    if (!detail.empty()) error["detail"] = std::move(detail);
+    return Json{{"ok", false}, {"error", std::move(error)}};
+  };
+  EXPECT_EQ(isolated["unkeyed"], refused("bridge_key_mismatch"));
+  EXPECT_EQ(isolated["wrongKey"], refused("bridge_key_mismatch"));
+  EXPECT_EQ(isolated["notText"], refused("malformed_message", "not a string"));
+  EXPECT_EQ(isolated["oversized"]["error"]["code"], "message_too_large");
   EXPECT_EQ(report()["oversizedFromPage"]["error"].get<std::string>().rfind("message_too_large", 0),
             0u);
 }

@@ -272,7 +272,7 @@ TEST_F(TrustBoundaryTest, DropsNeverNavigate) {
 TEST_F(TrustBoundaryTest, AMessageWithTheKeyOfAReplacedDocumentDoesNotRun) {
   const Json& stale = navigation()["staleKey"];
   EXPECT_TRUE(stale["keysDiffer"].get<bool>());
-  EXPECT_EQ(stale["oldKey"], Json({{"ok", false}, {"error", "bridge_key_mismatch"}}));
+  EXPECT_EQ(stale["oldKey"], Json({{"ok", false}, {"error", {{"code", "bridge_key_mismatch"}}}}));
   EXPECT_EQ(stale["currentKey"], Json({{"ok", true}, {"value", {{"from", "isolated"}}}}));
 }
 

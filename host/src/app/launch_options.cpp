@@ -3,6 +3,8 @@
 #include <string_view>
 #include <system_error>
 
+#include "app/app_errors.h"
+
 namespace tavimek {
 namespace {
 
@@ -26,7 +28,7 @@ Result<std::filesystem::path> existing_file(std::string_view value) {
   const std::filesystem::path path(value);
   std::error_code ec;
   if (!path.is_absolute() || !std::filesystem::is_regular_file(path, ec)) {
-    return Error{"invalid_ca_file", std::string(value)};
+    return Error{std::string(app_errors::kInvalidCaFile), std::string(value)};
   }
   return path;
 }
@@ -42,7 +44,7 @@ Result<LaunchOptions> parse_launch_options(std::span<const char* const> argument
     const std::string_view argument(raw);
     if (!argument.starts_with(kFlag)) continue;
     if (!automation_built) {
-      return Error{"automation_unavailable",
+      return Error{std::string(app_errors::kAutomationUnavailable),
                    "this executable takes no automation options (the automation build does)"};
     }
     if (argument == kFlag) {
@@ -57,21 +59,22 @@ Result<LaunchOptions> parse_launch_options(std::span<const char* const> argument
     } else if (argument.starts_with(kEndpoint)) {
       const std::string_view endpoint = argument.substr(kEndpoint.size());
       if (!starts_with_https(endpoint)) {
-        return Error{"invalid_updater_endpoint", std::string(endpoint)};
+        return Error{std::string(app_errors::kInvalidUpdaterEndpoint), std::string(endpoint)};
       }
       options.updater_endpoint = std::string(endpoint);
     } else if (argument.starts_with(kInstallBundle)) {
       const std::filesystem::path bundle(argument.substr(kInstallBundle.size()));
       if (!bundle.is_absolute() || !bundle.has_relative_path()) {
-        return Error{"invalid_install_bundle", bundle.string()};
+        return Error{std::string(app_errors::kInvalidInstallBundle), bundle.string()};
       }
       options.install_bundle = bundle.lexically_normal();
     } else {
-      return Error{"unknown_option", std::string(argument)};
+      return Error{std::string(app_errors::kUnknownOption), std::string(argument)};
     }
   }
   if (any_option && !options.automation) {
-    return Error{"automation_required", "automation options need --automation"};
+    return Error{std::string(app_errors::kAutomationRequired),
+                 "automation options need --automation"};
   }
   return options;
 }

@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "app/session_keychain.h"
-#include "contract/bridge_contract.h"
+#include "contract/bridge_commands.h"
 
 namespace tavimek {
 namespace {
@@ -26,21 +26,26 @@ bool is_own_command(std::string_view name) {
 std::optional<shell::CommandResult> handle_own_command(const shell::CommandCall& call,
                                                        const keychain::SecretStore& store) {
   if (!is_own_command(call.name)) return std::nullopt;
-  const bool is_get = call.name == own::kGetSessionSecret;
-  const bool is_delete = call.name == own::kDeleteSessionSecret;
-
-  TAVIMEK_ASSIGN_OR_RETURN(const std::string key, shell::string_argument(call, "key"));
-  if (is_get) {
-    TAVIMEK_ASSIGN_OR_RETURN(const std::optional<std::string> value, store.read(key));
-    return value ? shell::Json(*value) : shell::Json(nullptr);
+  // An argument fault names the command, as the bridge's own do.
+  const auto named = [&](const Error& error) {
+    return Error{error.code, call.name + ": " + error.detail};
+  };
+  if (call.name == own::kGetSessionSecret) {
+    auto args = contract::read_get_session_secret_args(call.args);
+    if (!args.ok()) return named(args.error());
+    TAVIMEK_ASSIGN_OR_RETURN(const std::optional<std::string> value, store.read(args.value().key));
+    return contract::write_get_session_secret_answer(value);
   }
-  if (is_delete) {
-    TAVIMEK_RETURN_IF_ERROR(store.remove(key));
-  } else {
-    TAVIMEK_ASSIGN_OR_RETURN(const std::string value, shell::string_argument(call, "value"));
-    TAVIMEK_RETURN_IF_ERROR(store.write(key, value));
+  if (call.name == own::kDeleteSessionSecret) {
+    auto args = contract::read_delete_session_secret_args(call.args);
+    if (!args.ok()) return named(args.error());
+    TAVIMEK_RETURN_IF_ERROR(store.remove(args.value().key));
+    return contract::write_delete_session_secret_answer();
   }
-  return shell::Json(nullptr);
+  auto args = contract::read_set_session_secret_args(call.args);
+  if (!args.ok()) return named(args.error());
+  TAVIMEK_RETURN_IF_ERROR(store.write(args.value().key, args.value().value));
+  return contract::write_set_session_secret_answer();
 }
 
 shell::AsyncCommandHandler own_command_handler() {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/app_config.h"
+#include "app/app_errors.h"
 #include "platform/process.h"
 #include "updater/bundle_install.h"
 
@@ -37,7 +38,7 @@ Result<void> check_install_bundle(const LaunchOptions& options,
   const std::filesystem::path target = resolved(options.install_bundle);
   const std::filesystem::path own = resolved(installation_of(resolved(running)));
   if (within(target, own) || within(own, target)) {
-    return Error{"install_bundle_in_use",
+    return Error{std::string(app_errors::kInstallBundleInUse),
                  options.install_bundle.string() + " holds or is inside the running program's " +
                      own.string()};
   }

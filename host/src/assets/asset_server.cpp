@@ -6,6 +6,7 @@
 
 #include <array>
 
+#include "assets/asset_errors.h"
 #include "assets/content_type.h"
 #include "assets/request_path.h"
 #include "platform/runtime.h"
@@ -46,7 +47,7 @@ Result<std::string> decompress_entry(const AssetEntry& entry) {
   const auto status = BrotliDecoderDecompress(entry.brotli.size(), entry.brotli.data(), &decoded,
                                               reinterpret_cast<uint8_t*>(body.data()));
   if (status != BROTLI_DECODER_RESULT_SUCCESS || decoded != entry.size) {
-    return Error{"asset_corrupt", std::string(entry.key)};
+    return Error{std::string(asset_errors::kAssetCorrupt), std::string(entry.key)};
   }
   return body;
 }
@@ -56,8 +57,10 @@ void tune_allocator_for_serving() { platform::keep_freed_memory(4 << 20); }
 AssetResponse serve_asset(const AssetTable& table, std::string_view url) {
   const AssetEntry* entry = lookup_with_fallbacks(table, url);
   if (entry == nullptr) {
-    return {500, std::string(error_content_type()),
-            "asset_not_found: index.html is missing from the asset table", {}};
+    return {500,
+            std::string(error_content_type()),
+            "asset_not_found: index.html is missing from the asset table",
+            {}};
   }
   Result<std::string> body = decompress_entry(*entry);
   if (!body.ok()) return {500, std::string(error_content_type()), body.error().message(), {}};

@@ -25,11 +25,6 @@ AppBuilder& AppBuilder::set_relaunch_target(RelaunchTarget target) {
   return *this;
 }
 
-AppBuilder& AppBuilder::set_command_handler(CommandHandler handler) {
-  dispatcher_.set_handler(std::move(handler));
-  return *this;
-}
-
 AppBuilder& AppBuilder::set_async_command_handler(AsyncCommandHandler handler) {
   dispatcher_.set_async_handler(std::move(handler));
   return *this;

@@ -37,7 +37,6 @@ class AppBuilder {
   // from (unset: that same program).
   using RelaunchTarget = std::function<std::filesystem::path(const std::filesystem::path&)>;
   AppBuilder& set_relaunch_target(RelaunchTarget target);
-  AppBuilder& set_command_handler(CommandHandler handler);
   AppBuilder& set_async_command_handler(AsyncCommandHandler handler);
   [[nodiscard]] Lifecycle& lifecycle() { return lifecycle_; }
   // What the page's calls are routed through, as registered so far.

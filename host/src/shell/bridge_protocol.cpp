@@ -59,6 +59,8 @@ std::string relay_script(std::string_view window_label) {
         {"channel", events::kChannel},
         {"hello", events::kHello},
         {"metadata", events::kMetadata}}},
+      // What the relay answers when the host's reply never comes back.
+      {"commandFailed", contract::errors::kCommandFailed},
   };
   return scripts::with_config(scripts::relay(), config);
 }
@@ -104,8 +106,15 @@ Result<CommandCall> parse_bridge_message(std::string_view text, std::string_view
 }
 
 std::string encode_reply(const CommandResult& result) {
-  Json reply = result.ok() ? Json{{"ok", true}, {"value", result.value()}}
-                           : Json{{"ok", false}, {"error", result.error().message()}};
+  if (result.ok()) {
+    // Invalid UTF-8 in a value must not abort the reply.
+    return Json{{"ok", true}, {"value", result.value()}}.dump(-1, ' ', false,
+                                                              Json::error_handler_t::replace);
+  }
+  // The code for the page to branch on, the detail (when there is one) for its log.
+  Json error{{"code", result.error().code}};
+  if (!result.error().detail.empty()) error["detail"] = result.error().detail;
+  const Json reply{{"ok", false}, {"error", std::move(error)}};
   // Invalid UTF-8 in a value must not abort the reply.
   return reply.dump(-1, ' ', false, Json::error_handler_t::replace);
 }

@@ -15,7 +15,8 @@
 //
 //   page -> relay   request event, detail: {"id": N, "cmd": "...", "args": {...}}
 //   relay -> host   {"key": "<document key>", "cmd": "...", "args": {...}}
-//   host -> relay   {"ok": true, "value": ...} | {"ok": false, "error": "code"}
+//   host -> relay   {"ok": true, "value": ...} |
+//                   {"ok": false, "error": {"code": "...", "detail": "..."}}
 //   relay -> page   response event, detail: {"id": N, "ok": ..., ...}
 //
 // The host also sends messages to channels the page opened (host -> relay
@@ -72,8 +73,9 @@ inline constexpr size_t kMaxBridgeMessageBytes = contract::limits::kMaxMessageBy
                                                        std::string_view expected_key,
                                                        std::string_view window_label);
 
-// The reply text for a command result; an error travels as its message
-// ("code" or "code: detail").
+// The reply text for a command result; an error travels as its code and,
+// when it has one, its detail (never folded into one string: the page
+// branches on the code).
 [[nodiscard]] std::string encode_reply(const CommandResult& result);
 
 }  // namespace tavimek::shell

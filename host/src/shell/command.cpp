@@ -34,6 +34,16 @@ Result<ChannelId> channel_argument(const CommandCall& call, const char* name) {
   return invalid();
 }
 
+AsyncCommandHandler answer_at_once(
+    std::function<std::optional<CommandResult>(const CommandCall&)> answer) {
+  return [answer = std::move(answer)](const CommandCall& call, const Reply& reply) {
+    std::optional<CommandResult> result = answer(call);
+    if (!result) return false;
+    reply(std::move(*result));
+    return true;
+  };
+}
+
 void send_to_channel(const CommandCall& call, ChannelId channel, const Json& message) {
   if (call.channels) call.channels(channel, message);
 }

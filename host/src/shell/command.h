@@ -73,9 +73,11 @@ using AsyncCommandHandler = std::function<bool(const CommandCall&, const Reply&)
 // so it copies what it needs.
 using AsyncCommandFn = std::function<void(const CommandCall&, Reply)>;
 
-// The application's own handler: answers the commands it knows and returns
-// nullopt for every other name, which the shell then reports as unknown.
-using CommandHandler = std::function<std::optional<CommandResult>(const CommandCall&)>;
+// The application's own handler for commands that answer at once, made into
+// the one own handler: `answer` answers the names it knows and returns
+// nullopt for every other, which the shell then reports as unknown.
+[[nodiscard]] AsyncCommandHandler answer_at_once(
+    std::function<std::optional<CommandResult>(const CommandCall&)> answer);
 
 // Reads a string argument; fails with "invalid_arguments" when it is
 // missing or not a string. Never throws.

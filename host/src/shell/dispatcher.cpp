@@ -156,16 +156,7 @@ void Dispatcher::dispatch(const CommandCall& call, Reply reply) const {
     }
     if (taken) return;
     pending->settle();
-    reply = [once](CommandResult result) { once->answer(std::move(result)); };
-  }
-  if (handler_) {
-    std::optional<CommandResult> result;
-    try {
-      result = handler_(call);
-    } catch (...) {
-      return answer(bridge_error(contract::errors::kCommandFailed, call.name));
-    }
-    if (result) return answer(std::move(*result));
+    return once->answer(bridge_error(contract::errors::kUnknownCommand, call.name));
   }
   answer(bridge_error(contract::errors::kUnknownCommand, call.name));
 }

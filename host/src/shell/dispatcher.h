@@ -30,8 +30,7 @@ namespace tavimek::shell {
 class Dispatcher {
  public:
   void add_service(Service service);
-  void set_handler(CommandHandler handler) { handler_ = std::move(handler); }
-  // Asked before the synchronous handler.
+  // The application's own commands (see answer_at_once for one that answers at once).
   void set_async_handler(AsyncCommandHandler handler) { async_handler_ = std::move(handler); }
   void set_permissions(PermissionTable permissions) { permissions_ = std::move(permissions); }
 
@@ -52,7 +51,6 @@ class Dispatcher {
 
  private:
   std::vector<Service> services_;
-  CommandHandler handler_;
   AsyncCommandHandler async_handler_;
   PermissionTable permissions_;
 

@@ -18,6 +18,7 @@
 #include "shell/main_thread.h"
 #include "shell/navigation_guard.h"
 #include "shell/rendering.h"
+#include "shell/shell_errors.h"
 
 namespace tavimek::shell {
 namespace {
@@ -129,9 +130,8 @@ void on_activate(GtkApplication* app, gpointer user_data) {
   gtk_window_set_decorated(GTK_WINDOW(window), w.decorated);
   g_signal_connect(window, "realize", G_CALLBACK(set_window_icon), const_cast<WindowConfig*>(&w));
 
-  WebKitWebView* view =
-      create_web_view(config, state->rendering, *state->dispatcher, *state->open_link,
-                      state->automation);
+  WebKitWebView* view = create_web_view(config, state->rendering, *state->dispatcher,
+                                        *state->open_link, state->automation);
   // The minimum applies to the content, so decorations never eat into it.
   gtk_widget_set_size_request(GTK_WIDGET(view), w.min_width, w.min_height);
   gtk_window_set_child(GTK_WINDOW(window), GTK_WIDGET(view));
@@ -243,7 +243,8 @@ bool name_has_owner(GDBusConnection* bus, const std::string& id) {
 }
 
 Error not_answering() {
-  return Error{"instance_not_answering", "the running instance did not answer"};
+  return Error{std::string(shell_errors::kInstanceNotAnswering),
+               "the running instance did not answer"};
 }
 
 enum class Handover { kActivated, kOwnerGone };
@@ -267,10 +268,11 @@ Result<GtkApplication*> start_instance(const ShellConfig& config) {
   const std::string& id = config.application_id;
   if (config.automation.enabled) {
     g_autoptr(GtkApplication) app = gtk_application_new(id.c_str(), G_APPLICATION_NON_UNIQUE);
-    if (app == nullptr) return Error{"application_failed", "invalid application id"};
+    if (app == nullptr)
+      return Error{std::string(shell_errors::kApplicationFailed), "invalid application id"};
     g_autoptr(GError) error = nullptr;
     if (!g_application_register(G_APPLICATION(app), nullptr, &error)) {
-      return Error{"application_failed", error->message};
+      return Error{std::string(shell_errors::kApplicationFailed), error->message};
     }
     return g_steal_pointer(&app);
   }
@@ -284,7 +286,8 @@ Result<GtkApplication*> start_instance(const ShellConfig& config) {
       continue;
     }
     g_autoptr(GtkApplication) app = gtk_application_new(id.c_str(), G_APPLICATION_DEFAULT_FLAGS);
-    if (app == nullptr) return Error{"application_failed", "invalid application id"};
+    if (app == nullptr)
+      return Error{std::string(shell_errors::kApplicationFailed), "invalid application id"};
     g_autoptr(GError) error = nullptr;
     if (!g_application_register(G_APPLICATION(app), nullptr, &error)) {
       // Another start took the name first and then hung, or went away.
@@ -297,7 +300,8 @@ Result<GtkApplication*> start_instance(const ShellConfig& config) {
     TAVIMEK_ASSIGN_OR_RETURN(const Handover handover, ask_running_instance(bus, id));
     if (handover == Handover::kActivated) return static_cast<GtkApplication*>(nullptr);
   }
-  return Error{"application_failed", "the running instance kept going away"};
+  return Error{std::string(shell_errors::kApplicationFailed),
+               "the running instance kept going away"};
 }
 
 // GApplication asks the bus to release the name when its loop ends, but
@@ -317,8 +321,10 @@ Result<int> run_window_shell(const ShellConfig& config, const Dispatcher& dispat
                              const LinkOpener& open_link, Lifecycle& lifecycle) {
   g_set_prgname(config.program_name.c_str());
   g_set_application_name(config.product_name.c_str());
-  if (config.assets == nullptr) return Error{"no_assets", "the asset table is missing"};
-  if (!gtk_init_check()) return Error{"display_unavailable", "cannot open the display"};
+  if (config.assets == nullptr)
+    return Error{std::string(shell_errors::kNoAssets), "the asset table is missing"};
+  if (!gtk_init_check())
+    return Error{std::string(shell_errors::kDisplayUnavailable), "cannot open the display"};
   assets::tune_allocator_for_serving();
 
   TAVIMEK_ASSIGN_OR_RETURN(GtkApplication* const started, start_instance(config));
@@ -353,7 +359,9 @@ Result<int> run_window_shell(const ShellConfig& config, const Dispatcher& dispat
   // threads still post are dropped, never run on those threads.
   main_loop_ended();
   if (!config.automation.enabled) release_bus_name(bus, config.application_id);
-  if (status != 0) return Error{"event_loop_failed", "exit status " + std::to_string(status)};
+  if (status != 0)
+    return Error{std::string(shell_errors::kEventLoopFailed),
+                 "exit status " + std::to_string(status)};
   return lifecycle.exit_code();
 }
 

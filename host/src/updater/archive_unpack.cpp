@@ -14,6 +14,8 @@
 #include <system_error>
 #include <vector>
 
+#include "contract/bridge_contract.h"
+
 namespace tavimek::updater {
 namespace {
 
@@ -47,8 +49,9 @@ constexpr size_t kReadBlock = 64 * 1024;
 
 Error unreadable(archive* a) {
   const char* reason = archive_error_string(a);
-  return Error{"archive_unreadable", std::string("the update archive could not be read: ") +
-                                         (reason != nullptr ? reason : "unknown error")};
+  return Error{std::string(contract::updater_errors::kArchiveUnreadable),
+               std::string("the update archive could not be read: ") +
+                   (reason != nullptr ? reason : "unknown error")};
 }
 
 Error unwritable(archive* a) {
@@ -60,11 +63,12 @@ Error unwritable(archive* a) {
     const std::string system = std::generic_category().message(number);
     if (reason.find(system) == std::string::npos) reason += ": " + system;
   }
-  return Error{"archive_unpack_failed", "the update archive could not be unpacked: " + reason};
+  return Error{std::string(contract::updater_errors::kArchiveUnpackFailed),
+               "the update archive could not be unpacked: " + reason};
 }
 
 Error not_a_gzip_tar() {
-  return Error{"archive_not_gzip_tar",
+  return Error{std::string(contract::updater_errors::kArchiveNotGzipTar),
                "the update archive could not be read: it is not a gzip-compressed tar"};
 }
 
@@ -72,7 +76,7 @@ Error not_a_gzip_tar() {
 constexpr std::string_view kGzipMagic = "\x1f\x8b";
 
 Error unsafe(std::string_view path) {
-  return Error{"archive_unsafe_entry",
+  return Error{std::string(contract::updater_errors::kArchiveUnsafeEntry),
                "the update archive holds an unsafe entry: " + std::string(path)};
 }
 
@@ -128,7 +132,7 @@ Result<void> check_links(const fs::path& root) {
     if (!link_stays_inside(root, link)) return unsafe(link.string());
   }
   if (ec) {
-    return Error{"archive_unpack_failed",
+    return Error{std::string(contract::updater_errors::kArchiveUnpackFailed),
                  "the unpacked update could not be checked: " + ec.message()};
   }
   return {};
@@ -179,7 +183,7 @@ bool link_stays_inside(const fs::path& root, const fs::path& link) {
 namespace {
 
 Error unreadable_file(int number) {
-  return Error{"archive_unreadable",
+  return Error{std::string(contract::updater_errors::kArchiveUnreadable),
                "the update archive could not be read: " + std::generic_category().message(number)};
 }
 
@@ -263,7 +267,8 @@ Result<void> unpack_from(Source& source, const fs::path& destination) {
   std::unique_ptr<archive, ReadCleanup> reader(archive_read_new());
   std::unique_ptr<archive, WriteCleanup> writer(archive_write_disk_new());
   if (!reader || !writer) {
-    return Error{"archive_unreadable", "the update archive could not be read: out of memory"};
+    return Error{std::string(contract::updater_errors::kArchiveUnreadable),
+                 "the update archive could not be read: out of memory"};
   }
   // The caller's own error, when its reading is what failed.
   const auto unreadable_source = [&](archive* a) {
@@ -346,7 +351,9 @@ Result<void> unpack_from(Source& source, const fs::path& destination) {
   }
   // An archive with nothing in it would replace the application by an
   // empty folder.
-  if (unpacked == 0) return Error{"archive_empty", "the update archive holds no files"};
+  if (unpacked == 0)
+    return Error{std::string(contract::updater_errors::kArchiveEmpty),
+                 "the update archive holds no files"};
   // Closing applies the permissions and times of directories, which
   // libarchive defers until their contents are written.
   if (archive_write_close(writer.get()) != ARCHIVE_OK) return unwritable(writer.get());

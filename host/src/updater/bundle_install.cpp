@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "contract/bridge_contract.h"
 #include "updater/archive_unpack.h"
 #include "updater/elevation.h"
 
@@ -29,7 +30,7 @@ Result<fs::path> make_temp_dir(const fs::path& folder, const std::string& prefix
   std::string pattern = (folder / (prefix + "XXXXXX")).string();
   if (::mkdtemp(pattern.data()) == nullptr) {
     ec = std::error_code(errno, std::generic_category());
-    return Error{"install_folder_failed", ec.message()};
+    return Error{std::string(contract::updater_errors::kInstallFolderFailed), ec.message()};
   }
   ec.clear();
   return fs::path(pattern);
@@ -117,7 +118,7 @@ Result<fs::path> find_bundle(const fs::path& executable) {
     }
     if (p == p.parent_path()) break;
   }
-  return Error{"bundle_not_found", kBundleNotFound};
+  return Error{std::string(contract::updater_errors::kBundleNotFound), kBundleNotFound};
 }
 
 namespace {
@@ -165,13 +166,17 @@ Result<void> install_unpacked(const Unpack& unpack, const fs::path& bundle,
     if (ec) {
       std::error_code ignored;
       fs::remove(old_folder, ignored);
-      if (!lacks_permission(ec)) return Error{"install_move_failed", ec.message()};
+      if (!lacks_permission(ec))
+        return Error{std::string(contract::updater_errors::kInstallMoveFailed), ec.message()};
       needs_admin = true;
     }
   }
   if (needs_admin) {
     g_debug("app installation needs admin privileges");
-    if (!elevate(bundle, new_bundle)) return Error{"install_move_refused", kMoveRefused};
+    if (const Result<void> elevated = elevate(bundle, new_bundle); !elevated.ok()) {
+      return Error{std::string(contract::updater_errors::kInstallMoveRefused),
+                   std::string(kMoveRefused) + ": " + elevated.error().detail};
+    }
     touch(bundle);
     return {};
   }
@@ -184,12 +189,12 @@ Result<void> install_unpacked(const Unpack& unpack, const fs::path& bundle,
     const std::error_code restore = rename(moved_aside, bundle);
     if (restore) {
       // The old bundle stays where it is rather than being lost.
-      return Error{"install_restore_failed",
+      return Error{std::string(contract::updater_errors::kInstallRestoreFailed),
                    ec.message() + "; the previous application is kept at " + moved_aside.string()};
     }
     std::error_code ignored;
     fs::remove(old_folder, ignored);
-    return Error{"install_move_failed", ec.message()};
+    return Error{std::string(contract::updater_errors::kInstallMoveFailed), ec.message()};
   }
   remove_new.keep();
 

@@ -59,8 +59,10 @@ struct InstallSeams {
   // Renames `from` to `to`; the default is std::filesystem::rename.
   std::function<std::error_code(const std::filesystem::path& from, const std::filesystem::path& to)>
       rename;
-  // Replaces `bundle` by `new_bundle` as the administrator; true on success.
-  std::function<bool(const std::filesystem::path& bundle, const std::filesystem::path& new_bundle)>
+  // Replaces `bundle` by `new_bundle` as the administrator; fails with the
+  // reason (see run_elevated_replace).
+  std::function<Result<void>(const std::filesystem::path& bundle,
+                             const std::filesystem::path& new_bundle)>
       elevate;
 };
 

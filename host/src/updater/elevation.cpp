@@ -2,6 +2,7 @@
 
 #include <sys/wait.h>
 
+#include "contract/bridge_contract.h"
 #include "platform/os.h"
 #include "platform/spawn.h"
 
@@ -74,15 +75,25 @@ std::vector<std::string> elevation_argv(ElevationTool tool, const std::filesyste
   return {};
 }
 
-bool run_elevated_replace(const std::filesystem::path& bundle,
-                          const std::filesystem::path& new_bundle) {
+Result<void> run_elevated_replace(const std::filesystem::path& bundle,
+                                  const std::filesystem::path& new_bundle) {
+  const auto refused = [](std::string reason) {
+    return Error{std::string(contract::updater_errors::kInstallMoveRefused), std::move(reason)};
+  };
   const std::vector<std::string> argv = elevation_argv(native_elevation_tool(), bundle, new_bundle);
-  if (argv.empty()) return false;
+  if (argv.empty()) return refused("no tool asks for an administrator here");
   const Result<platform::ProgramRun> run =
       platform::spawn(argv.front(), {argv.begin() + 1, argv.end()},
                       {.input = std::nullopt, .capture_output = false, .wait = true});
-  if (!run.ok()) return false;
-  return WIFEXITED(run.value().wait_status) && WEXITSTATUS(run.value().wait_status) == 0;
+  if (!run.ok()) return refused(run.error().message());
+  const int status = run.value().wait_status;
+  if (!WIFEXITED(status))
+    return refused(argv.front() + " ended by signal " + std::to_string(WTERMSIG(status)));
+  // pkexec answers 126 when the user dismissed the prompt, 127 when it was not authorized.
+  if (WEXITSTATUS(status) != 0) {
+    return refused(argv.front() + " exited with status " + std::to_string(WEXITSTATUS(status)));
+  }
+  return {};
 }
 
 }  // namespace tavimek::updater

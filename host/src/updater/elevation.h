@@ -13,8 +13,10 @@
 // administrator: pkexec with /bin/sh on Linux (polkit asks for the
 // credentials), osascript with "do shell script ... with administrator
 // privileges" on macOS (the system's authorization dialog).
-// run_elevated_replace runs it and waits; it is true only when the command
-// succeeded (false when the user cancelled or the tool could not run).
+// run_elevated_replace runs it and waits; it succeeds only when the command
+// succeeded, and otherwise fails with install_move_refused and the reason
+// (the user cancelled, the tool could not run, the move failed) in its
+// detail for the log.
 // Thread-safe; never throws.
 #pragma once
 
@@ -22,6 +24,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "common/result.h"
 
 namespace tavimek::updater {
 
@@ -43,7 +47,7 @@ enum class ElevationTool { kPkexec, kAppleScript };
                                                       const std::filesystem::path& bundle,
                                                       const std::filesystem::path& new_bundle);
 
-[[nodiscard]] bool run_elevated_replace(const std::filesystem::path& bundle,
-                                        const std::filesystem::path& new_bundle);
+[[nodiscard]] Result<void> run_elevated_replace(const std::filesystem::path& bundle,
+                                                const std::filesystem::path& new_bundle);
 
 }  // namespace tavimek::updater

@@ -7,6 +7,8 @@
 #include <memory>
 #include <mutex>
 
+#include "contract/bridge_contract.h"
+
 namespace tavimek::updater {
 namespace {
 
@@ -131,7 +133,8 @@ int on_progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
 }
 
 Error stalled_error(std::chrono::milliseconds limit) {
-  return Error{"download_stalled", "no data received for " + std::to_string(limit.count()) + " ms"};
+  return Error{std::string(contract::updater_errors::kDownloadStalled),
+               "no data received for " + std::to_string(limit.count()) + " ms"};
 }
 
 void initialise_curl_once() {
@@ -148,7 +151,7 @@ Result<ResponseHead> http_get(const HttpRequest& request, const BodySink& sink,
   for (const auto& [name, value] : request.headers) {
     if (!is_token(name) || value.find_first_of("\r\n", 0) != std::string::npos ||
         value.find('\0') != std::string::npos) {
-      return Error{"http_header_invalid",
+      return Error{std::string(contract::updater_errors::kHttpHeaderInvalid),
                    "invalid HTTP header: " + (is_token(name) ? name : std::string("(unreadable)"))};
     }
     has_accept = has_accept || equal_ignoring_case(name, "accept");
@@ -156,21 +159,25 @@ Result<ResponseHead> http_get(const HttpRequest& request, const BodySink& sink,
     // would remove the header instead).
     const std::string line = value.empty() ? name + ";" : name + ": " + value;
     curl_slist* grown = curl_slist_append(header_list.get(), line.c_str());
-    if (grown == nullptr) return Error{"http_client_unavailable", "out of memory"};
+    if (grown == nullptr)
+      return Error{std::string(contract::updater_errors::kHttpClientUnavailable), "out of memory"};
     header_list.release();
     header_list.reset(grown);
   }
   if (!has_accept && !request.default_accept.empty()) {
     const std::string line = "Accept: " + request.default_accept;
     curl_slist* grown = curl_slist_append(header_list.get(), line.c_str());
-    if (grown == nullptr) return Error{"http_client_unavailable", "out of memory"};
+    if (grown == nullptr)
+      return Error{std::string(contract::updater_errors::kHttpClientUnavailable), "out of memory"};
     header_list.release();
     header_list.reset(grown);
   }
 
   initialise_curl_once();
   std::unique_ptr<CURL, CurlCleanup> curl(curl_easy_init());
-  if (!curl) return Error{"http_client_unavailable", "the HTTP client could not be initialised"};
+  if (!curl)
+    return Error{std::string(contract::updater_errors::kHttpClientUnavailable),
+                 "the HTTP client could not be initialised"};
   CURL* c = curl.get();
   Transfer transfer{.sink = &sink, .cancel = cancel, .curl = c, .stall_limit = request.stall_limit};
   char error_text[CURL_ERROR_SIZE] = {};
@@ -211,15 +218,17 @@ Result<ResponseHead> http_get(const HttpRequest& request, const BodySink& sink,
   curl_easy_setopt(c, CURLOPT_XFERINFODATA, &transfer);
 
   const CURLcode code = curl_easy_perform(c);
-  if (transfer.stopped) return Error{"transfer_stopped", "transfer stopped"};
+  if (transfer.stopped)
+    return Error{std::string(contract::updater_errors::kTransferStopped), "transfer stopped"};
   if (request.stall_limit && (transfer.stalled || code == CURLE_OPERATION_TIMEDOUT)) {
     return stalled_error(*request.stall_limit);
   }
   if (code != CURLE_OK) {
-    return Error{"download_failed",
+    return Error{std::string(contract::updater_errors::kDownloadFailed),
                  error_text[0] != '\0' ? std::string(error_text) : curl_easy_strerror(code)};
   }
-  if (!transfer.started && !transfer.start()) return Error{"transfer_stopped", "transfer stopped"};
+  if (!transfer.started && !transfer.start())
+    return Error{std::string(contract::updater_errors::kTransferStopped), "transfer stopped"};
   return transfer.head;
 }
 

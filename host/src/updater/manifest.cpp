@@ -1,5 +1,6 @@
 #include "updater/manifest.h"
 
+#include "contract/bridge_contract.h"
 #include "updater/rfc3339.h"
 
 namespace tavimek::updater {
@@ -8,8 +9,12 @@ namespace {
 constexpr const char* kNoUrl = "the `url` field was not set on the updater response";
 constexpr const char* kNoSignature = "the `signature` field was not set on the updater response";
 
-Error missing(std::string sentence) { return Error{"manifest_field_missing", std::move(sentence)}; }
-Error invalid(std::string sentence) { return Error{"manifest_field_invalid", std::move(sentence)}; }
+Error missing(std::string sentence) {
+  return Error{std::string(contract::updater_errors::kManifestFieldMissing), std::move(sentence)};
+}
+Error invalid(std::string sentence) {
+  return Error{std::string(contract::updater_errors::kManifestFieldInvalid), std::move(sentence)};
+}
 
 // A member that must be a string when present; null counts as absent.
 Result<std::optional<std::string>> optional_string(const Json& object, const char* name) {
@@ -33,7 +38,8 @@ Result<Artifact> artifact_of(const Json& object) {
 
 Result<Manifest> parse_manifest(const Json& json) {
   if (!json.is_object()) {
-    return Error{"manifest_not_object", "the updater response is not a JSON object"};
+    return Error{std::string(contract::updater_errors::kManifestNotObject),
+                 "the updater response is not a JSON object"};
   }
   Manifest manifest;
 
@@ -79,7 +85,8 @@ Result<Manifest> parse_manifest(const Json& json) {
 Result<Manifest> parse_manifest_text(std::string_view text) {
   Json json = Json::parse(text, nullptr, /*allow_exceptions=*/false);
   if (json.is_discarded()) {
-    return Error{"manifest_not_json", "the updater response is not valid JSON"};
+    return Error{std::string(contract::updater_errors::kManifestNotJson),
+                 "the updater response is not valid JSON"};
   }
   return parse_manifest(json);
 }
@@ -109,8 +116,9 @@ Result<Artifact> select_artifact(const Manifest& manifest, const std::vector<std
   }
   std::string tried;
   for (const std::string& key : keys) tried += (tried.empty() ? "\"" : ", \"") + key + "\"";
-  return Error{"manifest_platform_missing", "None of the fallback platforms `[" + tried +
-                                                "]` were found in the response `platforms` object"};
+  return Error{std::string(contract::updater_errors::kManifestPlatformMissing),
+               "None of the fallback platforms `[" + tried +
+                   "]` were found in the response `platforms` object"};
 }
 
 }  // namespace tavimek::updater

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/utf8.h"
+#include "contract/bridge_contract.h"
 
 namespace tavimek::updater {
 namespace {
@@ -77,14 +78,15 @@ std::string key_id_text(const std::array<std::uint8_t, 8>& id) {
 Result<MinisignPublicKey> parse_public_key(std::string_view text) {
   const auto lines = lines_of(text);
   if (lines.size() != 2 || !lines[0].starts_with(kUntrusted)) {
-    return Error{"public_key_malformed", kKeyMalformed};
+    return Error{std::string(contract::updater_errors::kPublicKeyMalformed), kKeyMalformed};
   }
   const auto raw = base64_decode(lines[1], nullptr);
   if (!raw || raw->size() != 2 + 8 + 32) {
-    return Error{"public_key_malformed", kKeyMalformed};
+    return Error{std::string(contract::updater_errors::kPublicKeyMalformed), kKeyMalformed};
   }
   if (raw->substr(0, 2) != "Ed") {
-    return Error{"public_key_unsupported", "the updater public key is not an Ed25519 key"};
+    return Error{std::string(contract::updater_errors::kPublicKeyUnsupported),
+                 "the updater public key is not an Ed25519 key"};
   }
   MinisignPublicKey key;
   copy_into(key.key_id, std::string_view(*raw).substr(2, 8));
@@ -95,12 +97,12 @@ Result<MinisignPublicKey> parse_public_key(std::string_view text) {
 Result<MinisignSignature> parse_signature(std::string_view text) {
   const auto lines = lines_of(text);
   if (lines.size() != 4 || !lines[0].starts_with(kUntrusted) || !lines[2].starts_with(kTrusted)) {
-    return Error{"signature_malformed", kSignatureMalformed};
+    return Error{std::string(contract::updater_errors::kSignatureMalformed), kSignatureMalformed};
   }
   const auto raw = base64_decode(lines[1], nullptr);
   const auto global = base64_decode(lines[3], nullptr);
   if (!raw || raw->size() != 2 + 8 + 64 || !global || global->size() != 64) {
-    return Error{"signature_malformed", kSignatureMalformed};
+    return Error{std::string(contract::updater_errors::kSignatureMalformed), kSignatureMalformed};
   }
   MinisignSignature signature;
   const std::string_view algorithm = std::string_view(*raw).substr(0, 2);
@@ -109,7 +111,8 @@ Result<MinisignSignature> parse_signature(std::string_view text) {
   } else if (algorithm == "Ed") {
     signature.prehashed = false;
   } else {
-    return Error{"signature_unsupported", "the update signature uses an unsupported algorithm"};
+    return Error{std::string(contract::updater_errors::kSignatureUnsupported),
+                 "the update signature uses an unsupported algorithm"};
   }
   copy_into(signature.key_id, std::string_view(*raw).substr(2, 8));
   copy_into(signature.signature, std::string_view(*raw).substr(10, 64));
@@ -120,13 +123,16 @@ Result<MinisignSignature> parse_signature(std::string_view text) {
 
 Result<MinisignPublicKey> decode_public_key(std::string_view base64) {
   const auto text = base64_decode(base64, " \t\r\n");
-  if (!text || !is_valid_utf8(*text)) return Error{"public_key_undecodable", kKeyNotDecodable};
+  if (!text || !is_valid_utf8(*text))
+    return Error{std::string(contract::updater_errors::kPublicKeyUndecodable), kKeyNotDecodable};
   return parse_public_key(*text);
 }
 
 Result<MinisignSignature> decode_signature(std::string_view base64) {
   const auto text = base64_decode(base64, " \t\r\n");
-  if (!text || !is_valid_utf8(*text)) return Error{"signature_undecodable", kSignatureNotDecodable};
+  if (!text || !is_valid_utf8(*text))
+    return Error{std::string(contract::updater_errors::kSignatureUndecodable),
+                 kSignatureNotDecodable};
   return parse_signature(*text);
 }
 
@@ -138,16 +144,18 @@ namespace {
 Result<void> check_signed(const MinisignPublicKey& key, const MinisignSignature& signature,
                           const unsigned char* message, size_t length) {
   if (!sodium_ready()) {
-    return Error{"signature_library_unavailable", "the signature library could not be initialised"};
+    return Error{std::string(contract::updater_errors::kSignatureLibraryUnavailable),
+                 "the signature library could not be initialised"};
   }
   if (key.key_id != signature.key_id) {
-    return Error{"signature_key_mismatch",
+    return Error{std::string(contract::updater_errors::kSignatureKeyMismatch),
                  "the update was signed with key " + key_id_text(signature.key_id) +
                      " but the updater trusts key " + key_id_text(key.key_id)};
   }
   if (crypto_sign_verify_detached(signature.signature.data(), message, length, key.key.data()) !=
       0) {
-    return Error{"signature_mismatch", "the update archive does not match its signature"};
+    return Error{std::string(contract::updater_errors::kSignatureMismatch),
+                 "the update archive does not match its signature"};
   }
 
   std::string signed_comment(signature.signature.begin(), signature.signature.end());
@@ -155,7 +163,7 @@ Result<void> check_signed(const MinisignPublicKey& key, const MinisignSignature&
   if (crypto_sign_verify_detached(signature.global_signature.data(),
                                   reinterpret_cast<const unsigned char*>(signed_comment.data()),
                                   signed_comment.size(), key.key.data()) != 0) {
-    return Error{"signature_comment_mismatch",
+    return Error{std::string(contract::updater_errors::kSignatureCommentMismatch),
                  "the trusted comment of the update signature does not match its signature"};
   }
   return {};

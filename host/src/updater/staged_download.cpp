@@ -15,13 +15,16 @@
 #include <system_error>
 #include <vector>
 
+#include "contract/bridge_contract.h"
+
 namespace tavimek::updater {
 namespace {
 
 namespace fs = std::filesystem;
 
 Error save_failed(int number) {
-  return Error{"download_save_failed", kSaveFailed + std::generic_category().message(number)};
+  return Error{std::string(contract::updater_errors::kDownloadSaveFailed),
+               kSaveFailed + std::generic_category().message(number)};
 }
 
 constexpr const char* kTemporaryPrefix = "tavimek-download-";
@@ -118,8 +121,9 @@ Result<size_t> StagedDownload::read_at(std::uint64_t offset, std::span<char> buf
     const ssize_t n = ::pread(fd_, buffer.data(), buffer.size(), static_cast<off_t>(offset));
     if (n >= 0) return static_cast<size_t>(n);
     if (errno != EINTR) {
-      return Error{"archive_unreadable", "the update archive could not be read: " +
-                                             std::generic_category().message(errno)};
+      return Error{
+          std::string(contract::updater_errors::kArchiveUnreadable),
+          "the update archive could not be read: " + std::generic_category().message(errno)};
     }
   }
 }

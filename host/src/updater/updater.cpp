@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <span>
 
+#include "contract/bridge_commands.h"
+#include "contract/bridge_contract.h"
 #include "updater/endpoint.h"
 #include "updater/minisign.h"
 #include "updater/platform_identity.h"
@@ -19,8 +21,6 @@ namespace fs = std::filesystem;
 
 bool successful(long status) { return status >= 200 && status <= 299; }
 
-Json event(const char* name, Json data) { return Json{{"event", name}, {"data", std::move(data)}}; }
-
 // The folder the bundle is in, where the download is kept; none when the
 // executable is not in a bundle (the installation then fails by itself).
 std::optional<fs::path> bundle_folder(const fs::path& executable, std::string& name) {
@@ -31,7 +31,8 @@ std::optional<fs::path> bundle_folder(const fs::path& executable, std::string& n
 }
 
 Error shutting_down() {
-  return Error{"updater_shutting_down", "the application is quitting or restarting"};
+  return Error{std::string(contract::updater_errors::kUpdaterShuttingDown),
+               "the application is quitting or restarting"};
 }
 
 }  // namespace
@@ -79,10 +80,11 @@ Updater::~Updater() {
 
 Result<Json> Updater::check_now(const CheckOptions& options) {
   if (settings_error_) return *settings_error_;
-  if (settings_.endpoints.empty()) return Error{"updater_no_endpoints", kNoEndpoints};
+  if (settings_.endpoints.empty())
+    return Error{std::string(contract::updater_errors::kUpdaterNoEndpoints), kNoEndpoints};
   const auto current = parse_semver(settings_.current_version);
   if (!current) {
-    return Error{"current_version_invalid",
+    return Error{std::string(contract::updater_errors::kCurrentVersionInvalid),
                  "the running version is not a semantic version: " + settings_.current_version};
   }
 
@@ -118,7 +120,8 @@ Result<Json> Updater::check_now(const CheckOptions& options) {
     auto head = http_get(request, sink, &stopping_);
     if (too_large) {
       g_debug("update endpoint sent more than %zu bytes", kMaxManifestBytes);
-      last_error = Error{"manifest_too_large", kManifestTooLarge};
+      last_error =
+          Error{std::string(contract::updater_errors::kManifestTooLarge), kManifestTooLarge};
       continue;
     }
     if (seen.status != 0 && !successful(seen.status)) {
@@ -142,7 +145,8 @@ Result<Json> Updater::check_now(const CheckOptions& options) {
     break;
   }
   if (last_error) return *last_error;
-  if (!manifest) return Error{"no_valid_release", kNoValidRelease};
+  if (!manifest)
+    return Error{std::string(contract::updater_errors::kNoValidRelease), kNoValidRelease};
 
   const bool newer = options.allow_downgrades ? compare(manifest->version, *current) != 0
                                               : compare(manifest->version, *current) > 0;
@@ -157,14 +161,14 @@ Result<Json> Updater::check_now(const CheckOptions& options) {
     rid = next_rid_++;
     pending_[rid] = Pending{std::move(artifact), nullptr};
   }
-  return Json{
-      {"rid", rid},
-      {"currentVersion", settings_.current_version},
-      {"version", manifest->version_text},
-      {"date", manifest->pub_date ? Json(*manifest->pub_date) : Json(nullptr)},
-      {"body", manifest->notes ? Json(*manifest->notes) : Json(nullptr)},
-      {"rawJson", manifest->raw},
-  };
+  return contract::write_updater_check_answer(contract::UpdaterCheckAnswer{
+      .rid = rid,
+      .current_version = settings_.current_version,
+      .version = manifest->version_text,
+      .date = manifest->pub_date,
+      .body = manifest->notes,
+      .raw_json = manifest->raw,
+  });
 }
 
 // --- download and install ---------------------------------------------------
@@ -205,7 +209,7 @@ Result<std::string> read_whole(const StagedDownload& archive) {
 }
 
 Error too_large(std::uint64_t limit) {
-  return Error{"archive_too_large",
+  return Error{std::string(contract::updater_errors::kArchiveTooLarge),
                "the update archive is larger than " + std::to_string(limit) + " bytes"};
 }
 
@@ -237,54 +241,55 @@ Result<std::unique_ptr<StagedDownload>> Updater::fetch_verified(const Pending& p
   bool started = false;
   bool oversized = false;
   const std::uint64_t limit = settings_.max_archive_bytes;
-  BodySink sink{[&](const ResponseHead& h) {
-                  head = h;
-                  if (!successful(h.status)) return false;
-                  // Refused before a byte is written when the server says so.
-                  if (h.content_length && *h.content_length > limit) {
-                    oversized = true;
-                    return false;
-                  }
-                  auto staged = StagedDownload::create(beside, bundle_name);
-                  if (!staged.ok()) {
-                    save_error = staged.error();
-                    return false;
-                  }
-                  archive = std::move(staged).value();
-                  return true;
-                },
-                [&](std::string_view chunk) {
-                  // Counted as it comes when it did not (or lied).
-                  if (chunk.size() > limit - archive->size()) {
-                    oversized = true;
-                    return false;
-                  }
-                  if (!started) {
-                    started = true;
-                    on_event(event("Started", {{"contentLength", head.content_length
-                                                                     ? Json(*head.content_length)
-                                                                     : Json(nullptr)}}));
-                  }
-                  on_event(event("Progress", {{"chunkLength", chunk.size()}}));
-                  if (auto written = archive->write(chunk); !written.ok()) {
-                    save_error = written.error();
-                    return false;
-                  }
-                  if (verifier) verifier->update(chunk);
-                  return true;
-                }};
+  BodySink sink{
+      [&](const ResponseHead& h) {
+        head = h;
+        if (!successful(h.status)) return false;
+        // Refused before a byte is written when the server says so.
+        if (h.content_length && *h.content_length > limit) {
+          oversized = true;
+          return false;
+        }
+        auto staged = StagedDownload::create(beside, bundle_name);
+        if (!staged.ok()) {
+          save_error = staged.error();
+          return false;
+        }
+        archive = std::move(staged).value();
+        return true;
+      },
+      [&](std::string_view chunk) {
+        // Counted as it comes when it did not (or lied).
+        if (chunk.size() > limit - archive->size()) {
+          oversized = true;
+          return false;
+        }
+        if (!started) {
+          started = true;
+          on_event(contract::write_download_started_event({.content_length = head.content_length}));
+        }
+        on_event(contract::write_download_progress_event({.chunk_length = chunk.size()}));
+        if (auto written = archive->write(chunk); !written.ok()) {
+          save_error = written.error();
+          return false;
+        }
+        if (verifier) verifier->update(chunk);
+        return true;
+      }};
   auto result = http_get(request, sink, &stopping_);
   if (head.status != 0 && !successful(head.status)) {
     std::string status = std::to_string(head.status);
     if (!head.reason.empty()) status += " " + head.reason;
-    return Error{"download_status", kDownloadStatus + status};
+    return Error{std::string(contract::updater_errors::kDownloadStatus), kDownloadStatus + status};
   }
   if (oversized) return too_large(limit);  // what was written goes with `archive`
   if (save_error) return *save_error;
   TAVIMEK_RETURN_IF_ERROR(result);
-  if (!archive) return Error{"download_save_failed", std::string(kSaveFailed) + "no response body"};
+  if (!archive)
+    return Error{std::string(contract::updater_errors::kDownloadSaveFailed),
+                 std::string(kSaveFailed) + "no response body"};
   TAVIMEK_RETURN_IF_ERROR(archive->finish());
-  on_event(Json{{"event", "Finished"}});
+  on_event(contract::write_download_finished_event());
 
   // Nothing is unpacked before the signature holds.
   TAVIMEK_RETURN_IF_ERROR(key);
@@ -340,8 +345,9 @@ Result<Json> Updater::install_file(const Pending& pending, const StagedDownload&
 
 namespace {
 Error unknown_rid(Rid rid) {
-  return Error{"update_unknown_rid", "no pending update has the resource id " +
-                                         std::to_string(rid) + ": check for updates first"};
+  return Error{
+      std::string(contract::updater_errors::kUpdateUnknownRid),
+      "no pending update has the resource id " + std::to_string(rid) + ": check for updates first"};
 }
 }  // namespace
 
@@ -352,7 +358,7 @@ std::optional<Error> Updater::refusal() const {
   // the package database describing files that are gone, and the next
   // package upgrade would overwrite this update anyway.
   if (managed_by_package(settings_.platform)) {
-    return Error{"update_managed_by_package", kManagedByPackage};
+    return Error{std::string(contract::updater_errors::kUpdateManagedByPackage), kManagedByPackage};
   }
   return std::nullopt;
 }
@@ -376,7 +382,7 @@ Result<Json> Updater::install_now(Rid rid) {
   if (!pending) return unknown_rid(rid);
   if (!pending->archive) {
     put_back(rid, std::move(*pending));
-    return Error{"update_not_downloaded",
+    return Error{std::string(contract::updater_errors::kUpdateNotDownloaded),
                  "the update with resource id " + std::to_string(rid) + " has not been downloaded"};
   }
   auto installed = install_file(*pending, *pending->archive);

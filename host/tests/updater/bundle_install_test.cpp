@@ -272,9 +272,10 @@ TEST_F(BundleInstallTest, ARefusedMoveGoesThroughTheAdministratorRoute) {
     return ec;
   };
   // The administrator's shell, minus the password prompt.
-  seams.elevate = [&](const fs::path& b, const fs::path& n) {
+  seams.elevate = [&](const fs::path& b, const fs::path& n) -> Result<void> {
     elevated_with = n;
-    return run({"/bin/sh", "-c", replace_command(b, n)});
+    if (run({"/bin/sh", "-c", replace_command(b, n)})) return Result<void>{};
+    return Error{"install_move_refused", "the move failed"};
   };
   ASSERT_THAT(install_bytes(make_tar_gz(release_entries("0.2.0")), bundle_, seams), IsOk());
   EXPECT_FALSE(elevated_with.empty());
@@ -288,12 +289,15 @@ TEST_F(BundleInstallTest, ACancelledAdministratorPromptLeavesTheBundle) {
   seams.rename = [&](const fs::path&, const fs::path&) {
     return std::make_error_code(std::errc::operation_not_permitted);
   };
-  seams.elevate = [&](const fs::path&, const fs::path& n) {
+  seams.elevate = [&](const fs::path&, const fs::path& n) -> Result<void> {
     elevated_with = n;
-    return false;
+    return Error{"install_move_refused", "/usr/bin/pkexec exited with status 126"};
   };
-  EXPECT_THAT(install_bytes(make_tar_gz(release_entries("0.2.0")), bundle_, seams),
-              HasCode("install_move_refused", "Failed to move the new app into place"));
+  // The reason reaches the log behind the installer's own words.
+  EXPECT_THAT(
+      install_bytes(make_tar_gz(release_entries("0.2.0")), bundle_, seams),
+      HasCode("install_move_refused",
+              "Failed to move the new app into place: /usr/bin/pkexec exited with status 126"));
   EXPECT_FALSE(fs::exists(elevated_with));
   expect_nothing_changed();
 }
@@ -305,9 +309,9 @@ TEST_F(BundleInstallTest, AFolderTheUserCannotWriteAsksForTheAdministrator) {
   const std::string outcome = as_ordinary_user([&]() -> std::string {
     fs::path elevated_with;
     InstallSeams seams;
-    seams.elevate = [&](const fs::path&, const fs::path& n) {
+    seams.elevate = [&](const fs::path&, const fs::path& n) -> Result<void> {
       elevated_with = n;
-      return false;  // the user cancels the prompt
+      return Error{"install_move_refused", "cancelled"};  // the user cancels the prompt
     };
     auto installed = install_bytes(release, bundle_, seams);
     if (!::testing::Matches(HasCode("install_move_refused"))(installed)) {

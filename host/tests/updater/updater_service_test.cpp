@@ -203,7 +203,7 @@ TEST(UpdaterServiceTest, QuittingRemovesAKeptDownloadBeforeARestart) {
   dispatcher.set_permissions(
       PermissionTable({{"main", {command_names::kUpdaterCheck, command_names::kUpdaterDownload}}}));
   Page page;
-  const CommandResult checked = page.call(dispatcher, command_names::kUpdaterCheck, {});
+  const CommandResult checked = page.call(dispatcher, command_names::kUpdaterCheck, Json::object());
   ASSERT_THAT(checked, IsOk());
   ASSERT_THAT(
       page.call(dispatcher, command_names::kUpdaterDownload, {{"rid", checked.value()["rid"]}}),

@@ -900,7 +900,10 @@ TEST_F(UpdaterTest, InstallUnpacksOnlyTheBytesItVerified) {
       seams.rename = [](const fs::path&, const fs::path&) {
         return std::make_error_code(std::errc::permission_denied);
       };
-      seams.elevate = [&](const fs::path&, const fs::path&) { return elevated = true; };
+      seams.elevate = [&](const fs::path&, const fs::path&) {
+        elevated = true;
+        return Result<void>{};
+      };
     }
     Updater updater(settings(), {}, seams);
     const Rid rid = checked_rid(updater);

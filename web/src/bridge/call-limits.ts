@@ -5,8 +5,8 @@
 //
 // Two kinds of limit: a total one for commands that answer once, and a
 // silence limit for the downloads, which may rightly run for many minutes on
-// a slow line but send a progress message on their channel (the `onEvent`
-// argument) for every chunk: the limit is the longest wait between two
+// a slow line but send a progress message on their channel (the argument
+// the contract names for it) for every chunk: the limit is the longest wait between two
 // signs of life, not the length of the whole download. Pure; never throws.
 import { HOST_COMMANDS, OWN_COMMANDS } from './contract';
 

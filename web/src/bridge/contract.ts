@@ -3,6 +3,7 @@
 // build turns the same file into a C++ header). Imported with its JSON
 // attribute, so Node (the Playwright suites) reads it as Vite does.
 import contract from '../../../contract/bridge.json' with { type: 'json' };
+import { CHANNEL_ARGUMENTS } from './commands.generated';
 
 const { commands, errors, events, sessionSecrets } = contract;
 
@@ -24,3 +25,20 @@ export type SessionSecretName = keyof typeof sessionSecrets.keys;
 export const SESSION_SECRET_NAMES: readonly SessionSecretName[] = Object.freeze(
   Object.keys(sessionSecrets.keys) as SessionSecretName[],
 );
+
+/** Error codes of the host's updater service. */
+export const UPDATER_ERRORS: Readonly<typeof contract.updaterErrors> = Object.freeze(
+  contract.updaterErrors,
+);
+
+const CHANNEL_ARGUMENT_OF: ReadonlyMap<string, string> = new Map(
+  Object.entries(CHANNEL_ARGUMENTS).map(([key, argument]) => [
+    (commands.granted as Record<string, string>)[key] ?? key,
+    argument,
+  ]),
+);
+
+/** The argument naming the channel a command (by its name) reports on, if it has one. */
+export function channelArgument(cmd: string): string | undefined {
+  return CHANNEL_ARGUMENT_OF.get(cmd);
+}

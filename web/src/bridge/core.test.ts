@@ -7,6 +7,7 @@ import {
   UPDATER_GRACE_MS,
 } from './call-limits';
 import { loadCore, loadProcess } from './loader';
+import { failure, isFailure } from '../outcome/outcome';
 
 const {
   invoke,
@@ -69,7 +70,7 @@ describe('invoke without a host', () => {
   ])('rejects with bridge_unavailable when %s', async (_case, setup) => {
     setup();
     await expect(outcome(invoke(HOST_COMMANDS.processRestart))).resolves.toEqual({
-      error: 'bridge_unavailable',
+      error: failure('bridge_unavailable'),
     });
   });
 });
@@ -105,26 +106,48 @@ describe('invoke with a relay', () => {
   ])('rejects with invalid_arguments for %s and sends nothing', async (_case, args) => {
     const requests = installRelay();
     await expect(outcome(invoke('plugin:any|cmd', args))).resolves.toEqual({
-      error: 'invalid_arguments',
+      error: failure('invalid_arguments'),
     });
     expect(requests).toEqual([]);
   });
 
-  it.each<[string, { value: unknown } | { error: string }]>([
-    ['a number', { value: 42 }],
-    ['an object', { value: { version: '1.2.0', notes: ['a', 'b'] } }],
-    ['null', { value: null }],
-    ['an empty string', { value: '' }],
-    ['an error string', { error: 'permission_denied' }],
-  ])('settles with %s the relay answers synchronously', async (_case, result) => {
+  it.each<[string, { value: unknown } | { error: unknown }, object]>([
+    ['a number', { value: 42 }, { value: 42 }],
+    [
+      'an object',
+      { value: { version: '1.2.0', notes: ['a'] } },
+      { value: { version: '1.2.0', notes: ['a'] } },
+    ],
+    ['null', { value: null }, { value: null }],
+    ['an empty string', { value: '' }, { value: '' }],
+    [
+      'a code and a detail',
+      { error: { code: 'permission_denied', detail: 'the user said no' } },
+      { error: failure('permission_denied', 'the user said no') },
+    ],
+    [
+      'a code alone',
+      { error: { code: 'permission_denied' } },
+      { error: failure('permission_denied') },
+    ],
+    [
+      'a code with a null detail',
+      { error: { code: 'permission_denied', detail: null } },
+      { error: failure('permission_denied') },
+    ],
+  ])('settles with %s the relay answers synchronously', async (_case, result, expected) => {
     installRelay((request) => answer(request.id, result));
-    await expect(outcome(invoke('plugin:any|cmd'))).resolves.toEqual(result);
+    await expect(outcome(invoke('plugin:any|cmd'))).resolves.toEqual(expected);
   });
 
-  it('rejects with the error string itself, not an Error', async () => {
-    installRelay((request) => answer(request.id, { error: 'update_failed' }));
+  it("rejects with the page's failure shape, never an Error or a sentence", async () => {
+    installRelay((request) =>
+      answer(request.id, { error: { code: 'download_status', detail: 'status: 404 Not Found' } }),
+    );
     const error = await invoke(HOST_COMMANDS.updaterCheck).catch((e: unknown) => e);
-    expect(error).toBe('update_failed');
+    expect(error).not.toBeInstanceOf(Error);
+    expect(isFailure(error)).toBe(true);
+    expect(error).toEqual({ ok: false, code: 'download_status', detail: 'status: 404 Not Found' });
   });
 
   it('matches interleaved answers to their calls by id', async () => {
@@ -132,10 +155,10 @@ describe('invoke with a relay', () => {
     const calls = ['a', 'b', 'c'].map((name) => outcome(invoke(`plugin:test|${name}`)));
     const [a, b, c] = requests;
     answer(c!.id, { value: 'answer c' });
-    answer(a!.id, { error: 'failed a' });
+    answer(a!.id, { error: { code: 'failed_a' } });
     answer(b!.id, { value: 'answer b' });
     await expect(Promise.all(calls)).resolves.toEqual([
-      { error: 'failed a' },
+      { error: failure('failed_a') },
       { value: 'answer b' },
       { value: 'answer c' },
     ]);
@@ -167,14 +190,20 @@ describe('an answer for the call with a broken envelope', () => {
     ['no ok flag', (id) => respond(JSON.stringify({ id, value: 1 }))],
     ['ok given as a string', (id) => respond(JSON.stringify({ id, ok: 'true', value: 1 }))],
     ['ok null', (id) => respond(JSON.stringify({ id, ok: null }))],
-    ['a failure without an error string', (id) => respond(JSON.stringify({ id, ok: false }))],
-    ['a failure with an error object', (id) => answer(id, { error: { code: 1 } })],
+    ['a failure without an error', (id) => respond(JSON.stringify({ id, ok: false }))],
+    ['a failure with a code that is not a string', (id) => answer(id, { error: { code: 1 } })],
+    ['a failure with an empty code', (id) => answer(id, { error: { code: '' } })],
+    ['a failure with a sentence for its error', (id) => answer(id, { error: 'Download failed' })],
+    [
+      'a failure with a detail that is not a string',
+      (id) => answer(id, { error: { code: 'x', detail: { why: 1 } } }),
+    ],
   ])('rejects with bridge_malformed_answer for %s and drops what follows', async (_case, send) => {
     const requests = installRelay();
     const call = outcome(invoke('plugin:test|cmd'));
     send(requests[0]!.id);
     answer(requests[0]!.id, { value: 'too late' });
-    await expect(call).resolves.toEqual({ error: 'bridge_malformed_answer' });
+    await expect(call).resolves.toEqual({ error: failure('bridge_malformed_answer') });
   });
 });
 
@@ -231,7 +260,7 @@ describe('time limits', () => {
       expect(settled).toBe(false);
       await vi.advanceTimersByTimeAsync(1);
       answer(requests[0]!.id, { value: 'late' });
-      await expect(call).resolves.toEqual({ error: 'bridge_timeout' });
+      await expect(call).resolves.toEqual({ error: failure('bridge_timeout') });
     },
   );
 
@@ -253,7 +282,7 @@ describe('time limits', () => {
     expect(settled).toBe(false);
     await vi.advanceTimersByTimeAsync(limit);
     answer(requests[0]!.id, { value: null });
-    await expect(call).resolves.toEqual({ error: 'bridge_timeout' });
+    await expect(call).resolves.toEqual({ error: failure('bridge_timeout') });
     channel.close();
   });
 

@@ -6,7 +6,9 @@
 // relay runs in an isolated script world and calls preventDefault()
 // synchronously when it takes the request. It answers later with a response
 // event on `document` whose detail is the JSON text
-// `{"id":N,"ok":true,"value":...}` or `{"id":N,"ok":false,"error":"..."}`.
+// `{"id":N,"ok":true,"value":...}` or
+// `{"id":N,"ok":false,"error":{"code":"...","detail":"..."}}` (the detail,
+// English for the log, may be absent).
 //
 // The host sends messages to channels the page opened with `openChannel`
 // (the channel's id travels as a command argument) as channel events whose
@@ -14,8 +16,9 @@
 // answered at once with a metadata event naming the window and web view.
 //
 // Details travel as strings because objects do not cross script worlds.
-// Failures reject with a plain error string (never an Error object), so
-// callers can switch on it directly.
+// Failures reject with the page's failure shape (../outcome/outcome: `{ok:
+// false, code, detail?}`, never an Error object), so callers switch on its
+// code.
 //
 // Every call ends. An answer for a waiting id whose envelope is neither of
 // the two above rejects with `bridge_malformed_answer` (waiting on would
@@ -25,7 +28,9 @@
 
 import type { CallLimit } from './call-limits';
 import { callLimit } from './call-limits';
-import { BRIDGE_ERRORS, BRIDGE_EVENTS } from './contract';
+import type { Failure } from '../outcome/outcome';
+import { failure } from '../outcome/outcome';
+import { BRIDGE_ERRORS, BRIDGE_EVENTS, channelArgument } from './contract';
 
 export const REQUEST_EVENT = BRIDGE_EVENTS.request;
 export const RESPONSE_EVENT = BRIDGE_EVENTS.response;
@@ -39,14 +44,14 @@ export const BRIDGE_UNAVAILABLE = BRIDGE_ERRORS.bridgeUnavailable;
 export const INVALID_ARGUMENTS = BRIDGE_ERRORS.invalidArguments;
 /** No answer within the call's limit. */
 export const BRIDGE_TIMEOUT = BRIDGE_ERRORS.bridgeTimeout;
-/** The answer for this call was neither a value nor an error string. */
+/** The answer for this call was neither a value nor a failure with a code. */
 export const BRIDGE_MALFORMED_ANSWER = BRIDGE_ERRORS.bridgeMalformedAnswer;
 
 export type { CallLimit };
 
 interface PendingCall {
   resolve: (value: unknown) => void;
-  reject: (error: string) => void;
+  reject: (error: Failure) => void;
 }
 
 const pending = new Map<number, PendingCall>();
@@ -57,8 +62,18 @@ let listening = false;
 
 type Response =
   | { id: number; ok: true; value: unknown }
-  | { id: number; ok: false; error: string }
+  | { id: number; ok: false; error: Failure }
   | { id: number; malformed: true };
+
+// The host's `{code, detail?}`, as the page's failure; undefined for
+// anything else (a code that is not a string, a detail that is not one).
+function failureOf(error: unknown): Failure | undefined {
+  if (typeof error !== 'object' || error === null) return undefined;
+  const { code, detail } = error as Record<string, unknown>;
+  if (typeof code !== 'string' || code === '') return undefined;
+  if (detail !== undefined && detail !== null && typeof detail !== 'string') return undefined;
+  return failure(code, typeof detail === 'string' && detail !== '' ? detail : undefined);
+}
 
 function parseResponse(detail: unknown): Response | undefined {
   if (typeof detail !== 'string') return undefined;
@@ -72,7 +87,10 @@ function parseResponse(detail: unknown): Response | undefined {
   const { id, ok, value, error } = data as Record<string, unknown>;
   if (typeof id !== 'number' || !Number.isSafeInteger(id)) return undefined;
   if (ok === true) return { id, ok, value };
-  if (ok === false && typeof error === 'string') return { id, ok, error };
+  if (ok === false) {
+    const hostFailure = failureOf(error);
+    if (hostFailure) return { id, ok, error: hostFailure };
+  }
   return { id, malformed: true };
 }
 
@@ -84,22 +102,29 @@ function onResponse(event: Event): void {
   const call = pending.get(response.id);
   if (!call) return;
   pending.delete(response.id);
-  if ('malformed' in response) call.reject(BRIDGE_MALFORMED_ANSWER);
+  if ('malformed' in response) call.reject(failure(BRIDGE_MALFORMED_ANSWER));
   else if (response.ok) call.resolve(response.value);
   else call.reject(response.error);
 }
 
 // Arms the call's limit; returns what disarms it. A silence limit restarts
-// on every message of the channel named by the `onEvent` argument.
-function armLimit(id: number, limit: CallLimit, args: Record<string, unknown>): () => void {
+// on every message of the channel the command reports on (its channel
+// argument in the contract).
+function armLimit(
+  id: number,
+  cmd: string,
+  limit: CallLimit,
+  args: Record<string, unknown>,
+): () => void {
   const expire = () => {
     const call = pending.get(id);
     if (!call) return;
     pending.delete(id);
-    call.reject(BRIDGE_TIMEOUT);
+    call.reject(failure(BRIDGE_TIMEOUT));
   };
   let timer = setTimeout(expire, limit.ms);
-  const channel = args.onEvent;
+  const argument = channelArgument(cmd);
+  const channel = argument === undefined ? undefined : args[argument];
   const renewed = limit.kind === 'silence' && typeof channel === 'number';
   if (renewed) {
     renewals.set(channel, () => {
@@ -114,12 +139,12 @@ function armLimit(id: number, limit: CallLimit, args: Record<string, unknown>): 
 }
 
 /**
- * Runs a host command. Resolves with the host's value; rejects with an error
- * string: `bridge_unavailable` when no host is listening, `invalid_arguments`
+ * Runs a host command. Resolves with the host's value; rejects with a
+ * failure (../outcome/outcome) whose code is `bridge_unavailable` when no host is listening, `invalid_arguments`
  * when `args` cannot be serialised, `bridge_timeout` when no answer came
  * within `limit` (by default the command's own, see ./call-limits),
- * `bridge_malformed_answer` for an answer that is neither a value nor an
- * error string, or whatever error the host reports.
+ * `bridge_malformed_answer` for an answer that is neither a value nor a
+ * failure, or the host's code (with its detail).
  */
 export function invoke(
   cmd: string,
@@ -132,7 +157,7 @@ export function invoke(
     try {
       detail = JSON.stringify({ id, cmd, args });
     } catch {
-      reject(INVALID_ARGUMENTS);
+      reject(failure(INVALID_ARGUMENTS));
       return;
     }
 
@@ -142,7 +167,7 @@ export function invoke(
     }
 
     // Registered before dispatching: the relay may answer synchronously.
-    const disarm = armLimit(id, limit, args);
+    const disarm = armLimit(id, cmd, limit, args);
     pending.set(id, {
       resolve: (value) => {
         disarm();
@@ -158,7 +183,7 @@ export function invoke(
     const call = pending.get(id);
     if (notTaken && call) {
       pending.delete(id);
-      call.reject(BRIDGE_UNAVAILABLE);
+      call.reject(failure(BRIDGE_UNAVAILABLE));
     }
   });
 }

@@ -1,6 +1,7 @@
 import { HOST_COMMANDS } from './contract';
 import { afterEach, describe, expect, it } from 'vitest';
 import { installFakeHost, type FakeHost } from '../testing/fake-host';
+import { failure } from '../outcome/outcome';
 import { check, type DownloadEvent, type Update } from './updater';
 
 let host: FakeHost | undefined;
@@ -69,24 +70,32 @@ describe('check', () => {
       { rid: 1, version: '0.2.0', currentVersion: '0.1.7' },
       { value: expect.objectContaining({ date: null, body: null }) },
     ],
-    ['an update without a resource id', { ...hostUpdate, rid: 'x' }, { error: 'invalid_response' }],
+    [
+      'an update without a resource id',
+      { ...hostUpdate, rid: 'x' },
+      { error: expect.objectContaining({ ok: false, code: 'invalid_response' }) },
+    ],
     [
       'an update without a version',
       { rid: 1, currentVersion: '0.1.7' },
-      { error: 'invalid_response' },
+      { error: expect.objectContaining({ ok: false, code: 'invalid_response' }) },
     ],
-    ['a bare string', '0.2.0', { error: 'invalid_response' }],
+    [
+      'a bare string',
+      '0.2.0',
+      { error: expect.objectContaining({ ok: false, code: 'invalid_response' }) },
+    ],
   ])('reports %s', async (_case, hostValue, expected) => {
     host = installFakeHost({ answers: { [HOST_COMMANDS.updaterCheck]: { value: hostValue } } });
     await expect(settle(check())).resolves.toEqual(expected);
   });
 
-  it('passes host errors through unchanged', async () => {
+  it("passes the host's code and detail through unchanged", async () => {
     host = installFakeHost({
-      failWith: 'Could not fetch a valid release JSON from the remote',
+      failWith: 'no_valid_release: Could not fetch a valid release JSON from the remote',
     });
     await expect(settle(check())).resolves.toEqual({
-      error: 'Could not fetch a valid release JSON from the remote',
+      error: failure('no_valid_release', 'Could not fetch a valid release JSON from the remote'),
     });
   });
 });
@@ -126,12 +135,14 @@ describe('download, then install: the two halves', () => {
     host = installFakeHost({
       answers: {
         [HOST_COMMANDS.updaterCheck]: { value: hostUpdate },
-        [HOST_COMMANDS.updaterDownload]: { error: `${command} refused` },
-        [HOST_COMMANDS.updaterInstall]: { error: `${command} refused` },
+        [HOST_COMMANDS.updaterDownload]: { error: `${command}_refused: by the host` },
+        [HOST_COMMANDS.updaterInstall]: { error: `${command}_refused: by the host` },
       },
     });
     const update = await check();
-    await expect(settle(run(update!))).resolves.toEqual({ error: `${command} refused` });
+    await expect(settle(run(update!))).resolves.toEqual({
+      error: failure(`${command}_refused`, 'by the host'),
+    });
   });
 });
 
@@ -175,12 +186,14 @@ describe('downloadAndInstall', () => {
     host = installFakeHost({
       answers: {
         [HOST_COMMANDS.updaterCheck]: { value: hostUpdate },
-        [HOST_COMMANDS.updaterDownloadAndInstall]: { error: 'The signature verification failed' },
+        [HOST_COMMANDS.updaterDownloadAndInstall]: {
+          error: 'signature_mismatch: The signature verification failed',
+        },
       },
     });
     const update = await check();
     await expect(settle(update!.downloadAndInstall())).resolves.toEqual({
-      error: 'The signature verification failed',
+      error: failure('signature_mismatch', 'The signature verification failed'),
     });
   });
 });

@@ -1,17 +1,25 @@
 // Application updates, carried out by the host's updater service.
 //
 // `check` asks the host for a newer signed release; the update it returns can
-// then be downloaded, verified and installed by the host. Everything rejects
-// with a plain error string, like every host command.
+// then be downloaded, verified and installed by the host. The arguments,
+// answers and download events are the contract's (./commands.generated, from
+// contract/commands.json). Everything rejects with the page's failure shape
+// (../outcome/outcome), like every host command.
 
+import * as v from 'valibot';
+import { failure } from '../outcome/outcome';
+import {
+  CHANNEL_ARGUMENTS,
+  DownloadEvent,
+  UpdaterCheckAnswer,
+  type UpdaterCheckArgs,
+  type UpdaterDownloadArgs,
+  type UpdaterDownloadAndInstallArgs,
+} from './commands.generated';
 import { HOST_COMMANDS } from './contract';
 import { invoke, openChannel } from './core';
 
-/** One download event, as the host sends it to the page's channel. */
-export type DownloadEvent =
-  | { event: 'Started'; data: { contentLength: number | null } }
-  | { event: 'Progress'; data: { chunkLength: number } }
-  | { event: 'Finished' };
+export type { DownloadEvent };
 
 export interface CheckOptions {
   /** Extra HTTP headers for the host's requests; names are sent lower-cased. */
@@ -20,24 +28,20 @@ export interface CheckOptions {
   timeout?: number;
 }
 
-export interface Update {
-  /** The host's handle of the pending update. */
-  readonly rid: number;
-  readonly currentVersion: string;
-  readonly version: string;
-  readonly date: string | null;
-  readonly body: string | null;
-  readonly rawJson: unknown;
-  /** Downloads, verifies and installs this update; `onEvent` sees the progress. */
+/** What the host tells of a newer release. */
+export type UpdateDescription = Readonly<NonNullable<UpdaterCheckAnswer>>;
+
+export interface Update extends UpdateDescription {
+  /** Downloads, verifies and installs this update; `listener` sees the progress. */
   downloadAndInstall(
-    onEvent?: (event: DownloadEvent) => void,
+    listener?: (event: DownloadEvent) => void,
     options?: CheckOptions,
   ): Promise<void>;
   /**
    * The first half: downloads this update and verifies its signature; the
-   * host keeps the verified archive for `install`. `onEvent` sees the progress.
+   * host keeps the verified archive for `install`. `listener` sees the progress.
    */
-  download(onEvent?: (event: DownloadEvent) => void, options?: CheckOptions): Promise<void>;
+  download(listener?: (event: DownloadEvent) => void, options?: CheckOptions): Promise<void>;
   /** The second half: installs the archive `download` verified. */
   install(): Promise<void>;
 }
@@ -45,74 +49,57 @@ export interface Update {
 /** The host answered with something that is not an update description. */
 export const INVALID_RESPONSE = 'invalid_response';
 
-function headerPairs(headers: Record<string, string> | undefined): [string, string][] {
-  return Object.entries(headers ?? {}).map(([name, value]) => [name.toLowerCase(), value]);
+type RequestOptions = Pick<UpdaterCheckArgs, 'headers' | 'timeout'>;
+
+function requestOptions(options: CheckOptions): RequestOptions {
+  const headers = Object.entries(options.headers ?? {}).map(([name, value]): [string, string] => [
+    name.toLowerCase(),
+    value,
+  ]);
+  return options.timeout === undefined ? { headers } : { headers, timeout: options.timeout };
 }
 
-function optionArgs(options: CheckOptions): Record<string, unknown> {
-  const args: Record<string, unknown> = { headers: headerPairs(options.headers) };
-  if (options.timeout !== undefined) args.timeout = options.timeout;
-  return args;
-}
-
-function isDownloadEvent(message: unknown): message is DownloadEvent {
-  if (typeof message !== 'object' || message === null) return false;
-  const { event } = message as Record<string, unknown>;
-  return event === 'Started' || event === 'Progress' || event === 'Finished';
-}
+type Downloading = 'updaterDownload' | 'updaterDownloadAndInstall';
+type DownloadArgs = Omit<UpdaterDownloadArgs & UpdaterDownloadAndInstallArgs, 'onEvent'>;
 
 // Runs a download command with a channel for its events: the host always
 // reports progress to one; without a listener the messages are simply not
 // looked at.
 async function withDownloadEvents(
-  command: string,
-  args: Record<string, unknown>,
-  onEvent: ((event: DownloadEvent) => void) | undefined,
+  command: Downloading,
+  args: Omit<DownloadArgs, never>,
+  listener: ((event: DownloadEvent) => void) | undefined,
 ): Promise<void> {
   const channel = openChannel((message) => {
-    if (onEvent && isDownloadEvent(message)) onEvent(message);
+    if (listener && v.is(DownloadEvent, message)) listener(message);
   });
   try {
-    await invoke(command, { ...args, onEvent: channel.id });
+    await invoke(HOST_COMMANDS[command], { ...args, [CHANNEL_ARGUMENTS[command]]: channel.id });
   } finally {
     channel.close();
   }
 }
 
 function toUpdate(value: unknown): Update | null {
-  if (value === null || value === undefined) return null;
-  if (typeof value !== 'object') throw INVALID_RESPONSE;
-  const { rid, currentVersion, version, date, body, rawJson } = value as Record<string, unknown>;
-  if (
-    typeof rid !== 'number' ||
-    typeof version !== 'string' ||
-    typeof currentVersion !== 'string'
-  ) {
-    throw INVALID_RESPONSE;
-  }
+  const answer = v.safeParse(UpdaterCheckAnswer, value);
+  if (!answer.success) throw failure(INVALID_RESPONSE, v.summarize(answer.issues));
+  if (answer.output === null) return null;
+  const description = answer.output;
+  const { rid } = description;
   return Object.freeze({
-    rid,
-    currentVersion,
-    version,
-    date: typeof date === 'string' ? date : null,
-    body: typeof body === 'string' ? body : null,
-    rawJson: rawJson ?? null,
+    ...description,
     downloadAndInstall(
-      onEvent?: (event: DownloadEvent) => void,
+      listener?: (event: DownloadEvent) => void,
       options: CheckOptions = {},
     ): Promise<void> {
       return withDownloadEvents(
-        HOST_COMMANDS.updaterDownloadAndInstall,
-        { rid, ...optionArgs(options) },
-        onEvent,
+        'updaterDownloadAndInstall',
+        { rid, ...requestOptions(options) },
+        listener,
       );
     },
-    download(onEvent?: (event: DownloadEvent) => void, options: CheckOptions = {}): Promise<void> {
-      return withDownloadEvents(
-        HOST_COMMANDS.updaterDownload,
-        { rid, ...optionArgs(options) },
-        onEvent,
-      );
+    download(listener?: (event: DownloadEvent) => void, options: CheckOptions = {}): Promise<void> {
+      return withDownloadEvents('updaterDownload', { rid, ...requestOptions(options) }, listener);
     },
     async install(): Promise<void> {
       await invoke(HOST_COMMANDS.updaterInstall, { rid });
@@ -122,5 +109,5 @@ function toUpdate(value: unknown): Update | null {
 
 /** Resolves with the available update, or null when the app is up to date. */
 export async function check(options: CheckOptions = {}): Promise<Update | null> {
-  return toUpdate(await invoke(HOST_COMMANDS.updaterCheck, optionArgs(options)));
+  return toUpdate(await invoke(HOST_COMMANDS.updaterCheck, { ...requestOptions(options) }));
 }

@@ -1,9 +1,10 @@
 // The one place where a rejection of the host's bridge becomes a Failure.
-// The bridge has rejected with a bare code text ("bridge_timeout", or
-// "code: detail" from the updater) and is moving to rejecting with the
-// Failure shape itself; both read the same here. Anything else (an Error of
-// the page's own, such as a module that failed to load) carries no code the
-// screens know: it becomes `fallback`, with its message as the detail.
+// The bridge rejects with the Failure shape itself (the host's {code,
+// detail}); a bare code text ("bridge_timeout", or "code: detail") still
+// reads as that code, so a caller never has to know which it got. Anything
+// else (an Error of the page's own, such as a module that failed to load)
+// carries no code the screens know: it becomes `fallback`, with its message
+// as the detail.
 import type { Failure } from './outcome';
 import { failure, isFailure } from './outcome';
 

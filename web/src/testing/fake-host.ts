@@ -3,8 +3,10 @@
 // session-secret commands from an in-memory map, as the host answers them
 // from the keychain, and any other command from `answers`. Answers come
 // later, never inside the request's dispatch, as the host's do; a command
-// may first send messages to the channel named by its `onEvent` argument.
-import { OWN_COMMANDS } from '../bridge/contract';
+// may first send messages to the channel its contract argument names. An
+// error is given as the text "code: detail" (or the code alone) and goes
+// out as the host's `{code, detail}`.
+import { channelArgument, OWN_COMMANDS } from '../bridge/contract';
 import { CHANNEL_EVENT, REQUEST_EVENT, RESPONSE_EVENT } from '../bridge/core';
 
 export type HostOutcome = { value: unknown } | { error: string };
@@ -52,6 +54,12 @@ function keychainAnswer(items: Map<string, string>, call: HostCall): HostOutcome
   }
 }
 
+// "code: detail" as the host sends it.
+function hostError(text: string): { code: string; detail?: string } {
+  const colon = text.indexOf(': ');
+  return colon < 0 ? { code: text } : { code: text.slice(0, colon), detail: text.slice(colon + 2) };
+}
+
 const dispatch = (type: string, detail: object) =>
   document.dispatchEvent(new CustomEvent(type, { detail: JSON.stringify(detail) }));
 
@@ -69,7 +77,7 @@ export function installFakeHost(options: FakeHostOptions = {}): FakeHost {
     calls.push(call);
     const answer = () => {
       for (const message of options.events?.(call) ?? []) {
-        dispatch(CHANNEL_EVENT, { channel: args.onEvent, message });
+        dispatch(CHANNEL_EVENT, { channel: args[channelArgument(cmd) ?? ''], message });
       }
       if (options.malformed) {
         dispatch(RESPONSE_EVENT, { id, ok: 'yes', value: null });
@@ -78,11 +86,12 @@ export function installFakeHost(options: FakeHostOptions = {}): FakeHost {
       const outcome: HostOutcome = options.failWith
         ? { error: options.failWith }
         : (options.answers?.[cmd] ?? keychainAnswer(items, call));
-      dispatch(RESPONSE_EVENT, {
-        id,
-        ...('value' in outcome ? { ok: true } : { ok: false }),
-        ...outcome,
-      });
+      dispatch(
+        RESPONSE_EVENT,
+        'value' in outcome
+          ? { id, ok: true, value: outcome.value }
+          : { id, ok: false, error: hostError(outcome.error) },
+      );
     };
     if (holding) held.push(answer);
     else queueMicrotask(answer);

@@ -1,25 +1,15 @@
 // @vitest-environment node
 // Every code the host's updater can reject with reads as a sentence of the
-// page's own. The codes are read from the updater's sources, so a code
-// added there without a sentence here fails this test.
-import { readdirSync, readFileSync } from 'node:fs';
-import { join } from 'node:path';
+// page's own. The codes are read from the contract, so a code added there
+// without a sentence here fails this test.
 import { describe, expect, it } from 'vitest';
-import { BRIDGE_ERRORS } from '../bridge/contract';
+import { BRIDGE_ERRORS, UPDATER_ERRORS } from '../bridge/contract';
 import { failure } from '../outcome/outcome';
 import { toFailure } from '../outcome/to-failure';
 import { INSTALL_FAILED, installFailureText, rejectionCode } from './update-failures';
 
-const UPDATER_SOURCES = join(import.meta.dirname, '../../../host/src/updater');
-
 function updaterCodes(): string[] {
-  const codes = new Set<string>();
-  for (const file of readdirSync(UPDATER_SOURCES)) {
-    if (!/\.(cpp|h)$/.test(file)) continue;
-    const text = readFileSync(join(UPDATER_SOURCES, file), 'utf8');
-    for (const [, code] of text.matchAll(/Error\{"([a-z0-9_]+)"/g)) codes.add(code!);
-  }
-  return [...codes].sort();
+  return Object.values(UPDATER_ERRORS).sort();
 }
 
 const EVERY_CODE = [
@@ -36,7 +26,7 @@ const EVERY_CODE = [
 ];
 
 describe('installFailureText', () => {
-  it('finds the updater codes in its sources', () => {
+  it('finds the updater codes in the contract', () => {
     expect(EVERY_CODE).toEqual(
       expect.arrayContaining(['download_failed', 'download_status', 'archive_unreadable']),
     );

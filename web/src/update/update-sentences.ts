@@ -13,7 +13,7 @@ const BAD_MANIFEST =
 const NO_CHANNEL = 'Esta versión no tiene un canal de updates seguro configurado.';
 const RETRY = 'El updater no pudo responder; intenta de nuevo.';
 
-// Code → sentence. The updater's codes (host/src/updater), the bridge's own
+// Code → sentence. The updater's codes (contract/bridge.json), the bridge's own
 // and the page's updater module's.
 export const UPDATE_SENTENCES: Readonly<Record<string, string>> = Object.freeze({
   // The bridge.

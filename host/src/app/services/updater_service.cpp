@@ -1,9 +1,10 @@
 #include "app/services/updater_service.h"
 
 #include <memory>
+#include <optional>
 #include <utility>
 
-#include "contract/bridge_contract.h"
+#include "contract/bridge_commands.h"
 #include "updater/command_args.h"
 #include "updater/updater.h"
 
@@ -24,29 +25,14 @@ Error argument_error(const CommandCall& call, const Error& error) {
   return Error{error.code, call.name + ": " + error.detail};
 }
 
-// The answer the page gets: the updater's error as it is, which the
-// bridge sends as "code: detail"; the page goes by the code.
-Updater::Done answer_page(Reply reply) {
-  return [reply = std::move(reply)](Result<Json> result) { reply(std::move(result)); };
-}
-
-// Where the download events of a call go: the page channel its `onEvent`
-// names (a copy of the call's sender, which outlives the call), or nowhere
-// when `required` is false and no channel was named.
-Result<Updater::EventSink> event_sink(const CommandCall& call, bool required) {
-  const bool named =
-      call.args.is_object() && call.args.contains("onEvent") && !call.args["onEvent"].is_null();
-  if (!named && !required) return Updater::EventSink{};
-  auto channel = shell::channel_argument(call, "onEvent");
-  if (!channel.ok()) return channel.error();
-  return Updater::EventSink([channels = call.channels, id = channel.value()](const Json& event) {
+// Where the download events of a call go: the page channel the call named
+// (a copy of the call's sender, which outlives the call), or nowhere.
+Updater::EventSink event_sink(const CommandCall& call, std::optional<shell::ChannelId> channel) {
+  if (!channel) return {};
+  return [channels = call.channels, id = *channel](const Json& event) {
     if (channels) channels(id, event);
-  });
+  };
 }
-
-}  // namespace
-
-namespace {
 
 Service service_over(const std::shared_ptr<Updater>& engine) {
   namespace granted = contract::commands::granted;
@@ -54,38 +40,33 @@ Service service_over(const std::shared_ptr<Updater>& engine) {
 
   service.async_commands.emplace(
       command_part(granted::kUpdaterCheck), [engine](const CommandCall& call, Reply reply) {
-        auto options = updater::check_options_from(call.args);
-        if (!options.ok()) return reply(argument_error(call, options.error()));
-        engine->check(std::move(options).value(), answer_page(std::move(reply)));
+        auto args = contract::read_updater_check_args(call.args);
+        if (!args.ok()) return reply(argument_error(call, args.error()));
+        engine->check(updater::check_options(args.value()), std::move(reply));
       });
 
-  const auto downloading = [engine](bool install, bool events_required) {
-    return [engine, install, events_required](const CommandCall& call, Reply reply) {
-      auto rid = updater::rid_from(call.args);
-      if (!rid.ok()) return reply(argument_error(call, rid.error()));
-      auto options = updater::download_options_from(call.args);
-      if (!options.ok()) return reply(argument_error(call, options.error()));
-      auto sink = event_sink(call, events_required);
-      if (!sink.ok()) return reply(sink.error());
-      if (install) {
-        engine->download_and_install(rid.value(), std::move(options).value(),
-                                     std::move(sink).value(), answer_page(std::move(reply)));
-      } else {
-        engine->download(rid.value(), std::move(options).value(), std::move(sink).value(),
-                         answer_page(std::move(reply)));
-      }
-    };
-  };
-  service.async_commands.emplace(command_part(granted::kUpdaterDownloadAndInstall),
-                                 downloading(true, true));
-  service.async_commands.emplace(command_part(granted::kUpdaterDownload),
-                                 downloading(false, false));
+  service.async_commands.emplace(
+      command_part(granted::kUpdaterDownload), [engine](const CommandCall& call, Reply reply) {
+        auto args = contract::read_updater_download_args(call.args);
+        if (!args.ok()) return reply(argument_error(call, args.error()));
+        engine->download(args.value().rid, updater::download_options(args.value()),
+                         event_sink(call, args.value().on_event), std::move(reply));
+      });
+
+  service.async_commands.emplace(
+      command_part(granted::kUpdaterDownloadAndInstall),
+      [engine](const CommandCall& call, Reply reply) {
+        auto args = contract::read_updater_download_and_install_args(call.args);
+        if (!args.ok()) return reply(argument_error(call, args.error()));
+        engine->download_and_install(args.value().rid, updater::download_options(args.value()),
+                                     event_sink(call, args.value().on_event), std::move(reply));
+      });
 
   service.async_commands.emplace(command_part(granted::kUpdaterInstall),
                                  [engine](const CommandCall& call, Reply reply) {
-                                   auto rid = updater::rid_from(call.args);
-                                   if (!rid.ok()) return reply(argument_error(call, rid.error()));
-                                   engine->install(rid.value(), answer_page(std::move(reply)));
+                                   auto args = contract::read_updater_install_args(call.args);
+                                   if (!args.ok()) return reply(argument_error(call, args.error()));
+                                   engine->install(args.value().rid, std::move(reply));
                                  });
   return service;
 }

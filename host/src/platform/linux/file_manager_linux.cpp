@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "platform/file_manager.h"
+#include "platform/platform_errors.h"
 
 namespace tavimek::platform {
 namespace {
@@ -24,7 +25,8 @@ void on_shown(GObject* source, GAsyncResult* result, gpointer user_data) {
   g_autoptr(GVariant) reply =
       g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, &error);
   if (reply == nullptr) {
-    pending->done(Error{"file_manager_unavailable", error != nullptr ? error->message : ""});
+    pending->done(Error{std::string(platform_errors::kFileManagerUnavailable),
+                        error != nullptr ? error->message : ""});
     return;
   }
   pending->done({});
@@ -35,7 +37,8 @@ void on_bus(GObject*, GAsyncResult* result, gpointer user_data) {
   g_autoptr(GError) error = nullptr;
   g_autoptr(GDBusConnection) bus = g_bus_get_finish(result, &error);
   if (bus == nullptr) {
-    pending->done(Error{"file_manager_unavailable", error != nullptr ? error->message : ""});
+    pending->done(Error{std::string(platform_errors::kFileManagerUnavailable),
+                        error != nullptr ? error->message : ""});
     return;
   }
   const char* uris[] = {pending->uri.c_str(), nullptr};
@@ -52,7 +55,7 @@ void on_bus(GObject*, GAsyncResult* result, gpointer user_data) {
 void reveal_in_file_manager(const std::string& path, RevealDone done) {
   if (std::optional<Error> refused = unrevealable_path(path)) return done(*refused);
   g_autofree char* uri = g_filename_to_uri(path.c_str(), nullptr, nullptr);
-  if (uri == nullptr) return done(Error{"path_not_found", path});
+  if (uri == nullptr) return done(Error{std::string(platform_errors::kPathNotFound), path});
   g_bus_get(G_BUS_TYPE_SESSION, nullptr, on_bus, new PendingReveal{uri, std::move(done)});
 }
 

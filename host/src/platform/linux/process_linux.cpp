@@ -1,6 +1,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/platform_errors.h"
 #include "platform/process.h"
 #include "platform/spawn.h"
 
@@ -38,7 +39,8 @@ Result<void> open_with_default_handler(const std::string& url) {
   // seen by a shell. Not waited for: the handler may stay open.
   Result<ProgramRun> started =
       spawn("xdg-open", {url}, {.input = std::nullopt, .capture_output = false, .wait = false});
-  if (!started.ok()) return Error{"open_failed", started.error().detail};
+  if (!started.ok())
+    return Error{std::string(platform_errors::kOpenFailed), started.error().detail};
   return {};
 }
 

@@ -1,4 +1,5 @@
 #include "platform/file_manager.h"
+#include "platform/platform_errors.h"
 #include "platform/spawn.h"
 
 namespace tavimek::platform {
@@ -12,7 +13,9 @@ void reveal_in_file_manager(const std::string& path, RevealDone done) {
   Result<ProgramRun> started =
       spawn("/usr/bin/open", {"-R", path},
             {.input = std::nullopt, .capture_output = false, .wait = false});
-  if (!started.ok()) return done(Error{"file_manager_unavailable", started.error().detail});
+  if (!started.ok())
+    return done(
+        Error{std::string(platform_errors::kFileManagerUnavailable), started.error().detail});
   done({});
 }
 

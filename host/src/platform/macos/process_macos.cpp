@@ -1,6 +1,7 @@
 #include <crt_externs.h>
 #include <mach-o/dyld.h>
 
+#include "platform/platform_errors.h"
 #include "platform/process.h"
 #include "platform/spawn.h"
 
@@ -32,7 +33,8 @@ Result<void> open_with_default_handler(const std::string& url) {
   // one argument, never seen by a shell.
   Result<ProgramRun> started = spawn(
       "/usr/bin/open", {url}, {.input = std::nullopt, .capture_output = false, .wait = false});
-  if (!started.ok()) return Error{"open_failed", started.error().detail};
+  if (!started.ok())
+    return Error{std::string(platform_errors::kOpenFailed), started.error().detail};
   return {};
 }
 

@@ -6,6 +6,7 @@
 #include <mutex>
 #include <string_view>
 
+#include "platform/platform_errors.h"
 #include "platform/posix/c_strings.h"
 #include "platform/process.h"
 
@@ -62,7 +63,8 @@ Error replace_process(const std::filesystem::path& program,
   std::vector<std::string> environment = child_environment();
   std::vector<char*> envp = c_string_array(environment);
   execve(program.c_str(), argv.data(), envp.data());
-  return Error{"relaunch_failed", program.string() + ": " + std::strerror(errno)};
+  return Error{std::string(platform_errors::kRelaunchFailed),
+               program.string() + ": " + std::strerror(errno)};
 }
 
 }  // namespace tavimek::platform

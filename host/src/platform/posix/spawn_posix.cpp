@@ -10,6 +10,7 @@
 #include <cstring>
 #include <thread>
 
+#include "platform/platform_errors.h"
 #include "platform/posix/c_strings.h"
 #include "platform/process.h"
 #include "platform/spawn.h"
@@ -51,7 +52,8 @@ struct Pipe {
 };
 
 Error not_started(const char* what, int error) {
-  return Error{"program_not_started", std::string(what) + ": " + std::strerror(error)};
+  return Error{std::string(platform_errors::kProgramNotStarted),
+               std::string(what) + ": " + std::strerror(error)};
 }
 
 // A pipe whose ends are close-on-exec from the start where the system
@@ -234,7 +236,9 @@ Result<ProgramRun> spawn(const std::string& program, const std::vector<std::stri
   if (capture) drain(out.read, err.read, run);
 
   const int status = wait_for(pid);
-  if (status < 0) return Error{"program_not_waited", program + ": " + std::strerror(errno)};
+  if (status < 0)
+    return Error{std::string(platform_errors::kProgramNotWaited),
+                 program + ": " + std::strerror(errno)};
   run.wait_status = status;
   return run;
 }

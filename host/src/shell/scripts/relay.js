@@ -4,8 +4,9 @@
 //
 // `config` is put in front of this script by the host: `metadata` (the
 // window's metadata as JSON text), `handler` (the script message handler),
-// `relayGlobal` (where the host reaches the relay) and `events` (the DOM
-// event names of contract/bridge.json).
+// `relayGlobal` (where the host reaches the relay), `events` (the DOM
+// event names of contract/bridge.json) and `commandFailed` (the code of a
+// call whose reply never came back).
 (() => {
   const handler = window.webkit.messageHandlers[config.handler];
   // The host hands this document its key once the document has committed;
@@ -57,7 +58,17 @@
     invoke(request.cmd, request.args).then(
       (value) => respond({ ok: true, value: value ?? null }),
       (error) =>
-        respond({ ok: false, error: String(error && error.message ? error.message : error) }),
+        respond({
+          ok: false,
+          // The host's {code, detail}; a failure of the message handler itself has no code.
+          error:
+            error && typeof error.code === 'string'
+              ? error
+              : {
+                  code: config.commandFailed,
+                  detail: String(error && error.message ? error.message : error),
+                },
+        }),
     );
   });
 })();

@@ -6,6 +6,7 @@
 #include "contract/bridge_contract.h"
 #include "platform/process.h"
 #include "shell/scripts/host_scripts.h"
+#include "shell/shell_errors.h"
 
 namespace tavimek::shell {
 namespace {
@@ -47,7 +48,7 @@ Service opener_service(OpenerOptions options) {
   service.commands.emplace(
       command_part(kOpenerOpenUrl), [open](const CommandCall& call) -> CommandResult {
         TAVIMEK_ASSIGN_OR_RETURN(const std::string url, string_argument(call, "url"));
-        if (!is_openable_url(url)) return Error{"url_not_allowed", url};
+        if (!is_openable_url(url)) return Error{std::string(shell_errors::kUrlNotAllowed), url};
         TAVIMEK_RETURN_IF_ERROR(open(url));
         return Json(nullptr);
       });

@@ -222,4 +222,6 @@ async function main() {
   location.reload();
 }
 
-main().catch((error) => invoke("plugin:probe|report", { failure: `${error}: ${error && error.stack}` }));
+main().catch((error) =>
+  invoke("plugin:probe|report", { failure: `${error && error.code ? JSON.stringify(error) : error}: ${error && error.stack}` }),
+);
