@@ -63,7 +63,8 @@ test('serves the entry script and stylesheet with their content types', async ({
   await expect(page.locator('.topbar')).toHaveCSS('background-color', 'rgb(7, 8, 13)');
 });
 
-// Without a host, every bridge call fails at once with bridge_unavailable.
+// Without a host, every bridge call fails at once with bridge_unavailable,
+// in the page's failure shape.
 for (const [chunk, call] of [
   ['core', `m.invoke(${JSON.stringify(HOST_COMMANDS.processRestart)})`],
   ['process', `m.exit(0)`],
@@ -79,6 +80,6 @@ for (const [chunk, call] of [
         .then((m) => ${call})
         .then((value) => ({ value }), (error) => ({ error }))`,
     );
-    expect(result).toEqual({ error: 'bridge_unavailable' });
+    expect(result).toEqual({ error: { ok: false, code: 'bridge_unavailable' } });
   });
 }

@@ -1,13 +1,13 @@
 // The bridge chunks (core, updater, process) are entries of their own and
-// read the bridge contract, as the frame does. A module that several
-// entries import becomes a chunk of its own, which the page would then have
-// to fetch and preload before anything else. Instead each bridge chunk gets
-// its own copy of the contract module (and of the JSON it reads), told
-// apart by a query on the module id; after tree-shaking a copy holds only
-// the names that chunk uses. A bridge chunk's own helper modules (a
-// sibling that is not itself a bridge entry, such as core's call limits)
-// are tagged the same way, so that the contract they read is that chunk's
-// copy too.
+// read modules the frame reads too: the bridge contract, the page's failure
+// shape, the validation library. A module that several entries import
+// becomes a chunk of its own, which the page would then have to fetch
+// before anything else. Instead each bridge chunk gets its own copy of
+// everything it imports (the project's modules, the JSON they read and the
+// packages alike), told apart by a query on the module id; after
+// tree-shaking a copy holds only what that chunk uses. None of these
+// modules holds state, so a copy per chunk changes nothing but where the
+// code sits. Another bridge entry stays the one shared module it must be.
 import { basename } from 'node:path';
 import type { Plugin } from 'vite';
 
@@ -28,9 +28,6 @@ export function bridgeContractPerChunk(bridgeEntries: readonly string[]): Plugin
             ? basename(importer, '.ts')
             : null;
       if (chunk === null) return null;
-      const isJson = source.endsWith('/contract/bridge.json');
-      const isSibling = source.startsWith('./');
-      if (!isJson && !isSibling) return null;
       const resolved = await this.resolve(source, at >= 0 ? importer.slice(0, at) : importer, {
         ...options,
         skipSelf: true,
