@@ -13,7 +13,9 @@ let passed = 0;
 let failed = Number(extra);
 let skipped = 0;
 const failures = [];
-for (const file of readdirSync(dir).filter((f) => f.endsWith('.xml')).sort()) {
+for (const file of readdirSync(dir)
+  .filter((f) => f.endsWith('.xml'))
+  .sort()) {
   const xml = readFileSync(join(dir, file), 'utf8');
   // A case is either self-closing or has a body that may hold <failure>,
   // <error> or <skipped>.
@@ -25,8 +27,7 @@ for (const file of readdirSync(dir).filter((f) => f.endsWith('.xml')).sort()) {
     if (/<(failure|error)\b/.test(c)) {
       f += 1;
       failures.push(`${file}: ${describeFailure(c)}`);
-    }
-    else if (/<skipped\b/.test(c) || /\bstatus="(notrun|disabled)"/.test(c)) s += 1;
+    } else if (/<skipped\b/.test(c) || /\bstatus="(notrun|disabled)"/.test(c)) s += 1;
     else p += 1;
   }
   const note = s > 0 ? ` (${s} skipped)` : '';
@@ -48,16 +49,24 @@ function describeFailure(testcase) {
   const open = testcase.match(/^<testcase\b[^>]*>/)?.[0] ?? testcase;
   const suite = attribute(open, 'classname');
   const name = attribute(open, 'name');
-  const failure = testcase.match(/<(?:failure|error)\b[^>]*?(?:\/>|>([\s\S]*?)<\/(?:failure|error)>)/);
+  const failure = testcase.match(
+    /<(?:failure|error)\b[^>]*?(?:\/>|>([\s\S]*?)<\/(?:failure|error)>)/,
+  );
   // The body usually holds the error itself; some reporters put only the
   // test's place in the message attribute, so the body comes first.
   const body = unescapeXml((failure?.[1] ?? '').replace(/<!\[CDATA\[|\]\]>/g, ''));
-  const firstLine = (text) =>
+  const lines = (text) =>
     text
       .split('\n')
       .map((l) => l.trim())
-      .find((l) => l.length > 0);
-  const first = firstLine(body) ?? firstLine(attribute(failure?.[0] ?? '', 'message'));
+      .filter((l) => l.length > 0);
+  // Playwright opens the body with the test's place and title again; the
+  // error is the first line that names one.
+  const bodyLines = lines(body);
+  const first =
+    bodyLines.find((l) => /\b\w*Error\b/.test(l)) ??
+    bodyLines[0] ??
+    lines(attribute(failure?.[0] ?? '', 'message'))[0];
   const where = suite && suite !== name ? `${suite} › ${name}` : name;
   return first ? `${where} — ${first.slice(0, 200)}` : where;
 }

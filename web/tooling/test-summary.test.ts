@@ -26,7 +26,9 @@ function summarize(reports: Record<string, string>, extra = '0') {
 // in the body, CTest only a word in the attribute, GoogleTest both.
 const PLAYWRIGHT = `<testsuites><testsuite name="chat.e2e.ts">
 <testcase name="sends &quot;hola&quot;" classname="chat.e2e.ts" time="1.2">
-<failure message="chat.e2e.ts:10:3 sends &quot;hola&quot;" type="FAILURE"><![CDATA[  Error: expect(locator).toBeVisible() failed
+<failure message="chat.e2e.ts:10:3 sends &quot;hola&quot;" type="FAILURE"><![CDATA[chat.e2e.ts:10:3 › sends "hola" ───────
+
+  Error: expect(locator).toBeVisible() failed
 
 Locator: getByRole('log')]]></failure>
 </testcase>
